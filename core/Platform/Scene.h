@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/FrameScheduler.h"
+
+namespace cardroom {
+
+class DeviceContext;
+class Scene;
+
+// One object of a device's scene: what the logic finds by name or type, activates and deactivates, and
+// arranges in a parent/child order. The view binds to these objects; it never owns their state.
+class SceneObject : public TaskOwner {
+public:
+    explicit SceneObject(std::string name = {});
+    ~SceneObject() override;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    // The object's own flag; an object is active in the scene when it and all its parents are.
+    bool ActiveSelf() const { return _active; }
+    bool ActiveInHierarchy() const;
+    // Activating runs OnActivated; deactivating stops the object's frame tasks, then runs OnDeactivated.
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return _parent; }
+    const std::vector<SceneObject*>& Children() const { return _children; }
+    void SetParent(SceneObject* parent);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    DeviceContext& Device() const { return _device; }
+
+protected:
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+
+private:
+    friend class Scene;
+    DeviceContext& _device;
+    Scene* _scene;  // cleared when the scene goes first
+    std::string _name;
+    bool _active = true;
+    SceneObject* _parent = nullptr;
+    std::vector<SceneObject*> _children;
+};
+
+// Every scene object of one device, found by type or by name, hidden ones included. Objects register
+// themselves; the scene owns only the objects handed to it with Adopt (those survive screen changes).
+class Scene {
+public:
+    explicit Scene(DeviceContext& device) : _device(device) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    template <class T>
+    T* FindObjectOfType() const {
+        for (SceneObject* o : _objects)
+            if (auto* t = dynamic_cast<T*>(o)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (SceneObject* o : _objects)
+            if (auto* t = dynamic_cast<T*>(o)) found.push_back(t);
+        return found;
+    }
+    SceneObject* Find(std::string_view name) const;
+
+    template <class T>
+    T& Adopt(std::unique_ptr<T> object) {
+        T& ref = *object;
+        _owned.push_back(std::move(object));
+        return ref;
+    }
+
+private:
+    friend class SceneObject;
+    DeviceContext& _device;
+    std::vector<SceneObject*> _objects;
+    std::vector<std::unique_ptr<SceneObject>> _owned;
+};
+
+}  // namespace cardroom

@@ -1,0 +1,11 @@
+#include "Utils/GRandom.h"
+
+#include "Platform/DeviceContext.h"
+
+namespace cardroom {
+
+SubtractiveRandom& GRandom::Instance() {
+    return DeviceContext::Current().GRandom();
+}
+
+}  // namespace cardroom

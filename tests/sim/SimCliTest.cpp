@@ -1,0 +1,75 @@
+// cardroom-sim as a script runs it: arguments in, lines and an exit status out.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct SimRun {
+    int status;
+    std::string out;
+};
+
+SimRun Sim(const std::string& arguments) {
+    const std::string command = std::string(CARDROOM_SIM) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(SimRandom, PrintsOneValuePerLine) {
+    EXPECT_EQ(Sim("random --seed 0 --count 3").out, "1559595546\n1755192844\n1649316166\n");
+    EXPECT_EQ(Sim("random --seed 2000000000 --count 5 --max 52").out, "5\n51\n37\n37\n38\n");
+    EXPECT_EQ(Sim("random --seed -2147483648 --count 3").out, "1559595546\n1755192844\n1649316172\n");
+    const SimRun none = Sim("random --seed 1 --count 0");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+}
+
+TEST(SimShuffle, PrintsTheShuffledDeckOnOneLine) {
+    const SimRun run = Sim("shuffle --game tbl --seed 0");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("1-7 2-7 0-3 1-2 3-0 ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" 2-1 2-12 3-2 2-11\n"), std::string::npos) << run.out;
+    std::istringstream words(run.out);
+    int count = 0;
+    for (std::string w; words >> w;) ++count;
+    EXPECT_EQ(count, 52);
+    EXPECT_EQ(Sim("shuffle --game sdm --seed 0").out.rfind("0-6 2-8 2-7 0-7 ", 0), 0u);
+}
+
+TEST(SimArguments, BadArgumentsExitWithStatusTwo) {
+    for (const char* bad :
+         {"", "fly", "shuffle --game xyz --seed 1", "shuffle --game tbl --seed 2147483648",
+          "shuffle --game tbl --seed 12abc", "shuffle --game tbl", "random --seed 1 --count -1",
+          "random --seed 1 --count 3 --max -5", "random --seed x --count 1",
+          "random --seed 1 --count 1 --colour red", "random --seed 1 --count"}) {
+        const SimRun run = Sim(bad);
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.out, "") << bad;
+    }
+}
+
+TEST(SimArguments, AnErrorIsOneLineOnStderr) {
+    const std::string command = std::string(CARDROOM_SIM) + " shuffle --game xyz --seed 1 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string err;
+    std::array<char, 512> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) err.append(buffer.data(), n);
+    pclose(pipe);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("unknown game 'xyz'"), std::string::npos) << err;
+}
+
+}  // namespace
