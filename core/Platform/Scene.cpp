@@ -36,6 +36,37 @@ void SceneObject::SetActive(bool active) {
         StopTasks();
         OnDeactivated();
     }
+    NotifyChanged();
+}
+
+void SceneObject::SetTransform(const cardroom::Transform& transform) {
+    if (_transform == transform) return;
+    _transform = transform;
+    NotifyChanged();
+}
+
+void SceneObject::SetPosition(Vec2 position) {
+    auto t = _transform;
+    t.Position = position;
+    SetTransform(t);
+}
+
+void SceneObject::SetRotation(double degrees) {
+    auto t = _transform;
+    t.Rotation = degrees;
+    SetTransform(t);
+}
+
+void SceneObject::SetScale(Vec2 scale) {
+    auto t = _transform;
+    t.Scale = scale;
+    SetTransform(t);
+}
+
+void SceneObject::SetSize(Vec2 size) {
+    auto t = _transform;
+    t.Size = size;
+    SetTransform(t);
 }
 
 void SceneObject::SetParent(SceneObject* parent) {
@@ -46,6 +77,7 @@ void SceneObject::SetParent(SceneObject* parent) {
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    NotifyChanged();
 }
 
 int SceneObject::SiblingIndex() const {
@@ -60,6 +92,7 @@ void SceneObject::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    NotifyChanged();
 }
 
 Scene::~Scene() {

@@ -6,11 +6,31 @@
 #include <vector>
 
 #include "Platform/FrameScheduler.h"
+#include "Platform/Signal.h"
 
 namespace cardroom {
 
 class DeviceContext;
 class Scene;
+
+struct Vec2 {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Vec2&, const Vec2&) = default;
+    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vec2 operator*(Vec2 a, double k) { return {a.x * k, a.y * k}; }
+};
+
+// Where an object sits in its parent's space: position of its centre, rotation in degrees
+// (counter-clockwise), scale, and its size before scaling. The view draws objects where these say.
+struct Transform {
+    Vec2 Position;
+    double Rotation = 0;
+    Vec2 Scale{1, 1};
+    Vec2 Size;
+    friend bool operator==(const Transform&, const Transform&) = default;
+};
 
 // One object of a device's scene: what the logic finds by name or type, activates and deactivates, and
 // arranges in a parent/child order. The view binds to these objects; it never owns their state.
@@ -20,7 +40,10 @@ public:
     ~SceneObject() override;
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name) {
+        _name = std::move(name);
+        NotifyChanged();
+    }
 
     // The object's own flag; an object is active in the scene when it and all its parents are.
     bool ActiveSelf() const { return _active; }
@@ -34,9 +57,21 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
 
+    const cardroom::Transform& Transform() const { return _transform; }
+    void SetTransform(const cardroom::Transform& transform);
+    void SetPosition(Vec2 position);
+    void SetRotation(double degrees);
+    void SetScale(Vec2 scale);
+    void SetSize(Vec2 size);
+
     DeviceContext& Device() const { return _device; }
 
+    // Emitted whenever anything the view shows of this object changes (name, active, parent, sibling order,
+    // transform, and each element's own properties).
+    Signal<> Changed;
+
 protected:
+    void NotifyChanged() { Changed.Emit(); }
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
 
@@ -48,6 +83,7 @@ private:
     bool _active = true;
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
+    cardroom::Transform _transform;
 };
 
 // Every scene object of one device, found by type or by name, hidden ones included. Objects register

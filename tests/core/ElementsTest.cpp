@@ -1,0 +1,106 @@
+#include "Platform/Elements.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/Input.h"
+#include "Platform/Signal.h"
+#include "TestDevice.h"
+
+namespace cardroom {
+namespace {
+
+TEST(Signal, AListenerMayDisconnectItselfAndOthersWhileEmitting) {
+    Signal<int> signal;
+    std::vector<std::string> calls;
+    Signal<int>::Connection second = 0;
+    Signal<int>::Connection first = signal.Connect([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        signal.Disconnect(first);
+        signal.Disconnect(second);
+        signal.Connect([&](int w) { calls.push_back("late " + std::to_string(w)); });
+    });
+    second = signal.Connect([&](int) { calls.push_back("second"); });
+    signal.Emit(1);
+    signal.Emit(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "late 2"}));
+    EXPECT_EQ(signal.Count(), 1u);
+}
+
+TEST(Elements, ChangesAreAnnouncedOnlyWhenAValueReallyChanges) {
+    test::TestDevice device;
+    Image timer("TimerImage");
+    int changes = 0;
+    timer.Changed.Connect([&] { ++changes; });
+    timer.SetFillAmount(1);  // already full
+    timer.SetFillAmount(0.5);
+    timer.SetFillAmount(7);  // clamped to 1
+    timer.SetActive(false);
+    timer.SetActive(false);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(timer.FillAmount(), 1);
+}
+
+TEST(Button, IgnoresClicksWhileNotInteractableOrHidden) {
+    test::TestDevice device;
+    SceneObject panel("Panel");
+    Button button("Ok");
+    button.SetParent(&panel);
+    int clicks = 0;
+    button.OnClick.Connect([&] { ++clicks; });
+    button.Click();
+    button.SetInteractable(false);
+    button.Click();
+    button.SetInteractable(true);
+    panel.SetActive(false);
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Toggle, OneOfAGroupIsOnAndAClickCannotSwitchItOff) {
+    test::TestDevice device;
+    ToggleGroup group("Players");
+    Toggle two("Two"), four("Four");
+    two.SetGroup(&group);
+    four.SetGroup(&group);
+    std::vector<std::string> seen;
+    two.OnValueChanged.Connect([&](bool on) { seen.push_back(std::string("two ") + (on ? "on" : "off")); });
+    four.OnValueChanged.Connect([&](bool on) { seen.push_back(std::string("four ") + (on ? "on" : "off")); });
+    two.Click();
+    four.Click();
+    four.Click();
+    EXPECT_TRUE(four.IsOn());
+    EXPECT_FALSE(two.IsOn());
+    EXPECT_EQ(seen, (std::vector<std::string>{"two on", "two off", "four on"}));
+}
+
+TEST(InputField, CutsTextToTheCharacterLimitInCharactersNotBytes) {
+    test::TestDevice device;
+    InputField name("Name");
+    name.SetCharacterLimit(5);
+    std::string ended;
+    name.OnEndEdit.Connect([&](const std::string& text) { ended = text; });
+    name.SetText("Čćžšđ and more");
+    name.EndEdit();
+    EXPECT_EQ(ended, "Čćžšđ");
+}
+
+TEST(Input, AKeyPressIsSeenInTheNextFrameOnly) {
+    test::TestDevice device;
+    std::vector<std::uint64_t> framesDown;
+    TaskOwner owner;
+    auto watch = [&]() -> FrameTask {
+        while (true) {
+            if (Input::GetKeyDown(Key::Escape)) framesDown.push_back(device.context.Scheduler().FrameCount());
+            co_await device.context.Scheduler().NextFrame();
+        }
+    };
+    owner.StartTask(watch());
+    device.context.Advance(0.1);
+    Input::Press(Key::Escape);
+    device.context.Advance(0.1);
+    device.context.Advance(0.1);
+    EXPECT_EQ(framesDown, std::vector<std::uint64_t>{2});
+}
+
+}  // namespace
+}  // namespace cardroom
