@@ -63,6 +63,7 @@ SubtractiveRandom& DeviceContext::GRandom() {
 
 void DeviceContext::RunFrame() {
     DeviceScope scope(*this);
+    for (std::size_t i = 0; i < _frameHooks.size(); ++i) _frameHooks[i]();
     _scheduler->Tick();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
@@ -67,7 +69,12 @@ public:
         return *static_cast<T*>(slot.get());
     }
 
-    // Runs one frame with this context current. With a simulated clock, Advance moves the time first.
+    // Work that runs at the start of every frame, before the frame tasks: the room service delivers its
+    // queued events here, so they arrive between frames. Hooks run in the order they were added.
+    void AddFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
+
+    // Runs one frame with this context current: the frame hooks, then the frame tasks. With a simulated
+    // clock, Advance moves the time first.
     void RunFrame();
     void Advance(double seconds);
     // Advances by `seconds` in frames of `frame` seconds (simulation speed).
@@ -84,6 +91,7 @@ private:
     std::unique_ptr<SubtractiveRandom> _gRandom;
     std::unordered_map<std::type_index, SingletonSlot> _singletons;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _statics;
+    std::vector<std::function<void()>> _frameHooks;
     std::unique_ptr<cardroom::Scene>
         _scene;  // last member: its objects go first, while the rest still stands
 };

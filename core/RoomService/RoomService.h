@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "RoomService/RoomMessages.h"
+#include "RoomService/RoomServiceListener.h"
+#include "RoomService/RoomTransport.h"
+
+namespace cardroom {
+
+class DeviceContext;
+class LocalRoomServer;
+
+// The room service as the game code sees it: one per device, reached with RoomService::Instance() (the
+// current device's) or RoomService::Of(device). Operations send requests and return at once; every result
+// and event is queued and delivered to the listeners on the device's frame thread, before the frame's tasks
+// run (DeviceContext::RunFrame). The view of the room (RoomProperties, members, master client) changes when
+// a change is delivered, never when it is sent. Operations that cannot be sent in the current state return
+// false; the create and join operations then also deliver their failure event (code InvalidState or
+// NotConnected) so a screen waiting on them hears back.
+class RoomService {
+public:
+    enum class State { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };
+    using RemoteMethod = std::function<void(const RemoteCall& call)>;
+
+    RoomService();
+    ~RoomService();
+    RoomService(const RoomService&) = delete;
+    RoomService& operator=(const RoomService&) = delete;
+
+    static RoomService& Of(DeviceContext& device);
+    static RoomService& Instance();
+
+    // Where Connect goes: an in-process server, a WebSocket URL's connector. Without one, Connect fails.
+    void SetConnector(std::shared_ptr<RoomConnector> connector);
+
+    // The local network identity; takes effect at the next Connect.
+    void SetLocalPlayerName(std::string id);
+    const std::string& LocalPlayerName() const { return _localPlayerName; }
+
+    // Connects with the application version; OnConnectedToLobby follows, or OnDisconnected.
+    bool Connect(const std::string& appVersion);
+    // Ends the connection; OnDisconnected follows (not in offline mode, where no connection existed).
+    void Disconnect();
+    // On: a room simulated on this device by a private core, this device its only member. Leaves any
+    // online connection first. Off: the offline room is gone; Connect again to go online.
+    void SetOfflineMode(bool offline);
+    bool OfflineMode() const { return _offline; }
+
+    State CurrentState() const { return _state; }
+    bool IsConnected() const { return _state != State::Disconnected && _state != State::Connecting; }
+    bool InRoom() const { return _state == State::InRoom; }
+
+    // A null name lets the service pick a unique one.
+    bool CreateRoom(std::optional<std::string> name, RoomOptions options);
+    bool JoinRoom(const std::string& name);
+    bool JoinRandomRoom(PropertyTable expectedProperties, std::int32_t maxPlayers);
+    bool LeaveRoom();
+    // The list last pushed by the service (lobby members only), in the service's order.
+    const std::vector<RoomInfo>& GetRoomList() const { return _roomList; }
+
+    // Sends a change; with a non-empty `expected` it is applied only if every expected key holds its value
+    // (an expected null: the key is absent). A lost compare-and-set changes nothing and is not shown; it is
+    // counted and reported through OnRequestFailed.
+    bool SetRoomProperties(PropertyTable properties, PropertyTable expected = {});
+    bool SetRoomVisible(bool visible);
+    bool SetRoomOpen(bool open);
+    std::uint64_t RefusedWrites() const { return _refusedWrites; }
+
+    // The current room as delivered so far (empty outside a room).
+    const PropertyTable& RoomProperties() const { return _room.properties; }
+    const RoomSnapshot& CurrentRoom() const { return _room; }
+    const std::vector<RoomMember>& Players() const { return _room.members; }
+    std::vector<RoomMember> OtherPlayers() const;
+    std::optional<RoomMember> MasterClient() const;
+    bool IsMasterClient() const;
+    bool SetMasterClient(const RoomMember& member);
+    // Sends whatever the transport has queued now (before the app pauses).
+    void SendPendingMessages();
+
+    // Remote calls: to every member, the sender included, or to one member by id.
+    bool CallAll(const std::string& method, StringArray arguments);
+    bool Call(const std::string& memberId, const std::string& method, StringArray arguments);
+    // The handler of a method name on this device; a call to a name without one is logged and dropped.
+    void SetRemoteMethod(const std::string& method, RemoteMethod handler);
+    void RemoveRemoteMethod(const std::string& method);
+
+    // Listeners get every event in the order they were added; adding or removing during delivery is safe.
+    void AddListener(RoomServiceListener* listener);
+    void RemoveListener(RoomServiceListener* listener);
+
+    // Delivers what has arrived by `now`: called by the device's frame hook, and by tests.
+    void DispatchPending(double now);
+
+private:
+    bool Send(ClientMessage message);
+    void OpenConnection(RoomConnector& connector, const std::string& appVersion);
+    void CloseConnection();
+    void QueueLocal(ServerMessage message);
+    void Handle(const ServerMessage& message);
+    void HandleFailure(const RequestFailed& failure);
+    void HandleRemoteCall(const RemoteCall& call);
+    bool ApplyRoomEvent(const ServerMessage& message);
+    void ApplyRoomList(const RoomListUpdate& update);
+    void LeaveRoomState();
+    template <class Event>
+    void Notify(Event&& event);
+    void FailRequest(std::string_view request, std::int32_t code);
+
+    std::shared_ptr<RoomConnector> _connector;
+    std::unique_ptr<LocalRoomServer> _offlineServer;
+    std::unique_ptr<RoomTransport> _transport;
+    std::shared_ptr<RoomInbox> _inbox;
+    std::vector<ServerMessagePtr> _localEvents;
+    std::string _localPlayerName;
+    std::string _resumeToken;
+    std::string _tokenId;  // the identity the resume token belongs to
+    bool _offline = false;
+    bool _hooked = false;
+    State _state = State::Disconnected;
+    RoomSnapshot _room;
+    std::vector<RoomInfo> _roomList;
+    std::uint64_t _refusedWrites = 0;
+    std::unordered_map<std::string, RemoteMethod> _methods;
+    std::vector<RoomServiceListener*> _listeners;
+    int _notifying = 0;
+    bool _listenersRemoved = false;
+};
+
+}  // namespace cardroom

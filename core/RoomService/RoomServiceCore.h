@@ -1,0 +1,89 @@
+#pragma once
+
+// RoomServiceCore: the one implementation of the room service's semantics, without sockets or threads.
+//
+// For a transport (the WebSocket server, the in-process server):
+// - Threads: the core is single-threaded. Call it from one thread or strand only; it never blocks and never
+//   calls back into itself.
+// - Connections: Open(sink) gives a ConnectionId for a new connection (nullopt when maxConnections are
+//   open). The sink receives that connection's outgoing messages, in order, synchronously from inside
+//   Open/Receive/Close/PublishRoomList of any connection. A sink must not call the core; queue instead.
+//   A message sent to several connections is one shared object (encode it once).
+// - Requests: Receive(id, message) feeds one decoded request. The core checks its meaning and the semantic
+//   limits; a refused request is answered with RequestFailed (code and message) to that connection only and
+//   changes nothing. Shape and type checks of the wire format, frame size and rate limits are the
+//   transport's. Receive for an unknown or closed id is ignored.
+// - Identities: the first request must be ConnectRequest {appVersion, id, resumeToken}; anything before it is
+//   refused with InvalidState. The answer is Welcome {id, resumeToken}, then LobbyEntered and a full
+//   RoomListUpdate. A second connection claiming an id that is bound (connected, or held by a room it
+//   dropped out of) is refused with IdentityInUse unless it presents that id's resume token; with the
+//   token, the old connection (if any) is sent Disconnected {ConnectionReplaced} and dropped, and the new one
+//   is bound. Keep the token on the client for reconnects; the id itself is public.
+// - The end: Close(id) when the socket is gone (closed or lost). A member that was in a room counts as
+//   dropped: the others see PlayerLeft {dropped: true}, and the id may join that room again by name while the
+//   room exists. After the core itself sends Disconnected (a resume took the identity over), the id is
+//   already closed: flush what is queued, then close the socket; Close on it is a no-op.
+// - Room list: by default every change is pushed at once to the lobby members of the same app version.
+//   With publishRoomListAtOnce false, changes are gathered and sent on each PublishRoomList() call (a
+//   server may call it a few times per second to coalesce).
+// - Logging: options.log receives one line per connection, room and refusal.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "RoomService/RoomMessages.h"
+#include "RoomService/RoomServiceLimits.h"
+
+namespace cardroom {
+
+using ConnectionId = std::uint64_t;
+using MessageSink = std::function<void(const ServerMessagePtr&)>;
+
+struct RoomServiceCoreOptions {
+    RoomServiceLimits limits;
+    // Seeds the generator behind join-random choices and picked room names, so tests are deterministic.
+    std::int32_t seed = 0;
+    // Makes resume tokens; by default 128 bits from std::random_device, as hexadecimal text.
+    std::function<std::string()> tokenSource;
+    bool publishRoomListAtOnce = true;
+    std::function<void(std::string_view line)> log;
+};
+
+// Counters for logs and load figures.
+struct RoomServiceStats {
+    std::uint64_t appliedWrites = 0;
+    std::uint64_t refusedWrites = 0;  // compare-and-sets whose expected values did not hold
+    std::uint64_t deliveries = 0;     // messages handed to sinks
+    std::uint64_t refusedRequests = 0;
+};
+
+// The rooms, members, property tables, master clients, remote calls and room list of every app version.
+class RoomServiceCore {
+public:
+    explicit RoomServiceCore(RoomServiceCoreOptions options = {});
+    ~RoomServiceCore();
+    RoomServiceCore(const RoomServiceCore&) = delete;
+    RoomServiceCore& operator=(const RoomServiceCore&) = delete;
+
+    std::optional<ConnectionId> Open(MessageSink sink);
+    void Receive(ConnectionId connection, ClientMessage message);
+    void Close(ConnectionId connection);
+    void PublishRoomList();
+
+    const RoomServiceLimits& Limits() const;
+    const RoomServiceStats& Stats() const;
+    std::size_t ConnectionCount() const;
+    std::size_t RoomCount() const;
+    // The room as a member would see it on joining, or nullopt (tests and diagnostics).
+    std::optional<RoomSnapshot> FindRoom(std::string_view appVersion, std::string_view name) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace cardroom

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cardroom {
+
+// The bounds that keep one client from hurting the others. The server exposes every field as a setting.
+// RoomServiceCore enforces the semantic ones (names, counts, sizes of what a room stores and relays): a
+// request over a bound is refused with BadRequest (or ServiceFull for the room and connection counts) and
+// nothing of it is applied. The transport fields are the transport's to enforce; the core ignores them.
+struct RoomServiceLimits {
+    // Connections and rooms the service holds at once.
+    std::size_t maxConnections = 100000;
+    std::size_t maxRooms = 50000;
+
+    // Names. Room names, identities and application versions must be valid UTF-8 without control
+    // characters; lengths are in bytes.
+    std::size_t maxRoomNameLength = 64;
+    std::size_t maxIdentityLength = 64;
+    std::size_t maxAppVersionLength = 32;
+    std::size_t maxResumeTokenLength = 64;
+
+    // Places per room; a room asking for 0 gets this many.
+    std::int32_t maxPlayersPerRoom = 16;
+
+    // What one room stores: keys, and bytes counted as RoomLimits::PropertyBytes counts them.
+    std::size_t maxKeysPerRoom = 256;
+    std::size_t maxBytesPerRoom = 64 * 1024;
+    std::size_t maxKeyLength = 64;
+    std::size_t maxStringLength = 4096;  // one string value, or one element of a string array
+    std::size_t maxArrayLength = 256;    // elements of one string array
+    std::size_t maxLobbyProperties = 32;
+
+    // Remote calls.
+    std::size_t maxMethodNameLength = 64;
+    std::size_t maxCallArguments = 16;
+    std::size_t maxCallBytes = 8 * 1024;  // all arguments together
+
+    // Transport bounds (enforced by the server, not by the core).
+    std::size_t maxFrameBytes = 256 * 1024;
+    std::size_t maxMessagesPerSecond = 200;
+    std::size_t maxErrorsPerConnection = 50;
+    std::size_t maxQueuedBytesPerConnection = 1024 * 1024;
+};
+
+}  // namespace cardroom
