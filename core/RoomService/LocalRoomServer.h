@@ -36,8 +36,9 @@ public:
     LocalRoomServer(const LocalRoomServer&) = delete;
     LocalRoomServer& operator=(const LocalRoomServer&) = delete;
 
-    // A connector for a device whose clock times the delays.
-    std::shared_ptr<RoomConnector> ConnectorFor(const Clock& clock, DeliveryDelay delay = {});
+    // A connector whose connections receive with the delay, timed by `clock` (which may be null when
+    // there is no delay). The clock must outlive the connections.
+    std::shared_ptr<RoomConnector> ConnectorFor(const Clock* clock, DeliveryDelay delay = {});
     // Makes the device's RoomService connect here.
     void Attach(DeviceContext& device, DeliveryDelay delay = {});
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,25 +101,38 @@ public:
 
 private:
     bool Send(ClientMessage message);
-    void OpenConnection(RoomConnector& connector, const std::string& appVersion);
+    void OpenConnection(RoomConnector& connector, const std::string& appVersion, const std::string& id);
     void CloseConnection();
-    void QueueLocal(ServerMessage message);
     void Handle(const ServerMessage& message);
-    void HandleFailure(const RequestFailed& failure);
-    void HandleRemoteCall(const RemoteCall& call);
-    bool ApplyRoomEvent(const ServerMessage& message);
-    void ApplyRoomList(const RoomListUpdate& update);
-    void LeaveRoomState();
-    template <class Event>
-    void Notify(Event&& event);
-    void FailRequest(std::string_view request, std::int32_t code);
+    void Handle(const Welcome& m);
+    void Handle(const LobbyEntered& m);
+    void Handle(const RoomListUpdate& m);
+    void Handle(const RequestFailed& m);
+    void NotifyFailure(const RequestFailed& m);
+    void Handle(const JoinedRoom& m);
+    void Handle(const LeftRoom& m);
+    void Handle(const PropertiesChanged& m);
+    void Handle(const PlayerEntered& m);
+    void Handle(const PlayerLeft& m);
+    void Handle(const MasterClientSwitched& m);
+    void Handle(const RoomFlagsChanged& m);
+    void Handle(const RemoteCall& m);
+    void Handle(const Disconnected& m);
+    // Room events count only inside the room they belong to; true when this one does.
+    bool Accept(std::uint64_t sequence);
+    bool BeginJoin(std::string_view request);
+    // Delivers an event from the device itself (a refused call, the end of a connection) with the others.
+    void QueueLocal(std::function<void()> event);
+    template <class Handler>
+    void Notify(Handler&& handler);
 
     std::shared_ptr<RoomConnector> _connector;
     std::unique_ptr<LocalRoomServer> _offlineServer;
     std::unique_ptr<RoomTransport> _transport;
     std::shared_ptr<RoomInbox> _inbox;
-    std::vector<ServerMessagePtr> _localEvents;
+    std::vector<std::function<void()>> _localEvents;
     std::string _localPlayerName;
+    std::string _connectedId;  // the identity the current connection was made with
     std::string _resumeToken;
     std::string _tokenId;  // the identity the resume token belongs to
     bool _offline = false;

@@ -1,0 +1,119 @@
+#include "RoomService/CoreRoom.h"
+
+#include <algorithm>
+
+#include "RoomService/RoomLimits.h"
+
+namespace cardroom {
+
+CoreRoom::CoreRoom(std::uint64_t serial, std::string appVersion, std::string name, const RoomOptions& options,
+                   std::int32_t maxPlayers)
+    : _serial(serial),
+      _appVersion(std::move(appVersion)),
+      _name(std::move(name)),
+      _maxPlayers(maxPlayers),
+      _visible(options.isVisible),
+      _open(options.isOpen),
+      _lobbyProperties(options.lobbyProperties) {
+    for (const auto& [key, value] : options.initialProperties)
+        if (!IsNull(value)) _properties.Set(key, value);
+    _bytes = RoomLimits::TableBytes(_properties);
+    RefreshLobbyView();
+}
+
+const CoreRoom::Member* CoreRoom::FindMember(std::string_view id) const {
+    for (const auto& m : _members)
+        if (m.member.id == id) return &m;
+    return nullptr;
+}
+
+RoomSnapshot CoreRoom::Snapshot() const {
+    RoomSnapshot s{_name, _maxPlayers, _visible, _open, _properties, _lobbyProperties,
+                   {},    _master,     _sequence};
+    s.members.reserve(_members.size());
+    for (const auto& m : _members) s.members.push_back(m.member);
+    return s;
+}
+
+RoomInfo CoreRoom::Info() const {
+    return {_name, static_cast<std::int32_t>(_members.size()), _maxPlayers, _open, _lobbyView};
+}
+
+std::uint64_t CoreRoom::AddMember(ConnectionId connection, const std::string& id) {
+    _members.push_back({connection, {id, _nextNumber++}});
+    if (_master.empty()) _master = id;
+    _dropped.erase(id);
+    return ++_sequence;
+}
+
+std::optional<CoreRoom::Removal> CoreRoom::RemoveMember(ConnectionId connection, bool dropped) {
+    auto it = std::find_if(_members.begin(), _members.end(),
+                           [&](const Member& m) { return m.connection == connection; });
+    if (it == _members.end()) return std::nullopt;
+    Removal removal{it->member, 0, std::nullopt, dropped};
+    _members.erase(it);
+    removal.leftSequence = ++_sequence;
+    if (dropped) _dropped.insert(removal.member.id);
+    if (_master == removal.member.id) {
+        // Members stay in arrival order, so the first is the longest present.
+        _master = _members.empty() ? std::string() : _members.front().member.id;
+        if (!_members.empty()) removal.masterSequence = ++_sequence;
+    }
+    return removal;
+}
+
+std::uint64_t CoreRoom::SetMasterClient(const std::string& id) {
+    _master = id;
+    return ++_sequence;
+}
+
+std::uint64_t CoreRoom::SetFlags(std::optional<bool> visible, std::optional<bool> open) {
+    if (visible) _visible = *visible;
+    if (open) _open = *open;
+    return ++_sequence;
+}
+
+std::optional<std::string> CoreRoom::CheckFits(const PropertyTable& changes,
+                                               const RoomServiceLimits& limits) const {
+    std::size_t keys = _properties.Size();
+    std::size_t bytes = _bytes;
+    for (const auto& [key, value] : changes) {
+        const bool present = _properties.Contains(key);
+        if (present) bytes -= RoomLimits::PropertyBytes(key, _properties.Get(key));
+        if (IsNull(value)) {
+            keys -= present ? 1 : 0;
+        } else {
+            keys += present ? 0 : 1;
+            bytes += RoomLimits::PropertyBytes(key, value);
+        }
+    }
+    if (keys > limits.maxKeysPerRoom)
+        return "the room would hold more than " + std::to_string(limits.maxKeysPerRoom) + " keys";
+    if (bytes > limits.maxBytesPerRoom)
+        return "the room would hold more than " + std::to_string(limits.maxBytesPerRoom) + " bytes";
+    return std::nullopt;
+}
+
+std::uint64_t CoreRoom::Apply(const PropertyTable& changes, bool& lobbyChanged) {
+    lobbyChanged = false;
+    for (const auto& [key, value] : changes) {
+        if (_properties.Contains(key)) _bytes -= RoomLimits::PropertyBytes(key, _properties.Get(key));
+        if (!IsNull(value)) _bytes += RoomLimits::PropertyBytes(key, value);
+        lobbyChanged = lobbyChanged || IsLobbyKey(key);
+    }
+    _properties.Merge(changes);
+    if (lobbyChanged) RefreshLobbyView();
+    return ++_sequence;
+}
+
+bool CoreRoom::IsLobbyKey(std::string_view key) const {
+    return std::find(_lobbyProperties.begin(), _lobbyProperties.end(), key) != _lobbyProperties.end();
+}
+
+void CoreRoom::RefreshLobbyView() {
+    _lobbyView = {};
+    for (const auto& key : _lobbyProperties)
+        if (_properties.Contains(key)) _lobbyView.Set(key, _properties.Get(key));
+}
+
+}  // namespace cardroom

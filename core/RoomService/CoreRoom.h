@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RoomService/RoomMessages.h"
+#include "RoomService/RoomServiceLimits.h"
+
+namespace cardroom {
+
+using ConnectionId = std::uint64_t;
+
+// One room inside RoomServiceCore: its members in arrival order, the master client, the property table and
+// the event number that orders everything its members see. It knows nothing of connections beyond their ids.
+class CoreRoom {
+public:
+    struct Member {
+        ConnectionId connection;
+        RoomMember member;
+    };
+
+    CoreRoom(std::uint64_t serial, std::string appVersion, std::string name, const RoomOptions& options,
+             std::int32_t maxPlayers);
+
+    std::uint64_t Serial() const { return _serial; }
+    const std::string& AppVersion() const { return _appVersion; }
+    const std::string& Name() const { return _name; }
+    bool IsVisible() const { return _visible; }
+    bool IsOpen() const { return _open; }
+    bool IsFull() const { return static_cast<std::int32_t>(_members.size()) >= _maxPlayers; }
+    std::int32_t MaxPlayers() const { return _maxPlayers; }
+    const std::vector<Member>& Members() const { return _members; }
+    const Member* FindMember(std::string_view id) const;
+    const std::string& MasterClient() const { return _master; }
+    const PropertyTable& Properties() const { return _properties; }
+    // The lobby-visible properties the room holds (what the list and join-random see).
+    const PropertyTable& LobbyView() const { return _lobbyView; }
+
+    // Identities whose connection dropped while they were members.
+    bool WasDropped(const std::string& id) const { return _dropped.contains(id); }
+    const std::set<std::string>& Dropped() const { return _dropped; }
+
+    RoomSnapshot Snapshot() const;
+    RoomInfo Info() const;
+
+    // Each change below takes the next event number and returns it.
+    std::uint64_t AddMember(ConnectionId connection, const std::string& id);
+    // Removes the member; when it was the master client, the longest-present one left takes the role.
+    struct Removal {
+        RoomMember member;
+        std::uint64_t leftSequence;
+        std::optional<std::uint64_t> masterSequence;
+        bool wasDropped;
+    };
+    std::optional<Removal> RemoveMember(ConnectionId connection, bool dropped);
+    std::uint64_t SetMasterClient(const std::string& id);
+    std::uint64_t SetFlags(std::optional<bool> visible, std::optional<bool> open);
+
+    // A problem when the change would take the room over its key or byte limits; nullopt when it fits.
+    std::optional<std::string> CheckFits(const PropertyTable& changes, const RoomServiceLimits& limits) const;
+    // Applies the change; `lobbyChanged` tells whether a lobby-visible key was touched.
+    std::uint64_t Apply(const PropertyTable& changes, bool& lobbyChanged);
+
+private:
+    void RefreshLobbyView();
+    bool IsLobbyKey(std::string_view key) const;
+
+    std::uint64_t _serial;
+    std::string _appVersion;
+    std::string _name;
+    std::int32_t _maxPlayers;
+    bool _visible;
+    bool _open;
+    PropertyTable _properties;
+    StringArray _lobbyProperties;
+    PropertyTable _lobbyView;
+    std::size_t _bytes = 0;
+    std::vector<Member> _members;
+    std::string _master;
+    std::int32_t _nextNumber = 1;
+    std::uint64_t _sequence = 0;
+    std::set<std::string> _dropped;
+};
+
+}  // namespace cardroom

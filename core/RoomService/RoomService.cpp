@@ -1,0 +1,374 @@
+#include "RoomService/RoomService.h"
+
+#include <algorithm>
+
+#include "Platform/DeviceContext.h"
+#include "Platform/Log.h"
+#include "RoomService/LocalRoomServer.h"
+#include "RoomService/RoomErrorCode.h"
+
+namespace cardroom {
+
+namespace {
+
+// The identity offline rooms use when the device has none yet.
+constexpr const char* OfflineIdentity = "local";
+constexpr const char* OfflineVersion = "offline";
+
+}  // namespace
+
+RoomService::RoomService() = default;
+
+RoomService::~RoomService() {
+    CloseConnection();
+}
+
+RoomService& RoomService::Of(DeviceContext& device) {
+    auto& service = device.Statics<RoomService>();
+    if (!service._hooked) {
+        service._hooked = true;
+        device.AddFrameHook([&service, &device] { service.DispatchPending(device.GetClock().Now()); });
+    }
+    return service;
+}
+
+RoomService& RoomService::Instance() {
+    return Of(DeviceContext::Current());
+}
+
+void RoomService::SetConnector(std::shared_ptr<RoomConnector> connector) {
+    _connector = std::move(connector);
+}
+
+void RoomService::SetLocalPlayerName(std::string id) {
+    _localPlayerName = std::move(id);
+}
+
+// ---- Connection ----
+
+bool RoomService::Connect(const std::string& appVersion) {
+    if (_offline || _state != State::Disconnected) return false;
+    if (!_connector || _localPlayerName.empty()) {
+        QueueLocal([this] {
+            Notify([](RoomServiceListener& l) { l.OnDisconnected(RoomErrorCode::NotConnected); });
+        });
+        return false;
+    }
+    OpenConnection(*_connector, appVersion, _localPlayerName);
+    return true;
+}
+
+void RoomService::OpenConnection(RoomConnector& connector, const std::string& appVersion,
+                                 const std::string& id) {
+    _state = State::Connecting;
+    _connectedId = id;
+    _inbox = std::make_shared<RoomInbox>();
+    _transport = connector.Open(_inbox);
+    _transport->Send(ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()});
+}
+
+void RoomService::CloseConnection() {
+    if (_transport) _transport->Close();
+    _transport.reset();
+    _inbox.reset();
+    _state = State::Disconnected;
+    _room = {};
+}
+
+void RoomService::Disconnect() {
+    if (_state == State::Disconnected) return;
+    CloseConnection();
+    if (_offline) return;  // the offline room had no network connection to lose
+    QueueLocal([this] {
+        Notify([](RoomServiceListener& l) { l.OnDisconnected(RoomErrorCode::ClientDisconnected); });
+    });
+}
+
+void RoomService::SetOfflineMode(bool offline) {
+    if (offline == _offline) return;
+    if (offline) {
+        Disconnect();
+        _offline = true;
+        _offlineServer = std::make_unique<LocalRoomServer>();
+        if (_localPlayerName.empty()) _localPlayerName = OfflineIdentity;
+        OpenConnection(*_offlineServer->ConnectorFor(nullptr), OfflineVersion, _localPlayerName);
+    } else {
+        CloseConnection();
+        _offlineServer.reset();
+        _offline = false;
+    }
+}
+
+void RoomService::SendPendingMessages() {
+    if (_transport) _transport->Flush();
+}
+
+bool RoomService::Send(ClientMessage message) {
+    if (!_transport) return false;
+    _transport->Send(std::move(message));
+    return true;
+}
+
+// ---- Lobby ----
+
+bool RoomService::BeginJoin(std::string_view request) {
+    if (_state == State::InLobby) {
+        _state = State::Joining;
+        return true;
+    }
+    const std::int32_t code = IsConnected() ? RoomErrorCode::InvalidState : RoomErrorCode::NotConnected;
+    QueueLocal([this, failure = RequestFailed{std::string(request), code, "not in the lobby"}] {
+        NotifyFailure(failure);
+    });
+    return false;
+}
+
+bool RoomService::CreateRoom(std::optional<std::string> name, RoomOptions options) {
+    if (!BeginJoin(CreateRoomRequest::Type)) return false;
+    return Send(CreateRoomRequest{std::move(name), std::move(options)});
+}
+
+bool RoomService::JoinRoom(const std::string& name) {
+    if (!BeginJoin(JoinRoomRequest::Type)) return false;
+    return Send(JoinRoomRequest{name});
+}
+
+bool RoomService::JoinRandomRoom(PropertyTable expectedProperties, std::int32_t maxPlayers) {
+    if (!BeginJoin(JoinRandomRoomRequest::Type)) return false;
+    return Send(JoinRandomRoomRequest{std::move(expectedProperties), maxPlayers});
+}
+
+bool RoomService::LeaveRoom() {
+    if (_state != State::InRoom) return false;
+    _state = State::Leaving;
+    return Send(LeaveRoomRequest{});
+}
+
+// ---- Room ----
+
+bool RoomService::SetRoomProperties(PropertyTable properties, PropertyTable expected) {
+    if (_state != State::InRoom || properties.Empty()) return false;
+    return Send(SetRoomPropertiesRequest{std::move(properties), std::move(expected)});
+}
+
+bool RoomService::SetRoomVisible(bool visible) {
+    if (_state != State::InRoom) return false;
+    return Send(SetRoomFlagsRequest{visible, std::nullopt});
+}
+
+bool RoomService::SetRoomOpen(bool open) {
+    if (_state != State::InRoom) return false;
+    return Send(SetRoomFlagsRequest{std::nullopt, open});
+}
+
+std::vector<RoomMember> RoomService::OtherPlayers() const {
+    std::vector<RoomMember> others;
+    for (const auto& m : _room.members)
+        if (m.id != _connectedId) others.push_back(m);
+    return others;
+}
+
+std::optional<RoomMember> RoomService::MasterClient() const {
+    for (const auto& m : _room.members)
+        if (m.id == _room.masterClient) return m;
+    return std::nullopt;
+}
+
+bool RoomService::IsMasterClient() const {
+    return _state == State::InRoom && _room.masterClient == _connectedId;
+}
+
+bool RoomService::SetMasterClient(const RoomMember& member) {
+    if (!IsMasterClient()) return false;
+    return Send(SetMasterClientRequest{member.id});
+}
+
+bool RoomService::CallAll(const std::string& method, StringArray arguments) {
+    if (_state != State::InRoom) return false;
+    return Send(RemoteCallRequest{method, std::move(arguments), {}});
+}
+
+bool RoomService::Call(const std::string& memberId, const std::string& method, StringArray arguments) {
+    if (_state != State::InRoom || memberId.empty()) return false;
+    return Send(RemoteCallRequest{method, std::move(arguments), memberId});
+}
+
+void RoomService::SetRemoteMethod(const std::string& method, RemoteMethod handler) {
+    _methods[method] = std::move(handler);
+}
+
+void RoomService::RemoveRemoteMethod(const std::string& method) {
+    _methods.erase(method);
+}
+
+// ---- Listeners ----
+
+void RoomService::AddListener(RoomServiceListener* listener) {
+    if (std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
+        _listeners.push_back(listener);
+}
+
+void RoomService::RemoveListener(RoomServiceListener* listener) {
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it == _listeners.end()) return;
+    if (_notifying > 0) {
+        *it = nullptr;  // compacted once delivery is over
+        _listenersRemoved = true;
+    } else {
+        _listeners.erase(it);
+    }
+}
+
+template <class Handler>
+void RoomService::Notify(Handler&& handler) {
+    ++_notifying;
+    // Listeners added meanwhile hear from the next event on.
+    const std::size_t count = _listeners.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (_listeners[i]) handler(*_listeners[i]);
+    if (--_notifying == 0 && _listenersRemoved) {
+        std::erase(_listeners, nullptr);
+        _listenersRemoved = false;
+    }
+}
+
+void RoomService::QueueLocal(std::function<void()> event) {
+    _localEvents.push_back(std::move(event));
+}
+
+// ---- Delivery ----
+
+void RoomService::DispatchPending(double now) {
+    auto local = std::move(_localEvents);
+    _localEvents.clear();
+    for (auto& event : local) event();
+    if (!_inbox) return;
+    const auto inbox = _inbox;
+    for (const auto& message : inbox->TakeReady(now)) {
+        if (_inbox != inbox) break;  // a handler ended this connection: the rest belongs to it
+        Handle(*message);
+    }
+}
+
+void RoomService::Handle(const ServerMessage& message) {
+    std::visit([this](const auto& m) { Handle(m); }, message);
+}
+
+void RoomService::Handle(const Welcome& m) {
+    _tokenId = m.id;
+    _resumeToken = m.resumeToken;
+}
+
+void RoomService::Handle(const LobbyEntered&) {
+    _state = State::InLobby;
+    if (!_offline) Notify([](RoomServiceListener& l) { l.OnConnectedToLobby(); });
+}
+
+void RoomService::Handle(const RoomListUpdate& m) {
+    if (m.full) _roomList.clear();
+    for (const auto& name : m.removed)
+        std::erase_if(_roomList, [&](const RoomInfo& r) { return r.name == name; });
+    for (const auto& room : m.rooms) {
+        auto it = std::find_if(_roomList.begin(), _roomList.end(),
+                               [&](const RoomInfo& r) { return r.name == room.name; });
+        if (it != _roomList.end())
+            *it = room;
+        else
+            _roomList.push_back(room);
+    }
+    if (!_offline) Notify([this](RoomServiceListener& l) { l.OnRoomListUpdate(_roomList); });
+}
+
+void RoomService::Handle(const RequestFailed& m) {
+    if (m.request == ConnectRequest::Type) {
+        CloseConnection();
+        return Notify([&](RoomServiceListener& l) { l.OnDisconnected(m.code); });
+    }
+    const bool join = m.request == CreateRoomRequest::Type || m.request == JoinRoomRequest::Type ||
+                      m.request == JoinRandomRoomRequest::Type;
+    if (join && _state == State::Joining) _state = State::InLobby;
+    if (m.code == RoomErrorCode::ExpectedMismatch) ++_refusedWrites;
+    NotifyFailure(m);
+}
+
+void RoomService::NotifyFailure(const RequestFailed& m) {
+    if (m.request == CreateRoomRequest::Type)
+        return Notify([&](RoomServiceListener& l) { l.OnCreateRoomFailed(m.code, m.message); });
+    if (m.request == JoinRoomRequest::Type)
+        return Notify([&](RoomServiceListener& l) { l.OnJoinRoomFailed(m.code, m.message); });
+    if (m.request == JoinRandomRoomRequest::Type)
+        return Notify([&](RoomServiceListener& l) { l.OnJoinRandomFailed(m.code, m.message); });
+    if (m.code != RoomErrorCode::ExpectedMismatch)
+        Log::Warning("Room service refused " + m.request + ": " + std::to_string(m.code) + " " + m.message);
+    Notify([&](RoomServiceListener& l) { l.OnRequestFailed(m); });
+}
+
+void RoomService::Handle(const JoinedRoom& m) {
+    _state = State::InRoom;
+    _room = m.room;
+    if (m.created) Notify([](RoomServiceListener& l) { l.OnCreatedRoom(); });
+    Notify([](RoomServiceListener& l) { l.OnJoinedRoom(); });
+}
+
+void RoomService::Handle(const LeftRoom&) {
+    _state = State::InLobby;
+    _room = {};
+    Notify([](RoomServiceListener& l) { l.OnLeftRoom(); });
+}
+
+bool RoomService::Accept(std::uint64_t sequence) {
+    if (_state != State::InRoom) return false;
+    if (sequence != _room.sequence + 1)
+        Log::Error("Room event " + std::to_string(sequence) + " after " + std::to_string(_room.sequence));
+    _room.sequence = sequence;
+    return true;
+}
+
+void RoomService::Handle(const PropertiesChanged& m) {
+    if (!Accept(m.sequence)) return;
+    _room.properties.Merge(m.changes);
+    Notify([&](RoomServiceListener& l) { l.OnRoomPropertiesChanged(m.changes); });
+}
+
+void RoomService::Handle(const PlayerEntered& m) {
+    if (!Accept(m.sequence)) return;
+    _room.members.push_back(m.member);
+    Notify([&](RoomServiceListener& l) { l.OnPlayerEntered(m.member); });
+}
+
+void RoomService::Handle(const PlayerLeft& m) {
+    if (!Accept(m.sequence)) return;
+    std::erase(_room.members, m.member);
+    Notify([&](RoomServiceListener& l) { l.OnPlayerLeft(m.member); });
+}
+
+void RoomService::Handle(const MasterClientSwitched& m) {
+    if (!Accept(m.sequence)) return;
+    _room.masterClient = m.master.id;
+    Notify([&](RoomServiceListener& l) { l.OnMasterClientSwitched(m.master); });
+}
+
+void RoomService::Handle(const RoomFlagsChanged& m) {
+    if (!Accept(m.sequence)) return;
+    _room.isVisible = m.isVisible;
+    _room.isOpen = m.isOpen;
+    Notify([](RoomServiceListener& l) { l.OnRoomFlagsChanged(); });
+}
+
+void RoomService::Handle(const RemoteCall& m) {
+    if (_state != State::InRoom) return;
+    if (auto it = _methods.find(m.method); it != _methods.end()) {
+        const RemoteMethod handler = it->second;  // the handler may replace itself
+        handler(m);
+    } else {
+        Log::Warning("Remote call to a method without a handler: " + m.method);
+    }
+    Notify([&](RoomServiceListener& l) { l.OnRemoteCall(m); });
+}
+
+void RoomService::Handle(const Disconnected& m) {
+    CloseConnection();
+    Notify([&](RoomServiceListener& l) { l.OnDisconnected(m.code); });
+}
+
+}  // namespace cardroom

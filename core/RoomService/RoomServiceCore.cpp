@@ -1,0 +1,505 @@
+#include "RoomService/RoomServiceCore.h"
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <unordered_map>
+
+#include "RoomService/CoreRoom.h"
+#include "RoomService/RoomErrorCode.h"
+#include "RoomService/RoomLimits.h"
+#include "Utils/SubtractiveRandom.h"
+
+namespace cardroom {
+
+namespace {
+
+struct Connection {
+    MessageSink sink;
+    bool bound = false;
+    std::string appVersion;
+    std::string id;
+    CoreRoom* room = nullptr;
+    bool inLobby = false;
+};
+
+// An identity is bound while a connection holds it or while a room keeps it as a dropped member.
+struct IdentityBinding {
+    ConnectionId connection = 0;
+    std::string token;
+    std::size_t holds = 0;
+};
+
+// The rooms and lobby members of one application version.
+struct Lobby {
+    std::map<std::uint64_t, CoreRoom*> bySerial;  // the room list's order
+    std::unordered_map<std::string, std::unique_ptr<CoreRoom>> byName;
+    std::set<ConnectionId> members;
+    std::set<std::string> changed;  // names whose list entry changed since the last publication
+};
+
+std::string RandomToken() {
+    std::random_device device;
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+        token += part;
+    }
+    return token;
+}
+
+bool SameToken(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+template <class Message>
+ServerMessagePtr Make(Message message) {
+    return std::make_shared<const ServerMessage>(std::move(message));
+}
+
+}  // namespace
+
+struct RoomServiceCore::Impl {
+    explicit Impl(RoomServiceCoreOptions o) : options(std::move(o)), random(options.seed) {
+        if (!options.tokenSource) options.tokenSource = RandomToken;
+    }
+
+    RoomServiceCoreOptions options;
+    SubtractiveRandom random;
+    RoomServiceStats stats;
+    std::unordered_map<ConnectionId, Connection> connections;
+    std::unordered_map<std::string, IdentityBinding> identities;
+    std::map<std::string, Lobby, std::less<>> lobbies;
+    std::size_t roomCount = 0;
+    std::uint64_t nextConnection = 1;
+    std::uint64_t nextRoomSerial = 1;
+
+    const RoomServiceLimits& limits() const { return options.limits; }
+
+    void Log(const std::string& line) const {
+        if (options.log) options.log(line);
+    }
+
+    // ---- Delivery ----
+
+    void Deliver(ConnectionId id, const ServerMessagePtr& message) {
+        auto it = connections.find(id);
+        if (it == connections.end()) return;
+        ++stats.deliveries;
+        it->second.sink(message);
+    }
+
+    void Broadcast(const CoreRoom& room, const ServerMessagePtr& message) {
+        for (const auto& m : room.Members()) Deliver(m.connection, message);
+    }
+
+    bool Refuse(ConnectionId id, std::string_view request, std::int32_t code, std::string message) {
+        ++stats.refusedRequests;
+        if (code == RoomErrorCode::ExpectedMismatch) {
+            ++stats.refusedWrites;
+        } else {
+            Log("refused " + std::string(request) + " from connection " + std::to_string(id) + ": " +
+                std::to_string(code) + " " + message);
+        }
+        Deliver(id, Make(RequestFailed{std::string(request), code, std::move(message)}));
+        return false;
+    }
+
+    // ---- Lobby and room list ----
+
+    void MarkListed(const CoreRoom& room) { lobbies[room.AppVersion()].changed.insert(room.Name()); }
+
+    void EnterLobby(ConnectionId id, Connection& c) {
+        c.inLobby = true;
+        Lobby& lobby = lobbies[c.appVersion];
+        lobby.members.insert(id);
+        Deliver(id, Make(LobbyEntered{}));
+        RoomListUpdate full{true, {}, {}};
+        for (const auto& [serial, room] : lobby.bySerial)
+            if (room->IsVisible()) full.rooms.push_back(room->Info());
+        Deliver(id, Make(std::move(full)));
+    }
+
+    void LeaveLobby(ConnectionId id, Connection& c) {
+        if (!c.inLobby) return;
+        c.inLobby = false;
+        lobbies[c.appVersion].members.erase(id);
+    }
+
+    void Publish(Lobby& lobby) {
+        if (lobby.changed.empty()) return;
+        RoomListUpdate update;
+        for (const auto& name : lobby.changed) {
+            auto it = lobby.byName.find(name);
+            if (it != lobby.byName.end() && it->second->IsVisible())
+                update.rooms.push_back(it->second->Info());
+            else
+                update.removed.push_back(name);
+        }
+        lobby.changed.clear();
+        const auto message = Make(std::move(update));
+        for (ConnectionId member : lobby.members) Deliver(member, message);
+    }
+
+    void PublishAll() {
+        for (auto& [version, lobby] : lobbies) Publish(lobby);
+    }
+
+    void AfterRequest() {
+        if (options.publishRoomListAtOnce) PublishAll();
+    }
+
+    // ---- Identities ----
+
+    void Hold(const std::string& id) { ++identities[id].holds; }
+
+    void Release(const std::string& id) {
+        auto it = identities.find(id);
+        if (it == identities.end()) return;
+        if (it->second.holds > 0) --it->second.holds;
+        if (it->second.holds == 0 && it->second.connection == 0) identities.erase(it);
+    }
+
+    void Unbind(const Connection& c, ConnectionId id) {
+        auto it = identities.find(c.id);
+        if (it == identities.end() || it->second.connection != id) return;
+        it->second.connection = 0;
+        if (it->second.holds == 0) identities.erase(it);
+    }
+
+    // ---- Rooms ----
+
+    std::string PickRoomName(const Lobby& lobby) {
+        for (;;) {
+            char name[24];
+            std::snprintf(name, sizeof name, "room-%08x", static_cast<unsigned>(random.Next()));
+            if (!lobby.byName.contains(name)) return name;
+        }
+    }
+
+    CoreRoom& AddRoom(Lobby& lobby, const std::string& appVersion, std::string name,
+                      const RoomOptions& roomOptions) {
+        const std::int32_t maxPlayers =
+            roomOptions.maxPlayers == 0 ? limits().maxPlayersPerRoom : roomOptions.maxPlayers;
+        auto room = std::make_unique<CoreRoom>(nextRoomSerial++, appVersion, name, roomOptions, maxPlayers);
+        CoreRoom& ref = *room;
+        lobby.bySerial[ref.Serial()] = &ref;
+        lobby.byName[std::move(name)] = std::move(room);
+        ++roomCount;
+        Log("room " + ref.Name() + " created (app " + appVersion + ", " + std::to_string(maxPlayers) +
+            " places)");
+        return ref;
+    }
+
+    void RemoveRoom(CoreRoom& room) {
+        Lobby& lobby = lobbies[room.AppVersion()];
+        for (const auto& id : room.Dropped()) Release(id);
+        MarkListed(room);
+        Log("room " + room.Name() + " removed");
+        lobby.bySerial.erase(room.Serial());
+        lobby.byName.erase(room.Name());  // destroys the room
+        --roomCount;
+    }
+
+    void Join(ConnectionId id, Connection& c, CoreRoom& room, bool created) {
+        if (room.WasDropped(c.id)) Release(c.id);
+        LeaveLobby(id, c);
+        const std::uint64_t sequence = room.AddMember(id, c.id);
+        c.room = &room;
+        const auto entered = Make(PlayerEntered{sequence, room.Members().back().member});
+        for (const auto& m : room.Members())
+            if (m.connection != id) Deliver(m.connection, entered);
+        Deliver(id, Make(JoinedRoom{created, room.Snapshot()}));
+        if (room.IsVisible()) MarkListed(room);
+    }
+
+    void Leave(ConnectionId id, Connection& c, bool dropped) {
+        CoreRoom& room = *c.room;
+        c.room = nullptr;
+        auto removal = room.RemoveMember(id, dropped);
+        if (!removal) return;
+        if (dropped) Hold(removal->member.id);  // released when the room goes
+        Broadcast(room, Make(PlayerLeft{removal->leftSequence, removal->member, dropped}));
+        if (removal->masterSequence) {
+            const auto* master = room.FindMember(room.MasterClient());
+            Broadcast(room, Make(MasterClientSwitched{*removal->masterSequence, master->member}));
+        }
+        if (room.Members().empty()) {
+            RemoveRoom(room);
+        } else if (room.IsVisible()) {
+            MarkListed(room);
+        }
+    }
+
+    // ---- Requests ----
+
+    bool Require(ConnectionId id, const Connection& c, std::string_view request, bool inRoom) {
+        if (!c.bound) return Refuse(id, request, RoomErrorCode::InvalidState, "connect first");
+        if (inRoom && !c.room) return Refuse(id, request, RoomErrorCode::InvalidState, "not in a room");
+        if (!inRoom && c.room) return Refuse(id, request, RoomErrorCode::InvalidState, "already in a room");
+        return true;
+    }
+
+    void Handle(ConnectionId id, Connection& c, ConnectRequest& r) {
+        const auto type = ConnectRequest::Type;
+        if (c.bound) return (void)Refuse(id, type, RoomErrorCode::InvalidState, "already connected");
+        if (!RoomLimits::IsValidName(r.appVersion, limits().maxAppVersionLength))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the app version is not a valid name");
+        if (!RoomLimits::IsValidName(r.id, limits().maxIdentityLength))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the identity is not a valid name");
+        if (r.resumeToken.size() > limits().maxResumeTokenLength)
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the resume token is too long");
+        auto it = identities.find(r.id);
+        if (it != identities.end() && !SameToken(it->second.token, r.resumeToken))
+            return (void)Refuse(id, type, RoomErrorCode::IdentityInUse, "the identity is in use");
+        const std::string token = it != identities.end() ? it->second.token : options.tokenSource();
+        if (it != identities.end() && it->second.connection != 0) Replace(it->second.connection);
+        IdentityBinding& binding = identities[r.id];
+        binding.token = token;
+        binding.connection = id;
+        c.bound = true;
+        c.appVersion = std::move(r.appVersion);
+        c.id = std::move(r.id);
+        Log("connection " + std::to_string(id) + " is " + c.id + " (app " + c.appVersion + ")");
+        Deliver(id, Make(Welcome{c.id, binding.token}));
+        EnterLobby(id, c);
+    }
+
+    // The identity's old connection gives way to one that resumed it.
+    void Replace(ConnectionId old) {
+        Deliver(old,
+                Make(Disconnected{RoomErrorCode::ConnectionReplaced, "the identity was resumed elsewhere"}));
+        Drop(old, "replaced");
+    }
+
+    void Handle(ConnectionId id, Connection& c, CreateRoomRequest& r) {
+        const auto type = CreateRoomRequest::Type;
+        if (!Require(id, c, type, false)) return;
+        if (auto problem = CheckOptions(r.options))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        if (r.name && !RoomLimits::IsValidName(*r.name, limits().maxRoomNameLength))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the room name is not a valid name");
+        Lobby& lobby = lobbies[c.appVersion];
+        if (r.name && lobby.byName.contains(*r.name))
+            return (void)Refuse(id, type, RoomErrorCode::RoomNameTaken, "a room of that name exists");
+        if (roomCount >= limits().maxRooms)
+            return (void)Refuse(id, type, RoomErrorCode::ServiceFull,
+                                "the service holds all the rooms it can");
+        std::string name = r.name ? std::move(*r.name) : PickRoomName(lobby);
+        CoreRoom& room = AddRoom(lobby, c.appVersion, std::move(name), r.options);
+        Join(id, c, room, true);
+    }
+
+    std::optional<std::string> CheckOptions(const RoomOptions& o) const {
+        if (o.maxPlayers < 0 || o.maxPlayers > limits().maxPlayersPerRoom)
+            return "the maximum of players must be from 0 to " + std::to_string(limits().maxPlayersPerRoom);
+        if (o.lobbyProperties.size() > limits().maxLobbyProperties)
+            return "more than " + std::to_string(limits().maxLobbyProperties) + " lobby-visible properties";
+        for (const auto& key : o.lobbyProperties)
+            if (auto problem = RoomLimits::CheckProperty(key, {}, limits())) return problem;
+        if (auto problem = RoomLimits::CheckTable(o.initialProperties, limits())) return problem;
+        PropertyTable stored;
+        for (const auto& [key, value] : o.initialProperties)
+            if (!IsNull(value)) stored.Set(key, value);
+        if (stored.Size() > limits().maxKeysPerRoom)
+            return "the room would hold more than " + std::to_string(limits().maxKeysPerRoom) + " keys";
+        if (RoomLimits::TableBytes(stored) > limits().maxBytesPerRoom)
+            return "the room would hold more than " + std::to_string(limits().maxBytesPerRoom) + " bytes";
+        return std::nullopt;
+    }
+
+    void Handle(ConnectionId id, Connection& c, JoinRoomRequest& r) {
+        const auto type = JoinRoomRequest::Type;
+        if (!Require(id, c, type, false)) return;
+        Lobby& lobby = lobbies[c.appVersion];
+        auto it = lobby.byName.find(r.name);
+        if (it == lobby.byName.end())
+            return (void)Refuse(id, type, RoomErrorCode::RoomDoesNotExist, "the room does not exist");
+        CoreRoom& room = *it->second;
+        // A member whose connection dropped comes back to its room even when it was closed meanwhile.
+        if (!room.IsOpen() && !room.WasDropped(c.id))
+            return (void)Refuse(id, type, RoomErrorCode::RoomClosed, "the room is closed");
+        if (room.IsFull()) return (void)Refuse(id, type, RoomErrorCode::RoomFull, "the room is full");
+        Join(id, c, room, false);
+    }
+
+    void Handle(ConnectionId id, Connection& c, JoinRandomRoomRequest& r) {
+        const auto type = JoinRandomRoomRequest::Type;
+        if (!Require(id, c, type, false)) return;
+        if (r.maxPlayers < 0 || r.maxPlayers > limits().maxPlayersPerRoom)
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest,
+                                "the maximum of players is out of range");
+        if (r.expectedProperties.Size() > limits().maxLobbyProperties)
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "too many expected properties");
+        if (auto problem = RoomLimits::CheckTable(r.expectedProperties, limits()))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        std::vector<CoreRoom*> candidates;
+        for (const auto& [serial, room] : lobbies[c.appVersion].bySerial)
+            if (Fits(*room, r)) candidates.push_back(room);
+        if (candidates.empty())
+            return (void)Refuse(id, type, RoomErrorCode::NoRandomMatch, "no open room matches");
+        const auto pick = random.Next(static_cast<std::int32_t>(candidates.size()));
+        Join(id, c, *candidates[static_cast<std::size_t>(pick)], false);
+    }
+
+    static bool Fits(const CoreRoom& room, const JoinRandomRoomRequest& r) {
+        return room.IsOpen() && room.IsVisible() && !room.IsFull() &&
+               (r.maxPlayers == 0 || room.MaxPlayers() == r.maxPlayers) &&
+               room.LobbyView().Matches(r.expectedProperties);
+    }
+
+    void Handle(ConnectionId id, Connection& c, LeaveRoomRequest&) {
+        if (!Require(id, c, LeaveRoomRequest::Type, true)) return;
+        Leave(id, c, false);
+        Deliver(id, Make(LeftRoom{}));
+        EnterLobby(id, c);
+    }
+
+    void Handle(ConnectionId id, Connection& c, SetRoomPropertiesRequest& r) {
+        const auto type = SetRoomPropertiesRequest::Type;
+        if (!Require(id, c, type, true)) return;
+        CoreRoom& room = *c.room;
+        if (r.properties.Empty()) return (void)Refuse(id, type, RoomErrorCode::BadRequest, "no properties");
+        if (r.expected.Size() > limits().maxKeysPerRoom)
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "too many expected properties");
+        for (const auto* table : {&r.properties, &r.expected})
+            if (auto problem = RoomLimits::CheckTable(*table, limits()))
+                return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        if (auto problem = room.CheckFits(r.properties, limits()))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        if (!room.Properties().Matches(r.expected))
+            return (void)Refuse(id, type, RoomErrorCode::ExpectedMismatch, "the expected values do not hold");
+        bool lobbyChanged = false;
+        const std::uint64_t sequence = room.Apply(r.properties, lobbyChanged);
+        ++stats.appliedWrites;
+        Broadcast(room, Make(PropertiesChanged{sequence, std::move(r.properties), c.id}));
+        if (lobbyChanged && room.IsVisible()) MarkListed(room);
+    }
+
+    void Handle(ConnectionId id, Connection& c, SetRoomFlagsRequest& r) {
+        const auto type = SetRoomFlagsRequest::Type;
+        if (!Require(id, c, type, true)) return;
+        if (!r.isVisible && !r.isOpen) return (void)Refuse(id, type, RoomErrorCode::BadRequest, "no flags");
+        CoreRoom& room = *c.room;
+        const bool wasVisible = room.IsVisible();
+        const std::uint64_t sequence = room.SetFlags(r.isVisible, r.isOpen);
+        Broadcast(room, Make(RoomFlagsChanged{sequence, room.IsVisible(), room.IsOpen()}));
+        if (wasVisible || room.IsVisible()) MarkListed(room);
+    }
+
+    void Handle(ConnectionId id, Connection& c, SetMasterClientRequest& r) {
+        const auto type = SetMasterClientRequest::Type;
+        if (!Require(id, c, type, true)) return;
+        CoreRoom& room = *c.room;
+        if (room.MasterClient() != c.id)
+            return (void)Refuse(id, type, RoomErrorCode::NotMasterClient, "only the master client may");
+        const auto* target = room.FindMember(r.id);
+        if (!target) return (void)Refuse(id, type, RoomErrorCode::NoSuchMember, "no such member");
+        const RoomMember master = target->member;
+        Broadcast(room, Make(MasterClientSwitched{room.SetMasterClient(master.id), master}));
+    }
+
+    void Handle(ConnectionId id, Connection& c, RemoteCallRequest& r) {
+        const auto type = RemoteCallRequest::Type;
+        if (!Require(id, c, type, true)) return;
+        if (auto problem = CheckCall(r)) return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        CoreRoom& room = *c.room;
+        const CoreRoom::Member* target = nullptr;
+        if (!r.target.empty() && !(target = room.FindMember(r.target)))
+            return (void)Refuse(id, type, RoomErrorCode::NoSuchMember, "no such member");
+        const auto message =
+            Make(RemoteCall{std::move(r.method), std::move(r.arguments), room.FindMember(c.id)->member});
+        if (target)
+            Deliver(target->connection, message);
+        else
+            Broadcast(room, message);
+    }
+
+    std::optional<std::string> CheckCall(const RemoteCallRequest& r) const {
+        if (!RoomLimits::IsValidName(r.method, limits().maxMethodNameLength))
+            return "the method is not a valid name";
+        if (r.arguments.size() > limits().maxCallArguments)
+            return "more than " + std::to_string(limits().maxCallArguments) + " arguments";
+        std::size_t bytes = 0;
+        for (const auto& a : r.arguments) bytes += a.size();
+        if (bytes > limits().maxCallBytes)
+            return "the arguments are longer than " + std::to_string(limits().maxCallBytes) + " bytes";
+        return std::nullopt;
+    }
+
+    // ---- Connections ----
+
+    void Drop(ConnectionId id, const char* why) {
+        auto it = connections.find(id);
+        if (it == connections.end()) return;
+        Connection& c = it->second;
+        if (c.room) Leave(id, c, true);
+        LeaveLobby(id, c);
+        if (c.bound) Unbind(c, id);
+        Log("connection " + std::to_string(id) + " " + why);
+        connections.erase(id);
+    }
+};
+
+RoomServiceCore::RoomServiceCore(RoomServiceCoreOptions options)
+    : _impl(std::make_unique<Impl>(std::move(options))) {}
+
+RoomServiceCore::~RoomServiceCore() = default;
+
+std::optional<ConnectionId> RoomServiceCore::Open(MessageSink sink) {
+    if (_impl->connections.size() >= _impl->limits().maxConnections) return std::nullopt;
+    const ConnectionId id = _impl->nextConnection++;
+    Connection connection;
+    connection.sink = std::move(sink);
+    _impl->connections.emplace(id, std::move(connection));
+    _impl->Log("connection " + std::to_string(id) + " opened");
+    return id;
+}
+
+void RoomServiceCore::Receive(ConnectionId connection, ClientMessage message) {
+    auto it = _impl->connections.find(connection);
+    if (it == _impl->connections.end()) return;
+    std::visit([&](auto& request) { _impl->Handle(connection, it->second, request); }, message);
+    _impl->AfterRequest();
+}
+
+void RoomServiceCore::Close(ConnectionId connection) {
+    _impl->Drop(connection, "closed");
+    _impl->AfterRequest();
+}
+
+void RoomServiceCore::PublishRoomList() {
+    _impl->PublishAll();
+}
+
+const RoomServiceLimits& RoomServiceCore::Limits() const {
+    return _impl->limits();
+}
+
+const RoomServiceStats& RoomServiceCore::Stats() const {
+    return _impl->stats;
+}
+
+std::size_t RoomServiceCore::ConnectionCount() const {
+    return _impl->connections.size();
+}
+
+std::size_t RoomServiceCore::RoomCount() const {
+    return _impl->roomCount;
+}
+
+std::optional<RoomSnapshot> RoomServiceCore::FindRoom(std::string_view appVersion,
+                                                      std::string_view name) const {
+    auto lobby = _impl->lobbies.find(appVersion);
+    if (lobby == _impl->lobbies.end()) return std::nullopt;
+    auto room = lobby->second.byName.find(std::string(name));
+    if (room == lobby->second.byName.end()) return std::nullopt;
+    return room->second->Snapshot();
+}
+
+}  // namespace cardroom
