@@ -4,6 +4,8 @@
 
 namespace cardroom {
 
-RoomTiming& RoomTiming::Current() { return DeviceContext::Current().Statics<RoomTiming>(); }
+RoomTiming& RoomTiming::Current() {
+    return DeviceContext::Current().Statics<RoomTiming>();
+}
 
 }  // namespace cardroom

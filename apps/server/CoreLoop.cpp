@@ -1,0 +1,209 @@
+#include "CoreLoop.h"
+
+#include "Network/RoomProtocol.h"
+#include "Network/TransportErrorCode.h"
+#include "ServerLog.h"
+
+namespace cardroom::server {
+
+// A message on its way to one or more connections, encoded when first sent.
+struct CoreLoop::Encoded {
+    explicit Encoded(ServerMessagePtr m) : message(std::move(m)) {}
+
+    std::shared_ptr<const std::string> Text(const std::shared_ptr<Encoded>& self) {
+        std::call_once(once, [this] { text = RoomProtocol::Encode(*message); });
+        return {self, &text};
+    }
+    std::string Reason() const {
+        const auto* end = std::get_if<Disconnected>(message.get());
+        return end ? end->message : std::string();
+    }
+
+    ServerMessagePtr message;
+    std::once_flag once;
+    std::string text;
+};
+
+CoreLoop::CoreLoop(RoomServiceCoreOptions options, WebSocketServer& server, ServerLog& log,
+                   std::chrono::milliseconds roomListInterval)
+    : _core([&] {
+          options.publishRoomListAtOnce = roomListInterval.count() == 0;
+          options.log = [&log](std::string_view line) { log.Line(line); };
+          return std::move(options);
+      }()),
+      _server(server),
+      _log(log),
+      _roomListInterval(roomListInterval),
+      _maxErrors(_core.Limits().maxErrorsPerConnection),
+      _outgoing(server.Loops()) {}
+
+CoreLoop::~CoreLoop() {
+    Stop();
+}
+
+void CoreLoop::Open(std::shared_ptr<CoreLink> link) {
+    Push(std::move(link), Opened{});
+}
+
+void CoreLoop::Receive(std::shared_ptr<CoreLink> link, ClientMessage message) {
+    Push(std::move(link), std::move(message));
+}
+
+void CoreLoop::Refuse(std::shared_ptr<CoreLink> link, RequestFailed failure) {
+    Push(std::move(link), std::move(failure));
+}
+
+void CoreLoop::Close(std::shared_ptr<CoreLink> link, std::string reason) {
+    Push(std::move(link), Ended{std::move(reason)});
+}
+
+void CoreLoop::Push(std::shared_ptr<CoreLink> link, Event event) {
+    bool wake = false;
+    {
+        std::lock_guard guard(_lock);
+        _queue.push_back({std::move(link), std::move(event)});
+        wake = _waiting;
+        _waiting = false;
+    }
+    if (wake) _wake.notify_one();
+}
+
+void CoreLoop::Start() {
+    _thread = std::thread([this] { Run(); });
+}
+
+void CoreLoop::Stop() {
+    {
+        std::lock_guard guard(_lock);
+        _stopping = true;
+    }
+    _wake.notify_one();
+    if (_thread.joinable()) _thread.join();
+}
+
+void CoreLoop::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto nextPublish = Clock::now() + _roomListInterval;
+    std::vector<Item> work;
+    for (;;) {
+        bool stopping = false;
+        {
+            std::unique_lock lock(_lock);
+            if (_queue.empty() && !_stopping) {
+                _waiting = true;
+                if (_roomListInterval.count() > 0)
+                    _wake.wait_until(lock, nextPublish);
+                else
+                    _wake.wait(lock);
+                _waiting = false;
+            }
+            work.swap(_queue);
+            stopping = _stopping && work.empty();
+        }
+        for (Item& item : work) Handle(item);
+        work.clear();
+        EndTooManyErrors();
+        if (_roomListInterval.count() > 0 && Clock::now() >= nextPublish) {
+            _core.PublishRoomList();
+            nextPublish = Clock::now() + _roomListInterval;
+        }
+        Flush();
+        if (stopping) return;
+    }
+}
+
+void CoreLoop::Handle(Item& item) {
+    CoreLink& link = *item.link;
+    if (std::holds_alternative<Opened>(item.event)) return OpenInCore(item.link);
+    if (!link.open || link.ended) return;
+    if (auto* ended = std::get_if<Ended>(&item.event)) {
+        link.ended = true;
+        _log.Line("connection " + std::to_string(link.id) + " (" + link.peer->Remote() +
+                  ") ended: " + ended->reason);
+        _core.Close(link.id);
+        return;
+    }
+    if (auto* failure = std::get_if<RequestFailed>(&item.event)) {
+        _log.Line("refused " + (failure->request.empty() ? std::string("a frame") : failure->request) +
+                  " from connection " + std::to_string(link.id) + ": " + std::to_string(failure->code) + " " +
+                  failure->message);
+        Send(item.link, std::make_shared<const ServerMessage>(std::move(*failure)));
+        CountError(item.link);
+        return;
+    }
+    _core.Receive(link.id, std::move(std::get<ClientMessage>(item.event)));
+}
+
+void CoreLoop::OpenInCore(const std::shared_ptr<CoreLink>& link) {
+    auto id = _core.Open([this, link](const ServerMessagePtr& message) { Sink(link, message); });
+    if (!id) {
+        _log.Line("connection from " + link->peer->Remote() + " refused: the server is full");
+        link->ended = true;
+        Send(link,
+             std::make_shared<const ServerMessage>(Disconnected{RoomErrorCode::ServiceFull, "server full"}),
+             true);
+        return;
+    }
+    link->id = *id;
+    link->open = true;
+}
+
+void CoreLoop::Sink(const std::shared_ptr<CoreLink>& link, const ServerMessagePtr& message) {
+    if (const auto* end = std::get_if<Disconnected>(message.get())) {
+        // The core has already let go of this connection (its identity was resumed elsewhere).
+        (void)end;
+        link->ended = true;
+        return Send(link, message, true);
+    }
+    Send(link, message);
+    if (const auto* failure = std::get_if<RequestFailed>(message.get())) {
+        if (failure->code == RoomErrorCode::BadRequest || failure->code == RoomErrorCode::IdentityInUse)
+            CountError(link);
+    }
+}
+
+void CoreLoop::CountError(const std::shared_ptr<CoreLink>& link) {
+    if (++link->errors == _maxErrors + 1) _overErrorLimit.push_back(link);
+}
+
+// The core may not be called from inside its sinks, so connections over the error limit end here, after
+// the request that tipped them over.
+void CoreLoop::EndTooManyErrors() {
+    for (const auto& link : _overErrorLimit) {
+        if (link->ended) continue;
+        link->ended = true;
+        const std::string why = "more than " + std::to_string(_maxErrors) + " refused messages";
+        _log.Line("connection " + std::to_string(link->id) + " (" + link->peer->Remote() +
+                  ") closed: " + why);
+        _core.Close(link->id);
+        Send(link, std::make_shared<const ServerMessage>(Disconnected{RoomErrorCode::TooManyErrors, why}),
+             true);
+    }
+    _overErrorLimit.clear();
+}
+
+void CoreLoop::Send(const std::shared_ptr<CoreLink>& link, ServerMessagePtr message, bool closeAfter) {
+    // The core hands one shared message to every member it goes to, one after the other.
+    if (message != _lastMessage) {
+        _lastEncoded = std::make_shared<Encoded>(message);
+        _lastMessage = std::move(message);
+    }
+    _outgoing[link->loop].push_back({link, _lastEncoded, closeAfter});
+}
+
+void CoreLoop::Flush() {
+    for (std::size_t loop = 0; loop < _outgoing.size(); ++loop) {
+        if (_outgoing[loop].empty()) continue;
+        _server.Post(loop, [batch = std::move(_outgoing[loop])] {
+            for (const Outgoing& out : batch) {
+                out.link->peer->Send(out.message->Text(out.message));
+                if (out.closeAfter) out.link->peer->Close(out.message->Reason());
+            }
+        });
+        _outgoing[loop] = {};
+    }
+    _lastMessage.reset();
+    _lastEncoded.reset();
+}
+
+}  // namespace cardroom::server

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "RoomService/RoomServiceCore.h"
+#include "WebSocketServer.h"
+
+namespace cardroom::server {
+
+class ServerLog;
+
+// One connection as the room thread knows it. The I/O side only holds it; every field but `peer` and
+// `loop` belongs to the room thread.
+struct CoreLink {
+    std::shared_ptr<Peer> peer;
+    std::size_t loop = 0;
+    ConnectionId id = 0;
+    bool open = false;   // the core knows the connection
+    bool ended = false;  // the core is done with it; what still arrives is dropped
+    std::size_t errors = 0;
+};
+
+// The thread that owns the room-service core. I/O threads queue what their connections read; the thread
+// feeds it to the core in arrival order and hands what the core sends to the connections' I/O loops, in
+// one batch per loop. Each message is encoded once, by the first I/O thread that sends it.
+class CoreLoop {
+public:
+    CoreLoop(RoomServiceCoreOptions options, WebSocketServer& server, ServerLog& log,
+             std::chrono::milliseconds roomListInterval);
+    ~CoreLoop();
+    CoreLoop(const CoreLoop&) = delete;
+    CoreLoop& operator=(const CoreLoop&) = delete;
+
+    // From the I/O threads; the calls of one connection keep their order.
+    void Open(std::shared_ptr<CoreLink> link);
+    void Receive(std::shared_ptr<CoreLink> link, ClientMessage message);
+    // A refusal by the transport (unreadable frame, rate): answered in order with the core's own answers and
+    // counted as an error of the connection.
+    void Refuse(std::shared_ptr<CoreLink> link, RequestFailed failure);
+    void Close(std::shared_ptr<CoreLink> link, std::string reason);
+
+    void Start();
+    // Handles what is queued, then ends the thread.
+    void Stop();
+
+    struct Encoded;
+
+private:
+    struct Opened {};
+    struct Ended {
+        std::string reason;
+    };
+    using Event = std::variant<Opened, ClientMessage, RequestFailed, Ended>;
+    struct Item {
+        std::shared_ptr<CoreLink> link;
+        Event event;
+    };
+    struct Outgoing {
+        std::shared_ptr<CoreLink> link;
+        std::shared_ptr<Encoded> message;
+        bool closeAfter = false;
+    };
+
+    void Push(std::shared_ptr<CoreLink> link, Event event);
+    void Run();
+    void Handle(Item& item);
+    void OpenInCore(const std::shared_ptr<CoreLink>& link);
+    void Sink(const std::shared_ptr<CoreLink>& link, const ServerMessagePtr& message);
+    void CountError(const std::shared_ptr<CoreLink>& link);
+    void EndTooManyErrors();
+    void Send(const std::shared_ptr<CoreLink>& link, ServerMessagePtr message, bool closeAfter = false);
+    void Flush();
+
+    RoomServiceCore _core;
+    WebSocketServer& _server;
+    ServerLog& _log;
+    std::chrono::milliseconds _roomListInterval;
+    std::size_t _maxErrors;
+
+    std::mutex _lock;
+    std::condition_variable _wake;
+    std::vector<Item> _queue;
+    bool _waiting = false;
+    bool _stopping = false;
+    std::thread _thread;
+
+    // Room thread only.
+    std::vector<std::vector<Outgoing>> _outgoing;  // per I/O loop
+    ServerMessagePtr _lastMessage;
+    std::shared_ptr<Encoded> _lastEncoded;
+    std::vector<std::shared_ptr<CoreLink>> _overErrorLimit;
+};
+
+}  // namespace cardroom::server

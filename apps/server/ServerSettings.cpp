@@ -1,0 +1,137 @@
+#include "ServerSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+namespace cardroom::server {
+
+namespace {
+
+struct Setting {
+    const char* name;  // the option without its dashes; the variable is CARDROOMD_ and the name in capitals
+    std::string help;
+    std::function<void(ServerSettings&, const std::string& value, const std::string& source)> apply;
+};
+
+std::uint64_t Number(const std::string& value, const std::string& source, std::uint64_t min,
+                     std::uint64_t max) {
+    std::uint64_t n = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || n < min || n > max)
+        throw SettingsError(source + " must be a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", got '" + value + "'");
+    return n;
+}
+
+template <class T>
+Setting Limit(const char* name, const char* help, T RoomServiceLimits::*field, std::uint64_t min = 1) {
+    const std::string described = std::string(help) + " (" + std::to_string(RoomServiceLimits{}.*field) + ")";
+    return {name, described,
+            [field, min](ServerSettings& s, const std::string& value, const std::string& source) {
+                s.limits.*field = static_cast<T>(
+                    Number(value, source, min, static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
+            }};
+}
+
+template <class T>
+Setting Whole(const char* name, const char* help, T ServerSettings::*field, std::uint64_t min,
+              std::uint64_t max) {
+    return {name, help,
+            [field, min, max](ServerSettings& s, const std::string& value, const std::string& source) {
+                s.*field = static_cast<T>(Number(value, source, min, max));
+            }};
+}
+
+Setting Text(const char* name, const char* help, std::string ServerSettings::*field) {
+    return {name, help,
+            [field](ServerSettings& s, const std::string& value, const std::string&) { s.*field = value; }};
+}
+
+const std::vector<Setting>& Settings() {
+    using L = RoomServiceLimits;
+    using S = ServerSettings;
+    static const std::vector<Setting> settings = {
+        Text("listen", "ADDRESS   the address to listen on (127.0.0.1)", &S::address),
+        Whole("port", "N           the port; 0 picks a free one (7411)", &S::port, 0, 65535),
+        Whole("threads", "N        I/O threads (0: one per core beside the room thread)", &S::threads, 0,
+              256),
+        Text("certificate", "FILE  PEM certificate chain: serve wss:// instead of ws://",
+             &S::certificateFile),
+        Text("key", "FILE          PEM private key of the certificate", &S::keyFile),
+        Whole("idle-timeout", "SECONDS  drop a connection silent this long (60)", &S::idleSeconds, 5, 86400),
+        Whole("room-list-interval", "MS  gather room-list changes this long (100)", &S::roomListMilliseconds,
+              0, 60000),
+        Limit("max-connections", "N", &L::maxConnections),
+        Limit("max-rooms", "N", &L::maxRooms),
+        Limit("max-room-name-length", "BYTES", &L::maxRoomNameLength),
+        Limit("max-identity-length", "BYTES", &L::maxIdentityLength),
+        Limit("max-app-version-length", "BYTES", &L::maxAppVersionLength),
+        Limit("max-players-per-room", "N", &L::maxPlayersPerRoom),
+        Limit("max-keys-per-room", "N", &L::maxKeysPerRoom),
+        Limit("max-bytes-per-room", "BYTES", &L::maxBytesPerRoom),
+        Limit("max-key-length", "BYTES", &L::maxKeyLength),
+        Limit("max-string-length", "BYTES", &L::maxStringLength),
+        Limit("max-array-length", "N", &L::maxArrayLength),
+        Limit("max-lobby-properties", "N", &L::maxLobbyProperties),
+        Limit("max-method-name-length", "BYTES", &L::maxMethodNameLength),
+        Limit("max-call-arguments", "N", &L::maxCallArguments, 0),
+        Limit("max-call-bytes", "BYTES", &L::maxCallBytes),
+        Limit("max-frame-bytes", "BYTES", &L::maxFrameBytes, 64),
+        Limit("max-messages-per-second", "N", &L::maxMessagesPerSecond),
+        Limit("max-errors-per-connection", "N", &L::maxErrorsPerConnection),
+        Limit("max-queued-bytes", "BYTES  a connection's unsent output before it is dropped",
+              &L::maxQueuedBytesPerConnection, 1024),
+    };
+    return settings;
+}
+
+std::string VariableOf(const std::string& name) {
+    std::string variable = "CARDROOMD_";
+    for (char c : name)
+        variable += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return variable;
+}
+
+const Setting* Find(const std::string& name) {
+    for (const Setting& s : Settings())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+ServerSettings ServerSettings::Read(const std::vector<std::string>& words,
+                                    const std::function<const char*(const char*)>& getenv) {
+    ServerSettings settings;
+    for (const Setting& s : Settings()) {
+        const std::string variable = VariableOf(s.name);
+        if (const char* value = getenv(variable.c_str())) s.apply(settings, value, variable);
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--help" || word == "-h") {
+            settings.help = true;
+            continue;
+        }
+        const Setting* s = word.rfind("--", 0) == 0 ? Find(word.substr(2)) : nullptr;
+        if (!s) throw SettingsError("unknown option '" + word + "' (--help lists them)");
+        if (i + 1 == words.size()) throw SettingsError("option '" + word + "' needs a value");
+        s->apply(settings, words[++i], word);
+    }
+    if (settings.certificateFile.empty() != settings.keyFile.empty())
+        throw SettingsError("--certificate and --key go together");
+    return settings;
+}
+
+std::string ServerSettings::Usage() {
+    std::string usage =
+        "usage: cardroomd [options]\n"
+        "Every option may also be given as an environment variable: --max-rooms 10 is "
+        "CARDROOMD_MAX_ROOMS=10.\n";
+    for (const Setting& s : Settings()) usage += std::string("  --") + s.name + " " + s.help + "\n";
+    return usage;
+}
+
+}  // namespace cardroom::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RoomService/RoomServiceLimits.h"
+
+namespace cardroom::server {
+
+// The port cardroomd listens on unless told otherwise.
+inline constexpr std::uint16_t DefaultPort = 7411;
+
+// A setting that cannot be used: one line on stderr, exit status 2.
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything cardroomd can be told, from the environment (CARDROOMD_PORT ...) and the command line
+// (--port ...); the command line wins.
+struct ServerSettings {
+    std::string address = "127.0.0.1";
+    std::uint16_t port = DefaultPort;
+    int threads = 0;  // I/O threads; 0: one per core beside the room thread, at most 8
+    std::string certificateFile;
+    std::string keyFile;
+    int idleSeconds = 60;
+    int roomListMilliseconds = 100;  // how often room-list changes are pushed to the lobby
+    RoomServiceLimits limits;
+    bool help = false;
+
+    // Reads `getenv` first, then the words after the program name.
+    static ServerSettings Read(const std::vector<std::string>& words,
+                               const std::function<const char*(const char*)>& getenv);
+    static std::string Usage();
+};
+
+}  // namespace cardroom::server

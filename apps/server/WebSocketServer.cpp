@@ -1,0 +1,385 @@
+// The only server file that includes Beast: the rest of cardroomd sees WebSocketServer.h.
+#include "WebSocketServer.h"
+
+#include <utility>  // Asio 1.74 uses std::exchange without including it
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace cardroom::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using beast::error_code;
+
+namespace {
+
+class Session;
+
+// One event loop with its thread and the sessions living on it (touched only on that thread).
+struct IoLoop {
+    std::size_t index = 0;
+    asio::io_context context{1};
+    asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+    Session* sessions = nullptr;  // an intrusive list: no allocation per connection
+    bool shuttingDown = false;
+};
+
+}  // namespace
+
+struct WebSocketServer::Impl {
+    WebSocketServerOptions options;
+    PeerAcceptor acceptor;
+    std::vector<std::unique_ptr<IoLoop>> loops;
+    std::unique_ptr<tcp::acceptor> listener;
+    std::atomic<std::size_t> connections{0};
+    std::atomic<bool> stopping{false};
+    std::size_t nextLoop = 0;
+
+    void Accept();
+    void Log(const std::string& line) const {
+        if (options.log) options.log(line);
+    }
+};
+
+namespace {
+
+class Session final : public Peer, public std::enable_shared_from_this<Session> {
+public:
+    Session(WebSocketServer::Impl& server, IoLoop& loop, tcp::socket socket)
+        : _server(server), _loop(loop), _ws(std::move(socket)) {
+        error_code ec;
+        const auto remote = _ws.next_layer().remote_endpoint(ec);
+        _remote = ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
+    }
+
+    void Start() {
+        Link();
+        error_code ignored;
+        _ws.next_layer().set_option(tcp::no_delay(true), ignored);
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.handshake_timeout = std::chrono::seconds(10);
+        timeouts.idle_timeout = std::chrono::seconds(_server.options.idleSeconds);
+        _ws.set_option(timeouts);
+        _ws.read_message_max(_server.options.maxFrame *
+                             std::max<std::size_t>(_server.options.hardFrameFactor, 1));
+        _ws.auto_fragment(false);
+        _ws.async_accept([self = shared_from_this()](error_code ec) { self->Accepted(ec); });
+    }
+
+    void Send(std::shared_ptr<const std::string> text) override {
+        OnLoop([this, text = std::move(text)]() mutable { Enqueue(std::move(text)); });
+    }
+
+    void Close(const std::string& reason) override {
+        OnLoop([this, reason] { CloseWith(websocket::close_code::policy_error, reason); });
+    }
+
+    std::size_t Loop() const override { return _loop.index; }
+    const std::string& Remote() const override { return _remote; }
+
+    void ShutDown() { CloseWith(websocket::close_code::going_away, "server shutting down"); }
+
+    Session* next = nullptr;
+    Session* previous = nullptr;
+
+private:
+    template <class F>
+    void OnLoop(F&& work) {
+        if (_loop.context.get_executor().running_in_this_thread()) return work();
+        asio::post(_loop.context,
+                   [self = shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
+    }
+
+    void Accepted(const error_code& ec) {
+        if (ec) {
+            _server.Log("connection from " + _remote + " refused: handshake failed: " + ec.message());
+            return Finish("handshake failed");
+        }
+        if (_loop.shuttingDown) return ShutDown();
+        _handler = _server.acceptor(shared_from_this());
+        if (!_handler) return CloseWith(websocket::close_code::try_again_later, "server full");
+        ReadHead();
+    }
+
+    // An idle connection waits with nothing but this small inline buffer: the message is only allocated
+    // once its first bytes are here.
+    void ReadHead() {
+        _ws.async_read_some(asio::buffer(_head), [self = shared_from_this()](error_code ec, std::size_t n) {
+            if (ec) return self->Finish(self->Reason(ec));
+            self->_message.assign(self->_head.data(), n);
+            self->_received = n;
+            self->Continue();
+        });
+    }
+
+    void Continue() {
+        if (_ws.is_message_done()) return Deliver();
+        const std::size_t limit = _server.options.maxFrame;
+        if (_received > limit) return Skip();
+        const std::size_t have = _message.size();
+        const std::size_t chunk = std::clamp<std::size_t>(_ws.read_size_hint(4096), 1, limit + 1 - have);
+        _message.resize(have + chunk);
+        _ws.async_read_some(asio::buffer(_message.data() + have, chunk),
+                            [self = shared_from_this(), have](error_code ec, std::size_t n) {
+                                if (ec) return self->Finish(self->Reason(ec));
+                                self->_message.resize(have + n);
+                                self->_received += n;
+                                self->Continue();
+                            });
+    }
+
+    // Reads the rest of an oversized frame into a scratch buffer and forgets it.
+    void Skip() {
+        _message.resize(16 * 1024);
+        _ws.async_read_some(asio::buffer(_message),
+                            [self = shared_from_this()](error_code ec, std::size_t n) {
+                                if (ec) return self->Finish(self->Reason(ec));
+                                self->_received += n;
+                                self->Continue();
+                            });
+    }
+
+    void Deliver() {
+        if (_closing || !_handler) return;
+        if (_received > _server.options.maxFrame)
+            _handler->Refused(FrameFault::TooLarge, _received);
+        else if (!_ws.got_text())
+            _handler->Refused(FrameFault::Binary, _received);
+        else
+            _handler->Received(std::move(_message));
+        _message = std::string();
+        if (!_closing) ReadHead();
+    }
+
+    void Enqueue(std::shared_ptr<const std::string> text) {
+        if (_closing || _finished) return;
+        _queuedBytes += text->size();
+        if (_queuedBytes > _server.options.maxQueuedBytes) {
+            _server.Log("connection from " + _remote + " dropped: it reads too slowly");
+            return Drop("outgoing queue full");
+        }
+        _queue.push_back(std::move(text));
+        if (!_writing) WriteNext();
+    }
+
+    void WriteNext() {
+        if (_queue.empty()) {
+            _queue.clear();
+            if (_closeReason) StartClose();
+            return;
+        }
+        if (_sending.empty()) {
+            _sending.swap(_queue);
+            _sendIndex = 0;
+        }
+        _writing = true;
+        _ws.async_write(asio::buffer(*_sending[_sendIndex]),
+                        [self = shared_from_this()](error_code ec, std::size_t) { self->Written(ec); });
+    }
+
+    void Written(const error_code& ec) {
+        _writing = false;
+        if (_finished) return;
+        _queuedBytes -= _sending[_sendIndex]->size();
+        _sending[_sendIndex].reset();
+        if (ec) return Finish(Reason(ec));
+        if (++_sendIndex == _sending.size()) {
+            _sending.clear();
+            if (_queue.empty()) {
+                _sending.shrink_to_fit();
+                _queue.shrink_to_fit();
+            }
+        }
+        if (!_sending.empty()) {
+            _writing = true;
+            _ws.async_write(asio::buffer(*_sending[_sendIndex]),
+                            [self = shared_from_this()](error_code wec, std::size_t) { self->Written(wec); });
+            return;
+        }
+        WriteNext();
+    }
+
+    void CloseWith(websocket::close_code code, const std::string& reason) {
+        if (_closing || _finished) return;
+        _closing = true;
+        _closeReason = websocket::close_reason(code, reason.substr(0, 120));
+        if (!_ws.is_open()) return Drop(reason);
+        if (!_writing) StartClose();
+    }
+
+    void StartClose() {
+        if (_closeStarted) return;
+        _closeStarted = true;
+        const std::string why(_closeReason->reason.c_str());
+        _ws.async_close(*_closeReason, [self = shared_from_this(), why](error_code) { self->Finish(why); });
+    }
+
+    void Drop(const std::string& reason) {
+        _closing = true;
+        error_code ignored;
+        _ws.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
+        _ws.next_layer().close(ignored);
+        Finish(reason);
+    }
+
+    std::string Reason(const error_code& ec) const {
+        if (ec == websocket::error::closed) return "closed by the client";
+        if (ec == websocket::error::message_too_big) return "frame too large";
+        if (ec == beast::error::timeout) return "timed out";
+        return ec.message();
+    }
+
+    void Finish(const std::string& reason) {
+        if (_finished) return;
+        _finished = true;
+        _queue.clear();
+        _sending.clear();
+        Unlink();
+        if (_handler) _handler->Closed(_closeReason ? std::string(_closeReason->reason.c_str()) : reason);
+        _handler.reset();
+        --_server.connections;
+        if (_loop.shuttingDown && !_loop.sessions) _loop.work.reset();
+    }
+
+    void Link() {
+        next = _loop.sessions;
+        if (next) next->previous = this;
+        _loop.sessions = this;
+    }
+    void Unlink() {
+        if (previous)
+            previous->next = next;
+        else
+            _loop.sessions = next;
+        if (next) next->previous = previous;
+        next = previous = nullptr;
+    }
+
+    WebSocketServer::Impl& _server;
+    IoLoop& _loop;
+    websocket::stream<tcp::socket, false> _ws;
+    std::string _remote;
+    std::unique_ptr<PeerHandler> _handler;
+    std::array<char, 128> _head{};
+    std::string _message;
+    std::size_t _received = 0;  // bytes of the current frame, also those skipped
+    std::vector<std::shared_ptr<const std::string>> _queue;
+    std::vector<std::shared_ptr<const std::string>> _sending;
+    std::size_t _sendIndex = 0;
+    std::size_t _queuedBytes = 0;
+    std::optional<websocket::close_reason> _closeReason;
+    bool _writing = false;
+    bool _closing = false;
+    bool _closeStarted = false;
+    bool _finished = false;
+};
+
+}  // namespace
+
+void WebSocketServer::Impl::Accept() {
+    IoLoop& target = *loops[nextLoop++ % loops.size()];
+    listener->async_accept(target.context, [this, &target](error_code ec, tcp::socket socket) {
+        if (stopping) return;
+        if (!ec) {
+            if (connections >= options.maxConnections) {
+                Log("connection refused: the server holds its maximum of " +
+                    std::to_string(options.maxConnections) + " connections");
+            } else {
+                ++connections;
+                asio::post(target.context, [this, &target, s = std::move(socket)]() mutable {
+                    std::make_shared<Session>(*this, target, std::move(s))->Start();
+                });
+            }
+        } else if (ec != asio::error::operation_aborted) {
+            Log("accept failed: " + ec.message());
+        }
+        Accept();
+    });
+}
+
+WebSocketServer::WebSocketServer(WebSocketServerOptions options, PeerAcceptor acceptor)
+    : _impl(std::make_unique<Impl>()) {
+    _impl->options = std::move(options);
+    _impl->acceptor = std::move(acceptor);
+    for (int i = 0; i < std::max(_impl->options.threads, 1); ++i) {
+        _impl->loops.push_back(std::make_unique<IoLoop>());
+        _impl->loops.back()->index = static_cast<std::size_t>(i);
+    }
+    error_code ec;
+    const auto address = asio::ip::make_address(_impl->options.address, ec);
+    if (ec) throw std::runtime_error("cannot listen on '" + _impl->options.address + "': not an IP address");
+    const tcp::endpoint endpoint(address, _impl->options.port);
+    _impl->listener = std::make_unique<tcp::acceptor>(_impl->loops.front()->context);
+    _impl->listener->open(endpoint.protocol(), ec);
+    if (!ec) _impl->listener->set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) _impl->listener->bind(endpoint, ec);
+    if (!ec) _impl->listener->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+        throw std::runtime_error("cannot listen on " + _impl->options.address + ":" +
+                                 std::to_string(_impl->options.port) + ": " + ec.message());
+    _impl->Accept();
+}
+
+WebSocketServer::~WebSocketServer() = default;
+
+std::uint16_t WebSocketServer::Port() const {
+    return _impl->listener->local_endpoint().port();
+}
+
+bool WebSocketServer::Secure() const {
+    return false;
+}
+
+void WebSocketServer::Run() {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < _impl->loops.size(); ++i)
+        threads.emplace_back([loop = _impl->loops[i].get()] { loop->context.run(); });
+    _impl->loops.front()->context.run();
+    for (auto& thread : threads) thread.join();
+}
+
+void WebSocketServer::Shutdown() {
+    if (_impl->stopping.exchange(true)) return;
+    asio::post(_impl->loops.front()->context, [impl = _impl.get()] {
+        error_code ignored;
+        impl->listener->close(ignored);
+    });
+    for (auto& loop : _impl->loops) {
+        asio::post(loop->context, [loop = loop.get()] {
+            loop->shuttingDown = true;
+            for (Session* s = loop->sessions; s;) {
+                Session* next = s->next;
+                s->ShutDown();
+                s = next;
+            }
+            if (!loop->sessions) loop->work.reset();
+        });
+    }
+}
+
+void WebSocketServer::Post(std::size_t loop, std::function<void()> work) {
+    asio::post(_impl->loops[loop]->context, std::move(work));
+}
+
+std::size_t WebSocketServer::Loops() const {
+    return _impl->loops.size();
+}
+
+std::size_t WebSocketServer::Connections() const {
+    return _impl->connections;
+}
+
+}  // namespace cardroom::server

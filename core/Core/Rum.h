@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Games/GameName.h"
+#include "Platform/Elements.h"
+#include "ThirdParty/AdMob.h"
+#include "Utils/RoomSingleton.h"
+
+namespace cardroom {
+
+class GameBase;
+class Player;
+
+// The room screen's controller: seats this device's player, lets the master client add computer players,
+// makes a seat object for every claimed seat, starts the room's game when every seat is taken, and leaves.
+class Rum : public RoomSingleton<Rum> {
+public:
+    // The room's state that every part of the table reads (one per device).
+    struct Statics {
+        std::vector<Player*> Players;  // claim order while filling, by seat once the game runs
+        Player* Me = nullptr;
+        std::vector<int> SeatsAvailable;
+        GameBase* Game = nullptr;
+        std::unique_ptr<AdMob::Ad> Ad;
+    };
+    static Statics& State();
+    static std::vector<Player*>& Players() { return State().Players; }
+    static Player* Me() { return State().Me; }
+    static std::vector<int>& SeatsAvailable() { return State().SeatsAvailable; }
+    static GameBase* Game() { return State().Game; }
+    static int Speed();
+    static double CardTime();
+    static double BotTime();
+    // The room's maximum players (2 or 4).
+    static int MaxPlayers();
+
+    Rum();
+    ~Rum() override;
+
+    // The game controllers of the scene, by game; the room screen's setup registers them.
+    void RegisterGame(GameName game, GameBase* controller);
+
+    void SelectSeat();
+    void RequestSeat(int seat);
+    void AddBot();
+    void AddBot(int seat);
+    static Player* Right(const Player& player);
+    static Player* Left(const Player& player);
+    void OnExit();
+    void LeaveRoom();
+    void OnSoundToggleChanged(bool hasSound);
+    void GiftReceived(const std::string& username);
+    static void ShowAd();
+    void LogRoomProps();
+    // The app is about to pause (or resumes): the master client hands its role to another member first.
+    void OnApplicationPause(bool paused);
+
+    void OnRoomPropertiesChanged(const PropertyTable& changed) override;
+    void OnMasterClientSwitched(const RoomMember& newMaster) override;
+    void OnLeftRoom() override;
+    void OnDisconnected(std::int32_t code) override;
+    // Destroys a seat object that was freed while the room was filling.
+    void DestroyPlayer(Player* player);
+
+    Button ExitButton{"ExitButton"};
+    Button AddBotButton{"AddBotButton"};
+    Toggle SoundToggle{"SoundToggle"};
+    Image SoundImage{"SoundImage"};
+    Text RoomText{"RoomText"};
+    std::string VolumeUpSprite = "volume-up";
+    std::string VolumeMuteSprite = "volume-mute";
+    // The seat anchors: "Seat0" is this device's own seat at the bottom.
+    std::array<SceneObject, 4> SeatAnchors{SceneObject("Seat0"), SceneObject("Seat1"), SceneObject("Seat2"),
+                                           SceneObject("Seat3")};
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    FrameTask StartGameWhenFull();
+    FrameTask HideAddBotButtonRoutine();
+    FrameTask BackKeyRoutine();
+    bool Full() const;
+    void DestroyPlayers();
+
+    std::map<GameName, GameBase*> _games;
+    std::vector<std::unique_ptr<Player>> _playerObjects;
+    int _seatRequested = -1;
+    bool _seating = false;
+};
+
+}  // namespace cardroom
