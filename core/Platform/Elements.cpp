@@ -129,6 +129,7 @@ void InputField::EndEdit() {
 void Dropdown::SetOptions(std::vector<std::string> options) {
     _options = std::move(options);
     _value = std::clamp(_value, 0, std::max(0, static_cast<int>(_options.size()) - 1));
+    ShowSelectedOption();
     NotifyChanged();
 }
 
@@ -136,7 +137,18 @@ void Dropdown::SetValueWithoutNotify(int value) {
     value = std::clamp(value, 0, std::max(0, static_cast<int>(_options.size()) - 1));
     if (_value == value) return;
     _value = value;
+    ShowSelectedOption();
     NotifyChanged();
+}
+
+void Dropdown::SetCaptionText(std::string caption) {
+    if (_caption == caption) return;
+    _caption = std::move(caption);
+    NotifyChanged();
+}
+
+void Dropdown::ShowSelectedOption() {
+    _caption = _options.empty() ? std::string() : _options[static_cast<std::size_t>(_value)];
 }
 
 void Dropdown::SetValue(int value) {

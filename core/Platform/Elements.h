@@ -119,7 +119,8 @@ private:
     int _characterLimit = 0;
 };
 
-// A choice among texts.
+// A choice among texts. The caption shows the selected option's text until someone sets another one; a new
+// selection or option list shows the option's text again.
 class Dropdown : public SceneObject {
 public:
     using SceneObject::SceneObject;
@@ -129,11 +130,15 @@ public:
     // Selects an option (clamped to the list) and tells the listeners when it changed.
     void SetValue(int value);
     void SetValueWithoutNotify(int value);
+    const std::string& CaptionText() const { return _caption; }
+    void SetCaptionText(std::string caption);
     Signal<int> OnValueChanged;
 
 private:
+    void ShowSelectedOption();
     std::vector<std::string> _options;
     int _value = 0;
+    std::string _caption;
 };
 
 }  // namespace cardroom

@@ -52,6 +52,12 @@ public:
         }
     }
 
+    // The stored object, without looking for or making one and without a log line (for objects that only
+    // need to let go of it, for example while the device shuts down).
+    static T* ExistingInstance() {
+        return static_cast<T*>(DeviceContext::Current().Singleton(std::type_index(typeid(T))).instance);
+    }
+
 protected:
     explicit Singleton(std::string name = {}) : SceneObject(std::move(name)) {}
     ~Singleton() override {
