@@ -65,6 +65,7 @@ void DeviceContext::RunFrame() {
     DeviceScope scope(*this);
     for (std::size_t i = 0; i < _frameHooks.size(); ++i) _frameHooks[i]();
     _scheduler->Tick();
+    _scene->DestroyPending();
 }
 
 void DeviceContext::Advance(double seconds) {

@@ -73,7 +73,8 @@ public:
     // queued events here, so they arrive between frames. Hooks run in the order they were added.
     void AddFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
 
-    // Runs one frame with this context current: the frame hooks, then the frame tasks. With a simulated
+    // Runs one frame with this context current: the frame hooks, the frame tasks, then the destructions the
+    // frame asked for (Scene::Destroy). With a simulated
     // clock, Advance moves the time first.
     void RunFrame();
     void Advance(double seconds);

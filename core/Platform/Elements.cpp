@@ -38,6 +38,7 @@ void Image::SetFillAmount(double fill) {
 void Button::SetInteractable(bool interactable) {
     if (_interactable == interactable) return;
     _interactable = interactable;
+    OnInteractableChanged();
     NotifyChanged();
 }
 

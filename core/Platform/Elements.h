@@ -18,6 +18,12 @@ struct Color {
 // The element kinds the logic touches. Each keeps only what the logic reads or writes; the view binds to
 // them by object name and draws them in its own style.
 
+// The root of a screen's drawing. Overlays shown on a screen go under the first canvas active in the scene.
+class Canvas : public SceneObject {
+public:
+    using SceneObject::SceneObject;
+};
+
 // A label.
 class Text : public SceneObject {
 public:
@@ -58,6 +64,9 @@ public:
     // What the view calls when the player clicks it.
     void Click();
     Signal<> OnClick;
+
+protected:
+    virtual void OnInteractableChanged() {}
 
 private:
     bool _interactable = true;

@@ -11,6 +11,7 @@ namespace cardroom {
 namespace {
 struct KeyFrames {
     std::array<std::uint64_t, 1> downInFrame{};  // 0: never
+    std::array<std::uint64_t, 1> usedInFrame{};
 };
 }  // namespace
 
@@ -24,8 +25,15 @@ void Press(Key key) {
 
 bool GetKeyDown(Key key) {
     auto& device = DeviceContext::Current();
-    const auto frame = device.Statics<KeyFrames>().downInFrame[static_cast<std::size_t>(key)];
-    return frame != 0 && frame == device.Scheduler().FrameCount();
+    const auto& keys = device.Statics<KeyFrames>();
+    const auto index = static_cast<std::size_t>(key);
+    const auto now = device.Scheduler().FrameCount();
+    return keys.downInFrame[index] != 0 && keys.downInFrame[index] == now && keys.usedInFrame[index] != now;
+}
+
+void UseKeyDown(Key key) {
+    auto& device = DeviceContext::Current();
+    device.Statics<KeyFrames>().usedInFrame[static_cast<std::size_t>(key)] = device.Scheduler().FrameCount();
 }
 
 }  // namespace Input

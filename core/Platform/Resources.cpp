@@ -30,4 +30,10 @@ std::unique_ptr<SceneObject> Instantiate(std::string_view name) {
     return it == factories.end() ? nullptr : it->second();
 }
 
+Factory Load(std::string_view name) {
+    auto& factories = Current().factories;
+    auto it = factories.find(name);
+    return it == factories.end() ? Factory{} : it->second;
+}
+
 }  // namespace cardroom::Resources

@@ -17,6 +17,8 @@ void Register(std::string name, Factory factory);
 bool Has(std::string_view name);
 // A new object made from the template, or nullptr when no template has that name.
 std::unique_ptr<SceneObject> Instantiate(std::string_view name);
+// The template itself, to keep and copy from later; empty when no template has that name.
+Factory Load(std::string_view name);
 }  // namespace Resources
 
 }  // namespace cardroom

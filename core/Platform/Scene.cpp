@@ -13,6 +13,8 @@ SceneObject::SceneObject(std::string name)
 
 SceneObject::~SceneObject() {
     StopTasks();
+    // Listeners belong to parts of this object that are already gone.
+    ActiveInHierarchyChanged.DisconnectAll();
     SetParent(nullptr);
     for (SceneObject* child : _children) child->_parent = nullptr;
     if (_scene) {
@@ -29,6 +31,7 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool active) {
     if (_active == active) return;
+    const bool parentActive = !_parent || _parent->ActiveInHierarchy();
     _active = active;
     if (active) {
         OnActivated();
@@ -37,6 +40,15 @@ void SceneObject::SetActive(bool active) {
         OnDeactivated();
     }
     NotifyChanged();
+    if (parentActive && _active == active) AnnounceHierarchy(active);
+}
+
+void SceneObject::AnnounceHierarchy(bool active) {
+    ActiveInHierarchyChanged.Emit(active);
+    // A copy: a listener may move children around.
+    const std::vector<SceneObject*> children = _children;
+    for (SceneObject* child : children)
+        if (child->_active && child->_parent == this) child->AnnounceHierarchy(active);
 }
 
 void SceneObject::SetTransform(const cardroom::Transform& transform) {
@@ -71,6 +83,7 @@ void SceneObject::SetSize(Vec2 size) {
 
 void SceneObject::SetParent(SceneObject* parent) {
     if (_parent == parent) return;
+    const bool wasActive = ActiveInHierarchy();
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -78,6 +91,8 @@ void SceneObject::SetParent(SceneObject* parent) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     NotifyChanged();
+    if (const bool isActive = ActiveInHierarchy(); isActive != wasActive && _parent == parent)
+        AnnounceHierarchy(isActive);
 }
 
 int SceneObject::SiblingIndex() const {
@@ -96,6 +111,7 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 Scene::~Scene() {
+    _pendingDestroy.clear();
     // Newest first, so that objects made from others go before them.
     while (!_owned.empty()) _owned.pop_back();
     for (SceneObject* o : _objects) o->_scene = nullptr;
@@ -105,6 +121,38 @@ SceneObject* Scene::Find(std::string_view name) const {
     for (SceneObject* o : _objects)
         if (o->Name() == name) return o;
     return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (SceneObject* o : _objects)
+        if (o->Tag() == tag && o->ActiveInHierarchy()) found.push_back(o);
+    return found;
+}
+
+bool Scene::Owns(const SceneObject* object) const {
+    return std::any_of(_owned.begin(), _owned.end(), [object](const auto& o) { return o.get() == object; });
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || !Owns(object)) return;
+    if (std::find(_pendingDestroy.begin(), _pendingDestroy.end(), object) != _pendingDestroy.end()) return;
+    _pendingDestroy.push_back(object);
+    object->SetActive(false);
+}
+
+void Scene::DestroyPending() {
+    while (!_pendingDestroy.empty()) {
+        SceneObject* object = _pendingDestroy.back();
+        _pendingDestroy.pop_back();
+        // Objects that owned ones make in their destructors are never destroyed twice: the entry is gone.
+        auto it =
+            std::find_if(_owned.begin(), _owned.end(), [object](const auto& o) { return o.get() == object; });
+        if (it == _owned.end()) continue;
+        auto doomed = std::move(*it);
+        _owned.erase(it);
+        doomed.reset();
+    }
 }
 
 }  // namespace cardroom

@@ -44,6 +44,9 @@ public:
         _name = std::move(name);
         NotifyChanged();
     }
+    // A label that groups objects across the scene ("CustomModal" ...); empty for none.
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
 
     // The object's own flag; an object is active in the scene when it and all its parents are.
     bool ActiveSelf() const { return _active; }
@@ -69,6 +72,10 @@ public:
     // Emitted whenever anything the view shows of this object changes (name, active, parent, sibling order,
     // transform, and each element's own properties).
     Signal<> Changed;
+    // Emitted with the new value whenever ActiveInHierarchy flips, whether through this object's own flag,
+    // an ancestor's, or a move under another parent. Behaviours that hold only while their panel is really
+    // on screen follow this rather than the object's own flag.
+    Signal<bool> ActiveInHierarchyChanged;
 
 protected:
     void NotifyChanged() { Changed.Emit(); }
@@ -77,9 +84,12 @@ protected:
 
 private:
     friend class Scene;
+    // Tells this object and every descendant whose own flag is on that its hierarchy state flipped.
+    void AnnounceHierarchy(bool active);
     DeviceContext& _device;
     Scene* _scene;  // cleared when the scene goes first
     std::string _name;
+    std::string _tag;
     bool _active = true;
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
@@ -108,7 +118,23 @@ public:
             if (auto* t = dynamic_cast<T*>(o)) found.push_back(t);
         return found;
     }
+    // The same, among the objects that are active in the scene only.
+    template <class T>
+    T* FindActiveObjectOfType() const {
+        for (SceneObject* o : _objects)
+            if (auto* t = dynamic_cast<T*>(o); t && o->ActiveInHierarchy()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindActiveObjectsOfType() const {
+        std::vector<T*> found;
+        for (SceneObject* o : _objects)
+            if (auto* t = dynamic_cast<T*>(o); t && o->ActiveInHierarchy()) found.push_back(t);
+        return found;
+    }
     SceneObject* Find(std::string_view name) const;
+    // The objects with this tag that are active in the scene.
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
 
     template <class T>
     T& Adopt(std::unique_ptr<T> object) {
@@ -116,12 +142,20 @@ public:
         _owned.push_back(std::move(object));
         return ref;
     }
+    // Destroys an object the scene owns at the end of the current frame, so that code still running for it
+    // in this frame (its own frame task, a listener further down an emission) finishes safely. The object is
+    // deactivated at once. Objects the scene does not own are left alone.
+    void Destroy(SceneObject* object);
+    // Runs the destructions asked for during the frame; the device calls it after every frame.
+    void DestroyPending();
+    bool Owns(const SceneObject* object) const;
 
 private:
     friend class SceneObject;
     DeviceContext& _device;
     std::vector<SceneObject*> _objects;
     std::vector<std::unique_ptr<SceneObject>> _owned;
+    std::vector<SceneObject*> _pendingDestroy;
 };
 
 }  // namespace cardroom

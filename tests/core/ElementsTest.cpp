@@ -102,5 +102,24 @@ TEST(Input, AKeyPressIsSeenInTheNextFrameOnly) {
     EXPECT_EQ(framesDown, std::vector<std::uint64_t>{2});
 }
 
+TEST(Input, AUsedPressIsNotSeenAgainInTheSameFrame) {
+    test::TestDevice device;
+    std::vector<std::string> seen;
+    TaskOwner owner;
+    auto watch = [&](std::string who, bool use) -> FrameTask {
+        while (true) {
+            co_await device.context.Scheduler().NextFrame();
+            if (!Input::GetKeyDown(Key::Escape)) continue;
+            seen.push_back(who);
+            if (use) Input::UseKeyDown(Key::Escape);
+        }
+    };
+    owner.StartTask(watch("first", true));
+    owner.StartTask(watch("second", false));
+    Input::Press(Key::Escape);
+    device.context.RunFrame();
+    EXPECT_EQ(seen, std::vector<std::string>{"first"});
+}
+
 }  // namespace
 }  // namespace cardroom
