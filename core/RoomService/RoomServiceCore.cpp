@@ -114,9 +114,13 @@ struct RoomServiceCore::Impl {
 
     void MarkListed(const CoreRoom& room) { lobbies[room.AppVersion()].changed.insert(room.Name()); }
 
+    // The full list a newcomer gets already holds the pending changes, so those go out first, to the members
+    // that hold the older list. Coalesced publishing cannot do that without publishing on every entry; there
+    // a newcomer may get a change it already holds, which replaces an entry with the same one.
     void EnterLobby(ConnectionId id, Connection& c) {
         c.inLobby = true;
         Lobby& lobby = lobbies[c.appVersion];
+        if (options.publishRoomListAtOnce) Publish(lobby);
         lobby.members.insert(id);
         Deliver(id, Make(LobbyEntered{}));
         RoomListUpdate full{true, {}, {}};
