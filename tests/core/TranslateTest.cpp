@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,158 @@ TEST(Translation, LanguagesAreStoredByTheirNames) {
         EXPECT_EQ(ParseLanguage(name), language);
     }
     EXPECT_EQ(ParseLanguage("Klingon"), std::nullopt);
+}
+
+// Which languages each key carries: all four, English alone, or English, Slovene and Serbo-Croatian.
+TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
+    const std::vector<T> allFour{T::All,
+                                 T::Sdm,
+                                 T::Settings,
+                                 T::Language,
+                                 T::Help,
+                                 T::Sound,
+                                 T::JoinRandomRoom,
+                                 T::CreateRoom,
+                                 T::Create,
+                                 T::JoinRoom,
+                                 T::JoinPrivateRoom,
+                                 T::Join,
+                                 T::Name,
+                                 T::PlayerName,
+                                 T::RoomName,
+                                 T::Players,
+                                 T::Speed,
+                                 T::SpeedFast,
+                                 T::CardCount,
+                                 T::ConfirmLeave,
+                                 T::FirstTeam,
+                                 T::SecondTeam,
+                                 T::Enter,
+                                 T::Write,
+                                 T::Confirm,
+                                 T::Cancel,
+                                 T::Close,
+                                 T::Yes,
+                                 T::No,
+                                 T::Loading,
+                                 T::LeaveExplanation,
+                                 T::Leave,
+                                 T::ExitExplanation,
+                                 T::Exit,
+                                 T::ErrEnterPlayerName,
+                                 T::ErrEnterRoomName,
+                                 T::ErrRoomNameTaken,
+                                 T::ErrRoomFull,
+                                 T::ErrRoomDoesntExist};
+    const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau,   T::MauHelp,
+                                     T::Cre,         T::CreHelp, T::Email, T::Pin};
+    const std::vector<T> none{T::Inviting, T::ErrOccured};
+    ASSERT_EQ(allFour.size(), 39u);
+
+    const auto in = [](const std::vector<T>& keys, T key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    const Translate::Table& table = Translate::Translations();
+    EXPECT_EQ(table.size(), 120u);
+    for (int i = 0; i < static_cast<int>(TranslationCount); ++i) {
+        const auto key = static_cast<T>(i);
+        const auto entry = table.find(key);
+        if (in(none, key)) {
+            EXPECT_EQ(entry, table.end()) << TranslationName(key);
+            continue;
+        }
+        ASSERT_NE(entry, table.end()) << TranslationName(key);
+        std::vector<Language> expected{Language::English};
+        if (!in(englishOnly, key))
+            expected.insert(expected.end(), {Language::Slovene, Language::SerboCroatian});
+        if (in(allFour, key)) expected.push_back(Language::Romanian);
+        std::vector<Language> carried;
+        for (const auto& [language, text] : entry->second) {
+            carried.push_back(language);
+            EXPECT_FALSE(text.empty()) << TranslationName(key) << " " << LanguageName(language);
+        }
+        EXPECT_EQ(carried, expected) << TranslationName(key);
+    }
+}
+
+// The texts other screens and messages depend on word for word.
+TEST(TranslationTable, HoldsTheFixedTextsWordForWord) {
+    struct Fixed {
+        T key;
+        Language language;
+        const char* text;
+    };
+    const Language En = Language::English, Sl = Language::Slovene, Sh = Language::SerboCroatian,
+                   Ro = Language::Romanian;
+    const std::vector<Fixed> fixed{
+        {T::Language, En, "english"},
+        {T::Language, Sl, "slovenščina"},
+        {T::Language, Sh, "srpskohrvatski "},
+        {T::Language, Ro, "română"},
+        {T::Sdm, En, "Sevens"},
+        {T::Sdm, Sl, "Sedmice"},
+        {T::Sdm, Sh, "Sedmice"},
+        {T::Sdm, Ro, "Septica"},
+        {T::Tbl, En, "Tablanet"},
+        {T::Tbl, Sl, "Tabla"},
+        {T::Tbl, Sh, "Tablic"},
+        {T::Mau, En, "Mau Mau"},
+        {T::Cre, En, "Crazy Eights"},
+        {T::Help, En, "Game Rules"},
+        {T::OfflineRoom, En, "Play Against Computer"},
+        {T::Public, En, "For everyone"},
+        {T::SpeedFast, En, "Fast"},
+        {T::SpeedNormal, En, "Slow"},
+        {T::PlayAgain, En, "Do you want a new round?"},
+        {T::AddBot, En, "Add computer player"},
+        {T::ReplaceWithBot, En, "Replace with computer"},
+        {T::LeaveExplanation, En, "Do you want to leave the room?"},
+        {T::Leave, En, "Leave"},
+        {T::ExitExplanation, En, "Do you want to stop the game?"},
+        {T::Exit, En, "Stop"},
+        {T::ErrEnterPlayerName, En, "Enter player name."},
+        {T::ErrEnterRoomName, En, "Enter room name."},
+        {T::ErrRoomNameTaken, En, "There is already a room with this name."},
+        {T::ErrRoomFull, En, "Room is full."},
+        {T::ErrRoomDoesntExist, En, "Room doesn't exist."},
+        {T::ErrIllegalMove, En, "Move not allowed"},
+        {T::NoPublicRooms, En, "Currently there are no public rooms."},
+        {T::PublicRooms, En, "Public rooms"},
+        {T::CoinsAmount, En, "{0} coins"},
+        {T::NotEnoughCoins, En, "You don't have enough coins."},
+        {T::SelectGift, En, "Select gift"},
+        {T::ReceivedGift, En, "User {0} sent you a gift."},
+        {T::Loading, En, "Loading..."},
+        {T::Connecting, En, "Connecting..."},
+    };
+    const Translate::Table& table = Translate::Translations();
+    for (const Fixed& f : fixed) {
+        const auto entry = table.find(f.key);
+        ASSERT_NE(entry, table.end()) << TranslationName(f.key);
+        const auto text = entry->second.find(f.language);
+        ASSERT_NE(text, entry->second.end()) << TranslationName(f.key) << " " << LanguageName(f.language);
+        EXPECT_EQ(text->second, f.text) << TranslationName(f.key) << " " << LanguageName(f.language);
+    }
+}
+
+TEST(TranslationTable, EveryLanguageKeepsThePlaceholderOfTheEnglishText) {
+    for (const auto& [key, texts] : Translate::Translations()) {
+        const std::string& english = texts.at(Language::English);
+        const bool placeholder = english.find("{0}") != std::string::npos;
+        for (const auto& [language, text] : texts)
+            EXPECT_EQ(text.find("{0}") != std::string::npos, placeholder)
+                << TranslationName(key) << " " << LanguageName(language);
+    }
+}
+
+TEST(TranslationTable, EachGameHasRulesOfSeveralParagraphs) {
+    for (T key : {T::SedmiceHelp, T::TblHelp, T::MauHelp, T::CreHelp}) {
+        const std::string& rules = Translate::Translations().at(key).at(Language::English);
+        std::size_t breaks = 0;
+        for (std::size_t at = rules.find("\n\n"); at != std::string::npos; at = rules.find("\n\n", at + 2))
+            ++breaks;
+        EXPECT_GE(breaks, 3u) << TranslationName(key);
+    }
 }
 
 TEST(Translate, TheFirstRunTakesTheDeviceLanguageAndStoresIt) {
@@ -116,6 +269,20 @@ TEST(Translate, AMissingLanguageFallsBackToEnglish) {
     Translate::LoadLanguage(Language::SerboCroatian);
     EXPECT_EQ(Translate::Get(T::Tbl), "Tablic");
     EXPECT_EQ(Translate::Get(T::Language), "srpskohrvatski ");
+}
+
+TEST(Translate, GetGivesEveryKeyInEachLanguageItCarriesWithoutALogLine) {
+    test::TestDevice device;
+    for (Language language : AllLanguages) {
+        Translate::LoadLanguage(language);
+        LogCapture log;
+        for (const auto& [key, texts] : Translate::Translations()) {
+            const auto own = texts.find(language);
+            const std::string& expected = own != texts.end() ? own->second : texts.at(Language::English);
+            EXPECT_EQ(Translate::Get(key), expected) << TranslationName(key) << " " << LanguageName(language);
+        }
+        EXPECT_TRUE(log.Lines().empty());
+    }
 }
 
 TEST(Translate, LoadLanguageStoresItAndTellsEveryListenerInOrder) {
