@@ -2,6 +2,7 @@
 
 #include "Platform/Application.h"
 #include "Platform/Input.h"
+#include "Utils/HideObjectOnEscape.h"
 
 namespace cardroom {
 
@@ -9,7 +10,9 @@ QuitOnEscapeOrBack::QuitOnEscapeOrBack(SceneObject& screen) : BackKeyBehaviour(s
     Attach();
 }
 
+// An open closable panel takes the press, whichever of the two checks the key first in the frame.
 void QuitOnEscapeOrBack::BackKeyDown() {
+    if (!HideObjectOnEscape::Stack().empty()) return;
     Input::UseKeyDown(Key::Escape);
     Application::Quit();
 }

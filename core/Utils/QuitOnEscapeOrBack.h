@@ -4,8 +4,8 @@
 
 namespace cardroom {
 
-// Quits the application when the back key goes down while its screen object is on screen and no panel has
-// used the press.
+// Quits the application when the back key goes down while its screen object is on screen and no closable
+// panel is open (that panel takes the press).
 class QuitOnEscapeOrBack final : public BackKeyBehaviour {
 public:
     explicit QuitOnEscapeOrBack(SceneObject& screen);
