@@ -1,0 +1,50 @@
+#include "UI/SettingsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/Shared.h"
+#include "OverlayScene.h"
+#include "Platform/Preferences.h"
+
+namespace cardroom {
+namespace {
+
+using test::OverlayScene;
+
+TEST(SettingsDialog, ShowsTheStoredConfirmationAndWritesEveryChange) {
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored on" : "stored off");
+        test::TestDevice device;
+        Preferences::SetInt("confirm", stored ? 1 : 0);
+        SettingsDialog settings;
+        EXPECT_EQ(settings.ConfirmLeaveToggle.IsOn(), stored);
+        settings.SetActive(true);
+        settings.ConfirmLeaveToggle.Click();
+        EXPECT_EQ(Shared::HasConfirmation(), !stored);
+        EXPECT_EQ(Preferences::GetInt("confirm", -1), stored ? 0 : 1);
+        settings.ConfirmLeaveToggle.Click();
+        EXPECT_EQ(Preferences::GetInt("confirm", -1), stored ? 1 : 0);
+    }
+}
+
+TEST(SettingsDialog, TheLanguageButtonOpensTheLanguagesDialogAndTheBackKeyClosesItFirst) {
+    OverlayScene scene;
+    SettingsDialog settings;
+    settings.SetParent(&scene.lobby);
+    SceneObject languages("LanguagesDialog");
+    languages.SetParent(&scene.lobby);
+    languages.SetActive(false);
+    HideObjectOnEscape languagesBackKey(languages);
+    settings.LanguagesDialog = &languages;
+    settings.SetActive(true);
+    settings.LanguageButton.Click();
+    EXPECT_TRUE(languages.ActiveSelf());
+    scene.PressBack();
+    EXPECT_FALSE(languages.ActiveSelf());
+    EXPECT_TRUE(settings.ActiveSelf());
+    scene.PressBack();
+    EXPECT_FALSE(settings.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace cardroom
