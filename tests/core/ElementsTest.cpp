@@ -84,6 +84,22 @@ TEST(InputField, CutsTextToTheCharacterLimitInCharactersNotBytes) {
     EXPECT_EQ(ended, "Čćžšđ");
 }
 
+TEST(Dropdown, TheCaptionShowsTheSelectedOptionUntilAnotherTextIsSet) {
+    test::TestDevice device;
+    Dropdown speed("SpeedDropdown");
+    EXPECT_EQ(speed.CaptionText(), "");
+    speed.SetOptions({"Slow", "Fast"});
+    EXPECT_EQ(speed.CaptionText(), "Slow");
+    speed.SetCaptionText("Langsam");
+    EXPECT_EQ(speed.CaptionText(), "Langsam");
+    speed.SetValue(1);
+    EXPECT_EQ(speed.CaptionText(), "Fast");
+    speed.SetValue(7);  // clamped to the list: no change, the caption stays
+    EXPECT_EQ(speed.CaptionText(), "Fast");
+    speed.SetOptions({});
+    EXPECT_EQ(speed.CaptionText(), "");
+}
+
 TEST(Input, AKeyPressIsSeenInTheNextFrameOnly) {
     test::TestDevice device;
     std::vector<std::uint64_t> framesDown;
