@@ -22,7 +22,8 @@ public:
     virtual SystemLanguage Language() const = 0;
 };
 
-// The current device's language source; without one the device language is Other.
+// The current device's language source; without one the device language is Other. The app sets it before
+// the first text is translated: the first run picks the interface language from it then.
 namespace DeviceLanguage {
 void SetSource(std::shared_ptr<const DeviceLanguageSource> source);
 SystemLanguage Get();
