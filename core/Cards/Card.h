@@ -1,18 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Cards/CardId.h"
-#include "Platform/Scene.h"
+#include "Platform/Elements.h"
 
 namespace cardroom {
 
-// One card object on the table. Its identity lives only in its name, the card reference: on activation the
-// card reads Suit and Rank back from it.
-// A name that is not a card reference raises BadCardReference when the card is made or activated.
-class Card : public SceneObject {
+class CardStack;
+
+// One card object on the table, drawn as its picture: the face or the back, tinted. Its identity lives only
+// in its name, the card reference: on activation the card reads Suit and Rank back from it.
+// A name that is not a card reference raises BadCardReference when the card is activated.
+class Card : public Image {
 public:
-    explicit Card(std::string cardRef) : SceneObject(std::move(cardRef)) { OnActivated(); }
+    // A copy of the card template: inactive and unnamed until a stack names and activates it.
+    Card();
+    // A card with its identity, active.
+    explicit Card(std::string cardRef);
+    ~Card() override;
 
     static std::string Serialize(CardSuit suit, CardRank rank) {
         return CardReference::Serialize(suit, rank);
@@ -24,11 +31,38 @@ public:
     // The element of the face pictures this card shows.
     int FaceIndex() const { return CardReference::FaceIndex(_id.Suit, _id.Rank); }
 
+    // The stack that holds the card now; set when a move starts.
+    CardStack* Stack = nullptr;
+
+    // True shows the face, false the back.
+    void SetIsShown(bool shown);
+    bool IsShown() const { return _shown; }
+    // Whether a move is flying the card now (it is under the top-level canvas until it lands).
+    bool InFlight() const { return _inFlight; }
+
+    // The card's place changes to the next slot of newStack: a flight of the room's card time.
+    FrameTask MoveTo(CardStack& newStack);
+    // The same move at once, without a sound: the card is in its new slot when the task's first step ends.
+    FrameTask InstantMove(CardStack& newStack);
+    // The move with a given duration. It changes no Cards list: the caller moves the card between the lists.
+    FrameTask _moveTo(CardStack& newStack, double duration);
+    // The flight itself: position, rotation and scale interpolated from where the card is to the target's
+    // place, ending exactly there after `duration` seconds.
+    FrameTask MoveRoutine(SceneObject& target, double duration);
+
 protected:
-    void OnActivated() override { _id = CardReference::Parse(Name()); }
+    void OnActivated() override;
 
 private:
+    void ShowPicture();
+
     CardId _id;
+    std::string _back;
+    std::string _face;
+    bool _shown = false;
+    bool _inFlight = false;
+    // Moves run in their caller's task; they hold this to stop when the card is destroyed under them.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace cardroom

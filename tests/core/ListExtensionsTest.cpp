@@ -125,9 +125,8 @@ struct Named {
 
 struct FakeStack {
     std::string name;
-    std::vector<const Named*> cards;
+    std::vector<const Named*> Cards;
     const std::string& Name() const { return name; }
-    const std::vector<const Named*>& Cards() const { return cards; }
 };
 
 TEST(HashtableExtensions, StoresAStackUnderItsNameInStackOrder) {
