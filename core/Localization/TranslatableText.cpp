@@ -25,8 +25,14 @@ void TranslatableText::Start() {
     UpdateTranslation();
 }
 
+void TranslatableText::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (enabled) UpdateTranslation();
+}
+
 void TranslatableText::UpdateTranslation() {
-    if (!_translation) return;
+    if (!_translation || !_enabled) return;
     const std::string text = Translate::Get(*_translation);
     _text.SetText(IsUpperCase ? ToUpper(text) : text);
 }

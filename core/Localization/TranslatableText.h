@@ -22,6 +22,11 @@ public:
     // Set on the screen: show the text in capitals.
     bool IsUpperCase = false;
 
+    // Switched off, the label keeps whatever text it is given; switched on again, it shows its key's text
+    // at once and follows the language again.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+
     std::optional<cardroom::Translation> Translation() const { return _translation; }
     Text& TextElement() const { return _text; }
     void UpdateTranslation() override;
@@ -35,6 +40,7 @@ protected:
 private:
     Text& _text;
     std::optional<cardroom::Translation> _translation;
+    bool _enabled = true;
 };
 
 }  // namespace cardroom

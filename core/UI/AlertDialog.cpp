@@ -6,6 +6,7 @@ namespace cardroom {
 
 AlertDialog::AlertDialog() : Dialog("AlertDialog") {
     CloseButton.SetParent(this);
+    CloseText.SetParent(&CloseButton);
     CloseButton.OnClick.Connect([this] { Close(); });
     _backKey.OnHide = [this] { Close(); };
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "Localization/TranslatableText.h"
 #include "Platform/Elements.h"
 #include "UI/Dialog.h"
 #include "Utils/HideObjectOnEscape.h"
@@ -22,11 +23,13 @@ public:
     void Hide() override;
 
     Button CloseButton{"CloseButton"};
+    Text CloseText{"CloseLabel"};
 
 private:
     void Close();
 
     std::function<void()> _closeCb;
+    TranslatableText _closeLabel{CloseText};
     HideObjectOnEscape _backKey{*this};
 };
 

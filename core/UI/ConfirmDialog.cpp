@@ -8,13 +8,14 @@ ConfirmDialog::ConfirmDialog() : Dialog("ConfirmDialog") {
     ConfirmButton.SetParent(this);
     ConfirmText.SetParent(&ConfirmButton);
     CancelButton.SetParent(this);
+    CancelText.SetParent(&CancelButton);
     ConfirmButton.OnClick.Connect([this] { Confirm(); });
     CancelButton.OnClick.Connect([this] { Cancel(); });
     _backKey.OnHide = [this] { Cancel(); };
 }
 
 ConfirmDialog& ConfirmDialog::SetConfirmText(std::string text) {
-    FollowLanguage(false);
+    _confirmLabel.SetEnabled(false);
     ConfirmText.SetText(std::move(text));
     return *this;
 }
@@ -33,7 +34,7 @@ void ConfirmDialog::Hide() {
     _confirmCb = nullptr;
     _cancelCb = nullptr;
     Dialog::Hide();
-    FollowLanguage(true);
+    _confirmLabel.SetEnabled(true);
 }
 
 // Each button takes its callback before hiding, which drops the other one: a confirmation answered one way
@@ -48,10 +49,6 @@ void ConfirmDialog::Cancel() {
     auto callback = std::exchange(_cancelCb, nullptr);
     Hide();
     if (callback) callback();
-}
-
-void ConfirmDialog::FollowLanguage(bool follow) {
-    _confirmTextFollowsLanguage = follow;
 }
 
 }  // namespace cardroom

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Localization/TranslatableText.h"
 #include "Platform/Elements.h"
 #include "UI/Dialog.h"
 #include "Utils/HideObjectOnEscape.h"
@@ -26,20 +27,21 @@ public:
     void Hide() override;
 
     // Whether the confirm label follows the language now.
-    bool ConfirmTextFollowsLanguage() const { return _confirmTextFollowsLanguage; }
+    bool ConfirmTextFollowsLanguage() const { return _confirmLabel.Enabled(); }
 
     Button ConfirmButton{"ConfirmButton"};
+    // Named for its key: it shows Confirm in the current language unless a caller set its text.
     Text ConfirmText{"ConfirmLabel"};
     Button CancelButton{"CancelButton"};
+    Text CancelText{"CancelLabel"};
 
 private:
     void Confirm();
     void Cancel();
-    void FollowLanguage(bool follow);
-
     std::function<void()> _confirmCb;
     std::function<void()> _cancelCb;
-    bool _confirmTextFollowsLanguage = true;
+    TranslatableText _confirmLabel{ConfirmText};
+    TranslatableText _cancelLabel{CancelText};
     HideObjectOnEscape _backKey{*this};
 };
 

@@ -7,6 +7,7 @@ namespace cardroom {
 LoadingPanel::LoadingPanel() : Modal("LoadingPanel") {
     MessageText.SetParent(this);
     CancelButton.SetParent(this);
+    CancelText.SetParent(&CancelButton);
     CancelButton.OnClick.Connect([this] { Cancel(); });
     _backKey.OnHide = [this] { Cancel(); };
 }

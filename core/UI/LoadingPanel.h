@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "Localization/TranslatableText.h"
 #include "Platform/Elements.h"
 #include "UI/Modal.h"
 #include "Utils/HideObjectOnEscape.h"
@@ -27,11 +28,13 @@ public:
 
     Text MessageText{"MessageText"};
     Button CancelButton{"CancelButton"};
+    Text CancelText{"CancelLabel"};
 
 private:
     void Cancel();
 
     std::function<void()> _cancelCb;
+    TranslatableText _cancelLabel{CancelText};
     HideObjectOnEscape _backKey{*this};
 };
 

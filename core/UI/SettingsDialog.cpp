@@ -1,6 +1,7 @@
 #include "UI/SettingsDialog.h"
 
 #include "Core/Shared.h"
+#include "Localization/LanguagesDialog.h"
 
 namespace cardroom {
 
@@ -14,7 +15,7 @@ SettingsDialog::SettingsDialog(std::string name) : SceneObject(std::move(name)) 
 }
 
 void SettingsDialog::ShowLanguages() {
-    if (LanguagesDialog) LanguagesDialog->SetActive(true);
+    if (auto* languages = LanguagesDialog::Instance()) languages->Show();
 }
 
 void SettingsDialog::OnConfirmLeaveToggleChanged(bool hasConfirmation) {

@@ -18,8 +18,6 @@ public:
 
     Button LanguageButton{"LanguageButton"};
     Toggle ConfirmLeaveToggle{"ConfirmLeaveToggle"};
-    // The languages dialog the button opens, set by the screen's setup.
-    SceneObject* LanguagesDialog = nullptr;
 
 private:
     HideObjectOnEscape _backKey{*this};

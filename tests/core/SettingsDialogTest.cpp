@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Shared.h"
+#include "Localization/LanguagesDialog.h"
 #include "OverlayScene.h"
 #include "Platform/Preferences.h"
 
@@ -31,11 +32,8 @@ TEST(SettingsDialog, TheLanguageButtonOpensTheLanguagesDialogAndTheBackKeyCloses
     OverlayScene scene;
     SettingsDialog settings;
     settings.SetParent(&scene.lobby);
-    SceneObject languages("LanguagesDialog");
+    LanguagesDialog& languages = *LanguagesDialog::Instance();
     languages.SetParent(&scene.lobby);
-    languages.SetActive(false);
-    HideObjectOnEscape languagesBackKey(languages);
-    settings.LanguagesDialog = &languages;
     settings.SetActive(true);
     settings.LanguageButton.Click();
     EXPECT_TRUE(languages.ActiveSelf());

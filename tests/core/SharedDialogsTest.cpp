@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Localization/Translate.h"
 #include "OverlayScene.h"
 #include "Platform/Application.h"
 #include "Platform/Frames.h"
@@ -178,15 +179,23 @@ TEST(ConfirmDialog, EachWayOfAnsweringRunsOnlyItsOwnCallbackOnce) {
     }
 }
 
-TEST(ConfirmDialog, ASetConfirmTextHoldsUntilTheDialogIsHidden) {
+TEST(ConfirmDialog, ASetConfirmTextHoldsThroughLanguageChangesUntilTheDialogIsHidden) {
     OverlayScene scene;
     ConfirmDialog& confirm = *SharedDialogs::ConfirmDialog();
-    EXPECT_TRUE(confirm.ConfirmTextFollowsLanguage());
+    confirm.Show();
+    scene.context.RunFrame();
+    EXPECT_EQ(confirm.ConfirmText.Value(), Translate::Get(Translation::Confirm));
+    EXPECT_EQ(confirm.CancelText.Value(), Translate::Get(Translation::Cancel));
     confirm.SetContent("Do you want to leave the room?").SetConfirmText("LEAVE").Show();
-    EXPECT_EQ(confirm.ConfirmText.Value(), "LEAVE");
     EXPECT_FALSE(confirm.ConfirmTextFollowsLanguage());
+    Translate::LoadLanguage(Language::Slovene);
+    EXPECT_EQ(confirm.ConfirmText.Value(), "LEAVE");
+    EXPECT_EQ(confirm.CancelText.Value(), Translate::Get(Translation::Cancel));
     confirm.CancelButton.Click();
+    // Hidden, the label is the translated one again, in the language now in use.
     EXPECT_TRUE(confirm.ConfirmTextFollowsLanguage());
+    EXPECT_EQ(confirm.ConfirmText.Value(), Translate::Get(Translation::Confirm));
+    EXPECT_NE(confirm.ConfirmText.Value(), "LEAVE");
 }
 
 TEST(LoadingPanel, CancellingClosesThePanelAndRunsTheCallbackOnce) {
