@@ -9,6 +9,7 @@
 #include "RoomService/CoreRoom.h"
 #include "RoomService/RoomErrorCode.h"
 #include "RoomService/RoomLimits.h"
+#include "RoomService/RoomStore.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom {
@@ -31,12 +32,12 @@ struct IdentityBinding {
     std::size_t holds = 0;
 };
 
-// The rooms and lobby members of one application version.
+// The lobby members of one application version and the rooms whose list entry changed since the last
+// publication. It exists only while it has members: a change nobody holds a list for needs no publishing,
+// and versions that nobody uses any more cost nothing.
 struct Lobby {
-    std::map<std::uint64_t, CoreRoom*> bySerial;  // the room list's order
-    std::unordered_map<std::string, std::unique_ptr<CoreRoom>> byName;
     std::set<ConnectionId> members;
-    std::set<std::string> changed;  // names whose list entry changed since the last publication
+    std::set<std::string> changed;
 };
 
 std::string RandomToken() {
@@ -65,17 +66,19 @@ ServerMessagePtr Make(Message message) {
 }  // namespace
 
 struct RoomServiceCore::Impl {
-    explicit Impl(RoomServiceCoreOptions o) : options(std::move(o)), random(options.seed) {
+    explicit Impl(RoomServiceCoreOptions o)
+        : options(std::move(o)), random(options.seed), rooms(std::move(options.store)) {
         if (!options.tokenSource) options.tokenSource = RandomToken;
+        if (!rooms) rooms = MakeMemoryRoomStore();
     }
 
     RoomServiceCoreOptions options;
     SubtractiveRandom random;
+    std::shared_ptr<RoomStore> rooms;
     RoomServiceStats stats;
     std::unordered_map<ConnectionId, Connection> connections;
     std::unordered_map<std::string, IdentityBinding> identities;
     std::map<std::string, Lobby, std::less<>> lobbies;
-    std::size_t roomCount = 0;
     std::uint64_t nextConnection = 1;
     std::uint64_t nextRoomSerial = 1;
 
@@ -112,36 +115,43 @@ struct RoomServiceCore::Impl {
 
     // ---- Lobby and room list ----
 
-    void MarkListed(const CoreRoom& room) { lobbies[room.AppVersion()].changed.insert(room.Name()); }
+    void MarkListed(const CoreRoom& room) {
+        auto lobby = lobbies.find(room.AppVersion());
+        if (lobby != lobbies.end()) lobby->second.changed.insert(room.Name());
+    }
 
     // The full list a newcomer gets already holds the pending changes, so those go out first, to the members
     // that hold the older list. Coalesced publishing cannot do that without publishing on every entry; there
     // a newcomer may get a change it already holds, which replaces an entry with the same one.
     void EnterLobby(ConnectionId id, Connection& c) {
         c.inLobby = true;
-        Lobby& lobby = lobbies[c.appVersion];
-        if (options.publishRoomListAtOnce) Publish(lobby);
-        lobby.members.insert(id);
+        auto [entry, added] = lobbies.try_emplace(c.appVersion);
+        if (!added && options.publishRoomListAtOnce) Publish(entry->first, entry->second);
+        entry->second.members.insert(id);
         Deliver(id, Make(LobbyEntered{}));
         RoomListUpdate full{true, {}, {}};
-        for (const auto& [serial, room] : lobby.bySerial)
-            if (room->IsVisible()) full.rooms.push_back(room->Info());
+        rooms->ForEach(c.appVersion, [&](const CoreRoom& room) {
+            if (room.IsVisible()) full.rooms.push_back(room.Info());
+        });
         Deliver(id, Make(std::move(full)));
     }
 
     void LeaveLobby(ConnectionId id, Connection& c) {
         if (!c.inLobby) return;
         c.inLobby = false;
-        lobbies[c.appVersion].members.erase(id);
+        auto lobby = lobbies.find(c.appVersion);
+        if (lobby == lobbies.end()) return;
+        lobby->second.members.erase(id);
+        if (lobby->second.members.empty()) lobbies.erase(lobby);
     }
 
-    void Publish(Lobby& lobby) {
+    void Publish(const std::string& version, Lobby& lobby) {
         if (lobby.changed.empty()) return;
         RoomListUpdate update;
         for (const auto& name : lobby.changed) {
-            auto it = lobby.byName.find(name);
-            if (it != lobby.byName.end() && it->second->IsVisible())
-                update.rooms.push_back(it->second->Info());
+            const CoreRoom* room = rooms->Find(version, name);
+            if (room && room->IsVisible())
+                update.rooms.push_back(room->Info());
             else
                 update.removed.push_back(name);
         }
@@ -151,7 +161,7 @@ struct RoomServiceCore::Impl {
     }
 
     void PublishAll() {
-        for (auto& [version, lobby] : lobbies) Publish(lobby);
+        for (auto& [version, lobby] : lobbies) Publish(version, lobby);
     }
 
     void AfterRequest() {
@@ -178,36 +188,29 @@ struct RoomServiceCore::Impl {
 
     // ---- Rooms ----
 
-    std::string PickRoomName(const Lobby& lobby) {
+    std::string PickRoomName(const std::string& appVersion) {
         for (;;) {
             char name[24];
             std::snprintf(name, sizeof name, "room-%08x", static_cast<unsigned>(random.Next()));
-            if (!lobby.byName.contains(name)) return name;
+            if (!rooms->Find(appVersion, name)) return name;
         }
     }
 
-    CoreRoom& AddRoom(Lobby& lobby, const std::string& appVersion, std::string name,
-                      const RoomOptions& roomOptions) {
+    CoreRoom& AddRoom(const std::string& appVersion, std::string name, const RoomOptions& roomOptions) {
         const std::int32_t maxPlayers =
             roomOptions.maxPlayers == 0 ? limits().maxPlayersPerRoom : roomOptions.maxPlayers;
-        auto room = std::make_unique<CoreRoom>(nextRoomSerial++, appVersion, name, roomOptions, maxPlayers);
-        CoreRoom& ref = *room;
-        lobby.bySerial[ref.Serial()] = &ref;
-        lobby.byName[std::move(name)] = std::move(room);
-        ++roomCount;
-        Log("room " + ref.Name() + " created (app " + appVersion + ", " + std::to_string(maxPlayers) +
+        CoreRoom& room = rooms->Add(std::make_unique<CoreRoom>(nextRoomSerial++, appVersion, std::move(name),
+                                                               roomOptions, maxPlayers));
+        Log("room " + room.Name() + " created (app " + appVersion + ", " + std::to_string(maxPlayers) +
             " places)");
-        return ref;
+        return room;
     }
 
     void RemoveRoom(CoreRoom& room) {
-        Lobby& lobby = lobbies[room.AppVersion()];
         for (const auto& id : room.Dropped()) Release(id);
         MarkListed(room);
         Log("room " + room.Name() + " removed");
-        lobby.bySerial.erase(room.Serial());
-        lobby.byName.erase(room.Name());  // destroys the room
-        --roomCount;
+        rooms->Remove(room);
     }
 
     void Join(ConnectionId id, Connection& c, CoreRoom& room, bool created) {
@@ -288,14 +291,13 @@ struct RoomServiceCore::Impl {
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
         if (r.name && !RoomLimits::IsValidName(*r.name, limits().maxRoomNameLength))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the room name is not a valid name");
-        Lobby& lobby = lobbies[c.appVersion];
-        if (r.name && lobby.byName.contains(*r.name))
+        if (r.name && rooms->Find(c.appVersion, *r.name))
             return (void)Refuse(id, type, RoomErrorCode::RoomNameTaken, "a room of that name exists");
-        if (roomCount >= limits().maxRooms)
+        if (rooms->Count() >= limits().maxRooms)
             return (void)Refuse(id, type, RoomErrorCode::ServiceFull,
                                 "the service holds all the rooms it can");
-        std::string name = r.name ? std::move(*r.name) : PickRoomName(lobby);
-        CoreRoom& room = AddRoom(lobby, c.appVersion, std::move(name), r.options);
+        std::string name = r.name ? std::move(*r.name) : PickRoomName(c.appVersion);
+        CoreRoom& room = AddRoom(c.appVersion, std::move(name), r.options);
         Join(id, c, room, true);
     }
 
@@ -320,11 +322,9 @@ struct RoomServiceCore::Impl {
     void Handle(ConnectionId id, Connection& c, JoinRoomRequest& r) {
         const auto type = JoinRoomRequest::Type;
         if (!Require(id, c, type, false)) return;
-        Lobby& lobby = lobbies[c.appVersion];
-        auto it = lobby.byName.find(r.name);
-        if (it == lobby.byName.end())
-            return (void)Refuse(id, type, RoomErrorCode::RoomDoesNotExist, "the room does not exist");
-        CoreRoom& room = *it->second;
+        CoreRoom* found = rooms->Find(c.appVersion, r.name);
+        if (!found) return (void)Refuse(id, type, RoomErrorCode::RoomDoesNotExist, "the room does not exist");
+        CoreRoom& room = *found;
         // A member whose connection dropped comes back to its room even when it was closed meanwhile.
         if (!room.IsOpen() && !room.WasDropped(c.id))
             return (void)Refuse(id, type, RoomErrorCode::RoomClosed, "the room is closed");
@@ -343,8 +343,9 @@ struct RoomServiceCore::Impl {
         if (auto problem = RoomLimits::CheckTable(r.expectedProperties, limits()))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
         std::vector<CoreRoom*> candidates;
-        for (const auto& [serial, room] : lobbies[c.appVersion].bySerial)
-            if (Fits(*room, r)) candidates.push_back(room);
+        rooms->ForEach(c.appVersion, [&](CoreRoom& room) {
+            if (Fits(room, r)) candidates.push_back(&room);
+        });
         if (candidates.empty())
             return (void)Refuse(id, type, RoomErrorCode::NoRandomMatch, "no open room matches");
         const auto pick = random.Next(static_cast<std::int32_t>(candidates.size()));
@@ -494,16 +495,14 @@ std::size_t RoomServiceCore::ConnectionCount() const {
 }
 
 std::size_t RoomServiceCore::RoomCount() const {
-    return _impl->roomCount;
+    return _impl->rooms->Count();
 }
 
 std::optional<RoomSnapshot> RoomServiceCore::FindRoom(std::string_view appVersion,
                                                       std::string_view name) const {
-    auto lobby = _impl->lobbies.find(appVersion);
-    if (lobby == _impl->lobbies.end()) return std::nullopt;
-    auto room = lobby->second.byName.find(std::string(name));
-    if (room == lobby->second.byName.end()) return std::nullopt;
-    return room->second->Snapshot();
+    const CoreRoom* room = _impl->rooms->Find(appVersion, name);
+    if (!room) return std::nullopt;
+    return room->Snapshot();
 }
 
 }  // namespace cardroom

@@ -40,6 +40,8 @@
 
 namespace cardroom {
 
+class RoomStore;
+
 using ConnectionId = std::uint64_t;
 using MessageSink = std::function<void(const ServerMessagePtr&)>;
 
@@ -50,6 +52,8 @@ struct RoomServiceCoreOptions {
     // Makes resume tokens; by default 128 bits from std::random_device, as hexadecimal text.
     std::function<std::string()> tokenSource;
     bool publishRoomListAtOnce = true;
+    // Where the rooms live, for this core alone; in this process's memory when null.
+    std::shared_ptr<RoomStore> store;
     std::function<void(std::string_view line)> log;
 };
 

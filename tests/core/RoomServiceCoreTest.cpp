@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "RoomCorePeers.h"
+#include "RoomService/CoreRoom.h"
 #include "RoomService/RoomErrorCode.h"
+#include "RoomService/RoomStore.h"
 
 namespace cardroom {
 namespace {
@@ -670,6 +672,24 @@ TEST_F(RoomServiceCoreTest, TheRoomAndConnectionCountsAreBounded) {
     EXPECT_FALSE(net.core->Open([](const ServerMessagePtr&) {}));
     net.Close(c);
     EXPECT_TRUE(net.core->Open([](const ServerMessagePtr&) {}));
+}
+
+TEST_F(RoomServiceCoreTest, TheRoomsLiveInTheStoreTheCoreIsGiven) {
+    RoomServiceCoreOptions options;
+    options.store = MakeMemoryRoomStore();
+    const std::shared_ptr<RoomStore> store = options.store;
+    net.Reset(options);
+    net.Create("a", "r");
+    net.Create("b", "s");
+    ASSERT_NE(store->Find("2", "r"), nullptr);
+    EXPECT_EQ(store->Find("2", "r")->Members().size(), 1u);
+    EXPECT_EQ(store->Find("3", "r"), nullptr);
+    std::vector<std::string> order;
+    store->ForEach("2", [&](const CoreRoom& room) { order.push_back(room.Name()); });
+    EXPECT_EQ(order, (std::vector<std::string>{"r", "s"}));
+    net.Send(net.peers.front(), LeaveRoomRequest{});
+    EXPECT_EQ(store->Find("2", "r"), nullptr);
+    EXPECT_EQ(store->Count(), 1u);
 }
 
 TEST_F(RoomServiceCoreTest, ASharedEventIsOneObjectForAllItsReceivers) {
