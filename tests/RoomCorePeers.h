@@ -3,9 +3,13 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Platform/DeviceContext.h"
+#include "RoomService/RoomService.h"
 #include "RoomService/RoomServiceCore.h"
+#include "RoomService/RoomServiceListener.h"
 
 namespace cardroom::test {
 
@@ -84,6 +88,76 @@ public:
 
     std::unique_ptr<RoomServiceCore> core;
     std::deque<CorePeer> peers;  // a deque keeps the sinks' references valid
+};
+
+// Everything a device's RoomService told its listener, as short texts in order ("joined", "changed {k: 1}",
+// "master b", "joinFailed 32758" ...), so that tests compare whole sequences.
+class RoomEventLog : public RoomServiceListener {
+public:
+    std::vector<std::string> events;
+
+    // The events since the last Take.
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+
+    void OnConnectedToLobby() override { Add("lobby"); }
+    void OnDisconnected(std::int32_t code) override { Add("disconnected " + std::to_string(code)); }
+    void OnRoomListUpdate(const std::vector<RoomInfo>&) override { Add("list"); }
+    void OnCreatedRoom() override { Add("created"); }
+    void OnJoinedRoom() override { Add("joined"); }
+    void OnCreateRoomFailed(std::int32_t code, const std::string&) override {
+        Add("createFailed " + std::to_string(code));
+    }
+    void OnJoinRoomFailed(std::int32_t code, const std::string&) override {
+        Add("joinFailed " + std::to_string(code));
+    }
+    void OnJoinRandomFailed(std::int32_t code, const std::string&) override {
+        Add("joinRandomFailed " + std::to_string(code));
+    }
+    void OnLeftRoom() override { Add("left"); }
+    void OnRoomPropertiesChanged(const PropertyTable& changed) override {
+        Add("changed " + ToString(changed));
+    }
+    void OnPlayerEntered(const RoomMember& m) override { Add("entered " + m.id); }
+    void OnPlayerLeft(const RoomMember& m) override { Add("gone " + m.id); }
+    void OnMasterClientSwitched(const RoomMember& m) override { Add("master " + m.id); }
+    void OnRoomFlagsChanged() override { Add("flags"); }
+    void OnRemoteCall(const RemoteCall& call) override {
+        std::string text = "call " + call.method + " from " + call.sender.id;
+        for (const auto& a : call.arguments) text += " " + a;
+        Add(text);
+    }
+    void OnRequestFailed(const RequestFailed& f) override {
+        Add("failed " + f.request + " " + std::to_string(f.code));
+    }
+
+private:
+    void Add(std::string text) { events.push_back(std::move(text)); }
+};
+
+// A device on a simulated clock with its RoomService, reaching the service through `connector`, its
+// identity set and its events logged. Not made current: every frame makes it current while it runs.
+struct RoomDevice {
+    RoomDevice(const std::string& id, std::shared_ptr<RoomConnector> connector)
+        : context(DeviceContext::Options{id, nullptr, nullptr, 1}), service(RoomService::Of(context)) {
+        service.SetConnector(std::move(connector));
+        service.SetLocalPlayerName(id);
+        service.AddListener(&log);
+    }
+    ~RoomDevice() { service.RemoveListener(&log); }
+    RoomDevice(const RoomDevice&) = delete;
+    RoomDevice& operator=(const RoomDevice&) = delete;
+
+    // One frame, `seconds` after the last one.
+    void Frame(double seconds = 0) { context.Advance(seconds); }
+    std::optional<RoomMember> Member(const std::string& id) const {
+        for (const auto& m : service.Players())
+            if (m.id == id) return m;
+        return std::nullopt;
+    }
+
+    DeviceContext context;
+    RoomService& service;
+    RoomEventLog log;
 };
 
 }  // namespace cardroom::test

@@ -92,6 +92,9 @@ void RoomService::SetOfflineMode(bool offline) {
         _offlineServer = std::make_unique<LocalRoomServer>();
         if (_localPlayerName.empty()) _localPlayerName = OfflineIdentity;
         OpenConnection(*_offlineServer->ConnectorFor(nullptr), OfflineVersion, _localPlayerName);
+        // The private core has answered already. Taking its welcome now puts the device in the offline lobby
+        // at once, so a room can be created in the same frame; none of these answers makes an event offline.
+        for (const auto& message : _inbox->TakeReady(0)) Handle(*message);
     } else {
         CloseConnection();
         _offlineServer.reset();
@@ -179,8 +182,10 @@ bool RoomService::IsMasterClient() const {
 }
 
 bool RoomService::SetMasterClient(const RoomMember& member) {
-    if (!IsMasterClient()) return false;
-    return Send(SetMasterClientRequest{member.id});
+    if (!IsMasterClient() || !Send(SetMasterClientRequest{member.id})) return false;
+    // The hand-over happens as the app pauses: it must leave now, with everything queued before it.
+    _transport->Flush();
+    return true;
 }
 
 bool RoomService::CallAll(const std::string& method, StringArray arguments) {

@@ -49,8 +49,10 @@ public:
     bool Connect(const std::string& appVersion);
     // Ends the connection; OnDisconnected follows (not in offline mode, where no connection existed).
     void Disconnect();
-    // On: a room simulated on this device by a private core, this device its only member. Leaves any
-    // online connection first. Off: the offline room is gone; Connect again to go online.
+    // On: a room simulated on this device by a private core, this device its only member and master client.
+    // Leaves any online connection first; the device is in the offline lobby at once (no OnConnectedToLobby
+    // or room list events offline), so CreateRoom may follow directly. Off: the offline room is gone;
+    // Connect again to go online.
     void SetOfflineMode(bool offline);
     bool OfflineMode() const { return _offline; }
 
@@ -81,6 +83,8 @@ public:
     std::vector<RoomMember> OtherPlayers() const;
     std::optional<RoomMember> MasterClient() const;
     bool IsMasterClient() const;
+    // Hands the role to a member (the master client only) and sends everything queued at once, this request
+    // included: it is what a pausing app does last.
     bool SetMasterClient(const RoomMember& member);
     // Sends whatever the transport has queued now (before the app pauses).
     void SendPendingMessages();

@@ -1,0 +1,384 @@
+#include "RoomService/RoomService.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RoomCorePeers.h"
+#include "RoomService/LocalRoomServer.h"
+#include "RoomService/RoomErrorCode.h"
+#include "Utils/SubtractiveRandom.h"
+
+namespace cardroom {
+namespace {
+
+using test::RoomDevice;
+using Events = std::vector<std::string>;
+
+constexpr double Frame = 1.0 / 60;
+
+RoomOptions Room(std::int32_t maxPlayers, PropertyTable initial = {{"step", 0}}) {
+    RoomOptions o;
+    o.maxPlayers = maxPlayers;
+    o.initialProperties = std::move(initial);
+    o.lobbyProperties = {"game"};
+    return o;
+}
+
+// Devices of one process sharing a LocalRoomServer, advanced frame by frame together.
+class RoomServiceClientTest : public ::testing::Test {
+protected:
+    RoomDevice& Add(const std::string& id, DeliveryDelay delay = {}) {
+        auto& device = devices.emplace_back(id, nullptr);
+        server->Attach(device.context, delay);
+        return device;
+    }
+    RoomDevice& Online(const std::string& id, DeliveryDelay delay = {}) {
+        RoomDevice& device = Add(id, delay);
+        device.service.Connect("2");
+        RunAll(1);
+        return device;
+    }
+    RoomDevice& InRoom(const std::string& id, const std::string& room, DeliveryDelay delay = {}) {
+        RoomDevice& device = Online(id, delay);
+        device.service.JoinRoom(room);
+        RunAll(1);
+        return device;
+    }
+    void RunAll(double seconds) {
+        for (double t = 0; t < seconds; t += Frame)
+            for (auto& d : devices) d.Frame(Frame);
+    }
+    void TakeAll() {
+        for (auto& d : devices) d.log.Take();
+    }
+
+    std::unique_ptr<LocalRoomServer> server = std::make_unique<LocalRoomServer>();
+    std::deque<RoomDevice> devices;
+};
+
+TEST_F(RoomServiceClientTest, ResultsAndEventsArriveInTheDevicesNextFrameAndOnlyThenChangeItsView) {
+    RoomDevice& a = Add("a");
+    EXPECT_TRUE(a.service.Connect("2"));
+    EXPECT_TRUE(a.log.events.empty());
+    a.Frame();
+    EXPECT_EQ(a.log.Take(), (Events{"lobby", "list"}));
+
+    EXPECT_TRUE(a.service.CreateRoom("r", Room(4)));
+    EXPECT_FALSE(a.service.InRoom());
+    a.Frame();
+    EXPECT_EQ(a.log.Take(), (Events{"created", "joined"}));
+    EXPECT_TRUE(a.service.IsMasterClient());
+    EXPECT_EQ(a.service.Players(), (std::vector<RoomMember>{{"a", 1}}));
+
+    EXPECT_TRUE(a.service.SetRoomProperties({{"step", 1}}, {{"step", 0}}));
+    EXPECT_EQ(a.service.RoomProperties().GetInt("step"), 0) << "sent, not yet delivered";
+    EXPECT_TRUE(a.log.events.empty());
+    a.Frame();
+    EXPECT_EQ(a.log.Take(), (Events{"changed {step: 1}"}));
+    EXPECT_EQ(a.service.RoomProperties().GetInt("step"), 1);
+}
+
+// Three devices each write the next step with a compare-and-set on the step they see, as every device of a
+// game does, while the server delays what each receives at random. Every applied write must reach every
+// device once, all in one order, and each refused one must be told to its writer only.
+TEST_F(RoomServiceClientTest, UnderRandomDelaysEveryMemberSeesEveryAppliedChangeOnceInTheSameOrder) {
+    LocalRoomServer::Options options;
+    options.delaySeed = 11;
+    server = std::make_unique<LocalRoomServer>(options);
+    const DeliveryDelay delay{0.0, 0.3};
+    RoomDevice& a = Online("a", delay);
+    a.service.CreateRoom("r", Room(3));
+    RunAll(1);
+    InRoom("b", "r", delay);
+    InRoom("c", "r", delay);
+    TakeAll();
+
+    SubtractiveRandom writes(3);
+    std::int32_t attempts = 0;
+    bool viewsDiffered = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (auto& d : devices) {
+            if (writes.Next(4) != 0) continue;
+            const std::int32_t step = *d.service.RoomProperties().GetInt("step");
+            d.service.SetRoomProperties({{"step", step + 1}, {"by", d.service.LocalPlayerName()}},
+                                        {{"step", step}});
+            ++attempts;
+        }
+        for (auto& d : devices) d.Frame(Frame);
+        viewsDiffered = viewsDiffered || a.service.RoomProperties() != devices[1].service.RoomProperties() ||
+                        a.service.RoomProperties() != devices[2].service.RoomProperties();
+    }
+    RunAll(1);
+
+    const auto stats = server->WithCore([](RoomServiceCore& core) { return core.Stats(); });
+    const auto changes = [](const RoomDevice& d) {
+        Events found;
+        for (const auto& e : d.log.events)
+            if (e.starts_with("changed ")) found.push_back(e);
+        return found;
+    };
+    const Events seen = changes(a);
+    ASSERT_EQ(seen.size(), stats.appliedWrites);
+    EXPECT_EQ(changes(devices[1]), seen);
+    EXPECT_EQ(changes(devices[2]), seen);
+    EXPECT_EQ(a.service.RoomProperties().GetInt("step"), static_cast<std::int32_t>(stats.appliedWrites))
+        << "each applied write raised the step by one";
+    std::uint64_t refused = 0;
+    for (auto& d : devices) {
+        refused += d.service.RefusedWrites();
+        EXPECT_EQ(d.log.events.size() - changes(d).size(), d.service.RefusedWrites())
+            << "each refusal told to its writer once";
+    }
+    EXPECT_EQ(refused, stats.refusedWrites);
+    EXPECT_EQ(stats.appliedWrites + refused, static_cast<std::uint64_t>(attempts));
+    EXPECT_GT(refused, 0u) << "the writers raced";
+    EXPECT_TRUE(viewsDiffered) << "the delays were real";
+}
+
+TEST_F(RoomServiceClientTest, TheRoomListFollowsEveryChangeOfAListedRoom) {
+    RoomDevice& w = Online("w");
+    RoomDevice& a = Online("a");
+    a.service.CreateRoom("r", Room(4, {{"game", 3}}));
+    RunAll(0.1);
+    ASSERT_EQ(w.service.GetRoomList().size(), 1u);
+    EXPECT_EQ(w.service.GetRoomList()[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}}}));
+
+    RoomDevice& b = InRoom("b", "r");
+    RoomDevice& c = Online("c");
+    c.service.CreateRoom("s", Room(2));
+    RunAll(0.1);
+    ASSERT_EQ(w.service.GetRoomList().size(), 2u);
+    EXPECT_EQ(w.service.GetRoomList()[0].playerCount, 2);
+    EXPECT_EQ(w.service.GetRoomList()[1].name, "s") << "in the order the rooms were made";
+
+    a.service.LeaveRoom();
+    b.service.LeaveRoom();
+    RunAll(0.1);
+    ASSERT_EQ(w.service.GetRoomList().size(), 1u);
+    EXPECT_EQ(w.service.GetRoomList()[0].name, "s");
+    EXPECT_EQ(a.service.GetRoomList(), w.service.GetRoomList()) << "back in the lobby, the whole list";
+}
+
+TEST_F(RoomServiceClientTest, TheViewOfMembersAndMasterClientFollowsPresenceAndSwitches) {
+    RoomDevice& a = Online("a");
+    a.service.CreateRoom("r", Room(4));
+    RunAll(0.1);
+    RoomDevice& b = InRoom("b", "r");
+    RoomDevice& c = InRoom("c", "r");
+    EXPECT_EQ(a.log.Take(), (Events{"lobby", "list", "created", "joined", "entered b", "entered c"}));
+    EXPECT_EQ(b.service.OtherPlayers(), (std::vector<RoomMember>{{"a", 1}, {"c", 3}}));
+    EXPECT_EQ(b.service.MasterClient(), (RoomMember{"a", 1}));
+    TakeAll();
+
+    EXPECT_FALSE(b.service.SetMasterClient(*b.Member("c"))) << "only the master client hands the role over";
+    EXPECT_TRUE(a.service.SetMasterClient(*a.Member("c")));
+    RunAll(0.1);
+    for (auto* d : {&a, &b, &c}) EXPECT_EQ(d->log.Take(), Events{"master c"});
+    EXPECT_TRUE(c.service.IsMasterClient());
+    EXPECT_FALSE(a.service.IsMasterClient());
+
+    c.service.LeaveRoom();
+    RunAll(0.1);
+    EXPECT_EQ(c.log.Take(), (Events{"left", "lobby", "list"}));
+    for (auto* d : {&a, &b}) EXPECT_EQ(d->log.Take(), (Events{"gone c", "master a"}));
+    EXPECT_TRUE(a.service.IsMasterClient()) << "the longest present";
+    EXPECT_EQ(b.service.Players(), (std::vector<RoomMember>{{"a", 1}, {"b", 2}}));
+    EXPECT_TRUE(c.service.Players().empty());
+}
+
+TEST_F(RoomServiceClientTest, RemoteCallsReachTheirHandlersWithTheRealSender) {
+    RoomDevice& a = Online("a");
+    a.service.CreateRoom("r", Room(4));
+    RunAll(0.1);
+    RoomDevice& b = InRoom("b", "r");
+    RoomDevice& c = InRoom("c", "r");
+    std::map<std::string, Events> handled;
+    for (auto* d : {&a, &b, &c}) {
+        const std::string me = d->service.LocalPlayerName();
+        for (const char* method : {"ReceiveMessage", "GiftReceived"})
+            d->service.SetRemoteMethod(method, [&handled, me](const RemoteCall& call) {
+                handled[me].push_back(call.method + " " + call.sender.id + " " + call.arguments.front());
+            });
+    }
+
+    EXPECT_TRUE(b.service.CallAll("ReceiveMessage", {"hello", "Bob"}));
+    EXPECT_TRUE(c.service.Call("a", "GiftReceived", {"Carol"}));
+    RunAll(0.1);
+    EXPECT_EQ(handled["a"], (Events{"ReceiveMessage b hello", "GiftReceived c Carol"}));
+    EXPECT_EQ(handled["b"], Events{"ReceiveMessage b hello"}) << "the sender hears its own call to all";
+    EXPECT_EQ(handled["c"], Events{"ReceiveMessage b hello"});
+    EXPECT_EQ(c.log.Take().back(), "call ReceiveMessage from b hello Bob") << "listeners hear calls too";
+}
+
+// A transport that holds what it is given until told to push it out, as a socket's write queue does.
+class HoldingConnector final : public RoomConnector {
+public:
+    explicit HoldingConnector(std::shared_ptr<RoomConnector> inner) : _inner(std::move(inner)) {}
+    std::unique_ptr<RoomTransport> Open(std::shared_ptr<RoomInbox> inbox) override {
+        return std::make_unique<Transport>(_inner->Open(std::move(inbox)), hold);
+    }
+    std::shared_ptr<bool> hold = std::make_shared<bool>(false);
+
+private:
+    class Transport final : public RoomTransport {
+    public:
+        Transport(std::unique_ptr<RoomTransport> inner, std::shared_ptr<bool> hold)
+            : _inner(std::move(inner)), _hold(std::move(hold)) {}
+        void Send(ClientMessage message) override {
+            _queued.push_back(std::move(message));
+            if (!*_hold) Flush();
+        }
+        void Flush() override {
+            for (auto& m : _queued) _inner->Send(std::move(m));
+            _queued.clear();
+        }
+        void Close() override { _inner->Close(); }
+
+    private:
+        std::unique_ptr<RoomTransport> _inner;
+        std::shared_ptr<bool> _hold;
+        std::vector<ClientMessage> _queued;
+    };
+    std::shared_ptr<RoomConnector> _inner;
+};
+
+TEST_F(RoomServiceClientTest, HandingOverTheMasterClientSendsEverythingQueuedAtOnce) {
+    RoomDevice& a = Add("a");
+    auto holding = std::make_shared<HoldingConnector>(server->ConnectorFor(&a.context.GetClock()));
+    a.service.SetConnector(holding);
+    a.service.Connect("2");
+    RunAll(0.1);
+    a.service.CreateRoom("r", Room(2));
+    RunAll(0.1);
+    RoomDevice& b = InRoom("b", "r");
+    b.log.Take();
+
+    *holding->hold = true;
+    a.service.SetRoomProperties({{"player0-ID", "-1"}});
+    const auto room = [&] {
+        return *server->WithCore([](RoomServiceCore& c) { return c.FindRoom("2", "r"); });
+    };
+    EXPECT_FALSE(room().properties.Contains("player0-ID")) << "held by the transport";
+    a.service.SetMasterClient(*a.Member("b"));
+    EXPECT_EQ(room().masterClient, "b");
+    EXPECT_EQ(room().properties.GetString("player0-ID"), "-1");
+    RunAll(0.1);
+    EXPECT_EQ(b.log.Take(), (Events{"changed {player0-ID: \"-1\"}", "master b"})) << "in the order sent";
+}
+
+TEST_F(RoomServiceClientTest, OfflineModeRunsAPrivateRoomWithThisDeviceItsOnlyMemberAndMaster) {
+    RoomDevice& d = Online("d");
+    RoomDevice& other = Online("o");
+    d.log.Take();
+    other.log.Take();
+
+    d.service.SetOfflineMode(true);
+    EXPECT_TRUE(d.service.OfflineMode());
+    EXPECT_FALSE(d.service.Connect("2")) << "no online connection while offline";
+    EXPECT_TRUE(d.service.CreateRoom(std::nullopt, Room(4, {{"step", 0}, {"player0-ID", std::monostate{}}})))
+        << "in the same frame as the switch";
+    d.Frame(Frame);
+    EXPECT_EQ(d.log.Take(), (Events{"disconnected " + std::to_string(RoomErrorCode::ClientDisconnected),
+                                    "created", "joined"}));
+    EXPECT_EQ(server->WithCore([](RoomServiceCore& c) { return c.ConnectionCount(); }), 1u)
+        << "the online connection is gone";
+    EXPECT_FALSE(d.service.CurrentRoom().name.empty()) << "the service named the room";
+    EXPECT_TRUE(d.service.IsMasterClient());
+    EXPECT_EQ(d.service.Players(), (std::vector<RoomMember>{{"d", 1}}));
+    EXPECT_TRUE(d.service.OtherPlayers().empty());
+
+    Events handled;
+    d.service.SetRemoteMethod("GiftReceived",
+                              [&](const RemoteCall& call) { handled.push_back(call.sender.id + " gift"); });
+    d.service.SetRemoteMethod(
+        "ReceiveMessage", [&](const RemoteCall& call) { handled.push_back(call.sender.id + " message"); });
+    d.service.SetRoomProperties({{"player0-ID", "d"}}, {{"player0-ID", std::monostate{}}});
+    d.service.SetRoomProperties({{"player0-ID", "x"}}, {{"player0-ID", std::monostate{}}});
+    d.service.CallAll("ReceiveMessage", {"hi", "me"});
+    d.service.Call("d", "GiftReceived", {"me"});
+    d.Frame(Frame);
+    EXPECT_EQ(d.service.RoomProperties().GetString("player0-ID"), "d");
+    EXPECT_EQ(d.service.RefusedWrites(), 1u);
+    EXPECT_EQ(handled, (Events{"d message", "d gift"}));
+
+    d.service.LeaveRoom();
+    d.Frame(Frame);
+    d.service.JoinRoom("elsewhere");
+    d.Frame(Frame);
+    EXPECT_EQ(d.log.Take(), (Events{"changed {player0-ID: \"d\"}", "failed setRoomProperties 33007",
+                                    "call ReceiveMessage from d hi me", "call GiftReceived from d me", "left",
+                                    "joinFailed 32758"}))
+        << "no lobby or room list events offline";
+    EXPECT_TRUE(other.log.events.empty()) << "nothing of the offline room is online";
+
+    d.service.SetOfflineMode(false);
+    EXPECT_TRUE(d.service.Connect("2"));
+    d.Frame(Frame);
+    EXPECT_EQ(d.log.Take(), (Events{"lobby", "list"}));
+}
+
+TEST_F(RoomServiceClientTest, AMemberThatDroppedComesBackToItsClosedRoomWithItsIdentity) {
+    RoomDevice& a = Online("a");
+    a.service.CreateRoom("r", Room(2));
+    RunAll(0.1);
+    RoomDevice& b = InRoom("b", "r");
+    a.service.SetRoomOpen(false);
+    a.service.SetRoomProperties({{"player1-ID", "b"}});
+    RunAll(0.1);
+    TakeAll();
+
+    b.service.Disconnect();
+    RunAll(0.1);
+    EXPECT_EQ(a.log.Take(), Events{"gone b"});
+    RoomDevice& impostor = Online("b");
+    EXPECT_EQ(impostor.log.Take(), Events{"disconnected " + std::to_string(RoomErrorCode::IdentityInUse)})
+        << "the seat's identity stays with the device that held it";
+
+    b.service.Connect("2");
+    RunAll(0.1);
+    b.service.JoinRoom("r");
+    RunAll(0.1);
+    EXPECT_EQ(b.log.Take(), (Events{"disconnected " + std::to_string(RoomErrorCode::ClientDisconnected),
+                                    "lobby", "list", "joined"}));
+    EXPECT_EQ(b.service.RoomProperties().GetString("player1-ID"), "b");
+    EXPECT_EQ(a.log.Take(), Events{"entered b"});
+}
+
+TEST_F(RoomServiceClientTest, FailedCreatesAndJoinsReportTheirCodesAndLeaveTheDeviceInTheLobby) {
+    RoomDevice& a = Online("a");
+    a.service.CreateRoom("closed", Room(4));
+    RunAll(0.1);
+    a.service.SetRoomOpen(false);
+    RoomDevice& owner = Online("owner");
+    owner.service.CreateRoom("full", Room(1));
+    RoomDevice& b = Online("b");
+    b.log.Take();
+
+    for (const char* name : {"missing", "closed", "full"}) {
+        b.service.JoinRoom(name);
+        RunAll(0.1);
+    }
+    b.service.JoinRandomRoom({{"game", 5}}, 4);
+    RunAll(0.1);
+    b.service.CreateRoom("closed", Room(4));
+    RunAll(0.1);
+    EXPECT_EQ(b.log.Take(), (Events{"joinFailed 32758", "joinFailed 32764",
+                                    "joinFailed " + std::to_string(RoomErrorCode::RoomFull),
+                                    "joinRandomFailed " + std::to_string(RoomErrorCode::NoRandomMatch),
+                                    "createFailed " + std::to_string(RoomErrorCode::RoomNameTaken)}));
+    EXPECT_EQ(b.service.CurrentState(), RoomService::State::InLobby);
+
+    RoomDevice& offline = Add("n");
+    EXPECT_FALSE(offline.service.CreateRoom("x", Room(2)));
+    EXPECT_TRUE(offline.log.events.empty()) << "told in the next frame, not inside the call";
+    offline.Frame();
+    EXPECT_EQ(offline.log.Take(), Events{"createFailed " + std::to_string(RoomErrorCode::NotConnected)});
+}
+
+}  // namespace
+}  // namespace cardroom
