@@ -71,6 +71,8 @@ public:
 
     // This device moves for the seat: its own player, or a computer player while it is the master client.
     bool Local() const;
+    // The seat's human is away (shown by OfflineImage).
+    bool Offline() const { return OfflineImage.ActiveSelf(); }
 
     void OnRoomPropertiesChanged(const PropertyTable& changed) override;
     void OnPlayerLeft(const RoomMember& member) override;
@@ -103,6 +105,8 @@ public:
 
 private:
     void ApplyOwnKeys(const PropertyTable& changed);
+    void PlaceOwnSeatElements();
+    bool IsLocalMember(const RoomMember& member) const;
 
     Color _defaultColor{0.784f, 0.455f, 0.471f, 1};
     Color _turnColor{0, 1, 1, 1};

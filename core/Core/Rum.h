@@ -18,6 +18,7 @@ class Player;
 
 // The room screen's controller: seats this device's player, lets the master client add computer players,
 // makes a seat object for every claimed seat, starts the room's game when every seat is taken, and leaves.
+// It is active while the device is in a room.
 class Rum : public RoomSingleton<Rum> {
 public:
     // The room's state that every part of the table reads (one per device).
@@ -42,7 +43,8 @@ public:
     Rum();
     ~Rum() override;
 
-    // The game controllers of the scene, by game; the room screen's setup registers them.
+    // The game controllers of the scene, by game (the scene's setup registers them). Each sits inside its own
+    // table area, its parent.
     void RegisterGame(GameName game, GameBase* controller);
 
     void SelectSeat();
@@ -57,7 +59,7 @@ public:
     void GiftReceived(const std::string& username);
     static void ShowAd();
     void LogRoomProps();
-    // The app is about to pause (or resumes): the master client hands its role to another member first.
+    // The app is about to pause: the master client of a room with other members hands its role over first.
     void OnApplicationPause(bool paused);
 
     void OnRoomPropertiesChanged(const PropertyTable& changed) override;
@@ -87,7 +89,12 @@ private:
     FrameTask HideAddBotButtonRoutine();
     FrameTask BackKeyRoutine();
     bool Full() const;
+    void SeatBotsOffline();
+    void ShowAddBotButton();
+    void ShowRoomName();
+    void ClaimedSeat(int seat);
     void DestroyPlayers();
+    void ToLobby();
 
     std::map<GameName, GameBase*> _games;
     std::vector<std::unique_ptr<Player>> _playerObjects;

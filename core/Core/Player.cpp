@@ -1,0 +1,247 @@
+#include "Core/Player.h"
+
+#include <algorithm>
+
+#include "Core/BotNames.h"
+#include "Core/LocalProfile.h"
+#include "Core/Rum.h"
+#include "Core/Sprites.h"
+#include "Extensions/ListExtensions.h"
+#include "Games/GameBase.h"
+#include "Platform/DeviceContext.h"
+#include "RoomService/RoomService.h"
+#include "Utils/GRandom.h"
+
+namespace cardroom {
+
+GiftRequests& GiftRequests::Current() {
+    return DeviceContext::Current().Statics<GiftRequests>();
+}
+
+std::string Player::Prop(int seat, std::string_view field) {
+    return "player" + std::to_string(seat) + "-" + std::string(field);
+}
+
+PropertyTable Player::GetMyProps(int seat) {
+    const LocalProfile& profile = LocalProfile::Current();
+    PropertyTable props;
+    props.Set(PropId(seat), RoomService::Instance().LocalPlayerName());
+    props.Set(PropAvatar(seat), profile.Avatar);
+    props.Set(PropCountry(seat), profile.Country);
+    props.Set(PropName(seat), profile.Name);
+    props.Set(PropPoints(seat), 0);
+    return props;
+}
+
+PropertyTable Player::GetBotProps(int seat) {
+    // The name is drawn before the avatar, so a seeded device makes the same bots every run.
+    const auto& names = BotNames;
+    const std::string name(
+        names[static_cast<std::size_t>(GRandom::Instance().Next(static_cast<std::int32_t>(names.size())))]);
+    const std::string avatar = ListExtensions::RandomOne(Sprites::Avatars()).Name;
+    PropertyTable props;
+    props.Set(PropId(seat), std::string(BotId));
+    props.Set(PropName(seat), name);
+    props.Set(PropAvatar(seat), avatar);
+    props.Set(PropPoints(seat), 0);
+    props.Set(PropCountry(seat), PropertyValue{});
+    return props;
+}
+
+std::string Player::GetRandomName() {
+    return "Guest" + std::to_string(GRandom::Instance().Next(1, 99999));
+}
+
+Player::Player() : SceneObject("Player") {
+    for (SceneObject* element : std::initializer_list<SceneObject*>{
+             &StateImage, &NameText, &ScoreText, &CountryImage, &OfflineImage, &ReplaceWithBotButton,
+             &GiftButton})
+        element->SetParent(this);
+    AvatarImage.SetParent(&StateImage);
+    GiftText.SetParent(&GiftButton);
+    GiftParent.SetParent(&GiftButton);
+    OfflineImage.SetActive(false);
+    ReplaceWithBotButton.SetActive(false);
+    GiftButton.SetActive(false);
+    GiftParent.SetActive(false);
+    ReplaceWithBotButton.OnClick.Connect([this] { ReplaceWithBot(); });
+    GiftButton.OnClick.Connect([this] { GiftOther(); });
+    StateImage.SetColor(_defaultColor);
+    RoomService::Of(Device()).AddListener(this);
+}
+
+Player::~Player() {
+    RoomService::Of(Device()).RemoveListener(this);
+}
+
+void Player::Init(int seat) {
+    Seat = seat;
+    ApplyOwnKeys(RoomService::Of(Device()).RoomProperties());
+}
+
+bool Player::Local() const {
+    return Me || (Bot && RoomService::Of(Device()).IsMasterClient());
+}
+
+// ---- Room keys
+
+void Player::OnRoomPropertiesChanged(const PropertyTable& changed) {
+    if (Seat >= 0) ApplyOwnKeys(changed);
+}
+
+void Player::ApplyOwnKeys(const PropertyTable& changed) {
+    if (auto gifts = changed.GetStringArray(PropGifts(Seat))) ApplyGifts(*gifts);
+    // Points come from the room for every seat, this device's own and bots included: the end of a game
+    // writes the agreed totals (GameBase::AddPointsToWrite), and no device adds to its own copy.
+    if (changed.Contains(PropPoints(Seat))) ApplyPoints(changed.GetInt(PropPoints(Seat)).value_or(0));
+    // The own seat and bots keep what they were given when the seat was taken.
+    if (Me || Bot) return;
+    if (changed.Contains(PropId(Seat))) ApplyId(changed.GetString(PropId(Seat)).value_or(""));
+    if (auto name = changed.GetString(PropName(Seat))) {
+        Username = *name;
+        NameText.SetText(*name);
+    }
+    if (changed.Contains(PropAvatar(Seat))) ApplyAvatar(changed.GetString(PropAvatar(Seat)).value_or(""));
+    if (changed.Contains(PropCountry(Seat))) ApplyCountry(changed.GetString(PropCountry(Seat)).value_or(""));
+}
+
+void Player::ApplyId(const std::string& newId) {
+    Id = newId;
+    Me = newId == RoomService::Of(Device()).LocalPlayerName();
+    Bot = newId == BotId;
+    Other = !Me && !Bot;
+    SeatRelatively();
+    if (Me) PlaceOwnSeatElements();
+    GiftButton.SetActive(Other);
+    OfflineImage.SetActive(false);
+    // A seat that turned into a bot needs no replacing any more.
+    if (Bot) ReplaceWithBotButton.SetActive(false);
+}
+
+void Player::PlaceOwnSeatElements() {
+    StateImage.SetPosition({0, 70});
+    CountryImage.SetPosition({30, 20});
+    GiftButton.SetPosition({180, 70});
+    // A player sees the gifts on his own seat but cannot send himself any.
+    GiftButton.SetInteractable(false);
+}
+
+void Player::ApplyPoints(std::int32_t newPoints) {
+    Points = newPoints;
+    ScoreText.SetText("[" + std::to_string(newPoints) + "]");
+}
+
+void Player::SetPoints(std::int32_t newPoints) {
+    if (newPoints == Points) return;
+    ApplyPoints(newPoints);
+    PropertyTable props;
+    props.Set(PropPoints(Seat), newPoints);
+    RoomService::Of(Device()).SetRoomProperties(std::move(props));
+}
+
+void Player::ApplyAvatar(const std::string& newAvatarUrl) {
+    AvatarUrl = newAvatarUrl;
+    if (newAvatarUrl.empty()) return;
+    const std::string name = Me ? LocalProfile::Current().Avatar : newAvatarUrl;
+    const auto picture = Sprites::GetAvatar(name);
+    AvatarImage.SetSprite(picture ? picture->Name : "");
+    AvatarImage.SetActive(picture.has_value());
+}
+
+void Player::ApplyCountry(const std::string& country) {
+    const auto picture = Sprites::GetCountry(country);
+    CountryImage.SetSprite(picture ? picture->Name : "");
+    CountryImage.SetActive(picture.has_value());
+}
+
+void Player::ApplyGifts(const StringArray& gifts) {
+    _gifts.clear();
+    for (const auto& gift : gifts) {
+        const auto picture = Sprites::GetGift(gift);
+        if (!picture) continue;  // a gift this device does not know shows nothing
+        auto image = std::make_unique<Image>(gift);
+        image->SetSprite(picture->Name);
+        image->SetParent(&GiftParent);
+        _gifts.push_back(std::move(image));
+    }
+    GiftText.SetActive(false);
+    GiftParent.SetActive(true);
+    GiftButton.SetActive(true);
+}
+
+// ---- Placement
+
+void Player::SeatRelatively() {
+    const int seats = Rum::MaxPlayers();
+    if (Me) {
+        RelSeat = 0;
+        for (Player* other : Rum::Players())
+            if (other != this) other->SeatRelatively();
+    } else if (seats == 2) {
+        RelSeat = 1;
+    } else {
+        const auto& players = Rum::Players();
+        auto me = std::find_if(players.begin(), players.end(), [](const Player* p) { return p->Me; });
+        if (me == players.end()) return;  // placed once the own seat arrives
+        RelSeat = (((*me)->Seat - Seat) % seats + seats) % seats;
+    }
+    const int anchor = seats == 2 && !Me ? 2 : RelSeat;
+    if (SceneObject* parent = Device().Scene().Find("Seat" + std::to_string(anchor))) SetParent(parent);
+}
+
+void Player::ResetColor() {
+    StateImage.SetColor(_defaultColor);
+}
+void Player::ColorAsOnTurn() {
+    StateImage.SetColor(_turnColor);
+}
+void Player::ColorAsWinner() {
+    StateImage.SetColor(_winnerColor);
+}
+
+// ---- Seats that change hands
+
+void Player::ReplaceWithBot() {
+    ReplaceWithBotButton.SetActive(false);
+    RoomService::Of(Device()).SetRoomProperties(GetBotProps(Seat));
+}
+
+void Player::GiftOther() {
+    if (auto& open = GiftRequests::Current().Open) open(*this);
+}
+
+bool Player::IsLocalMember(const RoomMember& member) const {
+    return member.id == RoomService::Of(Device()).LocalPlayerName();
+}
+
+void Player::OnPlayerLeft(const RoomMember& member) {
+    if (member.id != Id || Bot) return;
+    GameBase* game = Rum::Game();
+    if (!game || !game->ActiveSelf()) {
+        // The room is still filling: the seat is free again. Every device that sees the departure writes
+        // the release; the compare-and-set lets one of them through.
+        RoomService& room = RoomService::Of(Device());
+        PropertyTable release;
+        release.Set(PropId(Seat), PropertyValue{});
+        PropertyTable expected;
+        expected.Set(PropId(Seat), Id);
+        room.SetRoomProperties(std::move(release), std::move(expected));
+        Rum::SeatsAvailable().push_back(Seat);
+        if (Rum* rum = Rum::Instance()) rum->DestroyPlayer(this);  // the last use of this object
+        return;
+    }
+    OfflineImage.SetActive(true);
+    if (RoomService::Of(Device()).IsMasterClient()) ReplaceWithBotButton.SetActive(true);
+}
+
+void Player::OnPlayerEntered(const RoomMember& member) {
+    if (member.id != Id) return;
+    OfflineImage.SetActive(false);
+    ReplaceWithBotButton.SetActive(false);
+}
+
+void Player::OnMasterClientSwitched(const RoomMember& newMaster) {
+    if (IsLocalMember(newMaster) && OfflineImage.ActiveSelf()) ReplaceWithBotButton.SetActive(true);
+}
+
+}  // namespace cardroom

@@ -1,0 +1,303 @@
+#include "Core/Rum.h"
+
+#include <algorithm>
+
+#include "Core/Player.h"
+#include "Core/RoomTiming.h"
+#include "Games/GameBase.h"
+#include "Platform/Frames.h"
+#include "Platform/Input.h"
+#include "ThirdParty/Analytics.h"
+#include "Utils/GRandom.h"
+
+namespace cardroom {
+
+namespace {
+
+constexpr const char* PropGame = "game";
+constexpr const char* PropSpeed = "speed";
+// Longer private room names do not fit the table.
+constexpr std::size_t LongestShownRoomName = 19;
+
+RoomService& Room() {
+    return RoomService::Instance();
+}
+
+}  // namespace
+
+Rum::Statics& Rum::State() {
+    return DeviceContext::Current().Statics<Statics>();
+}
+
+int Rum::Speed() {
+    return RoomTiming::Current().Speed;
+}
+double Rum::CardTime() {
+    return RoomTiming::Current().CardTime;
+}
+double Rum::BotTime() {
+    return RoomTiming::Current().BotTime;
+}
+int Rum::MaxPlayers() {
+    return Room().CurrentRoom().maxPlayers;
+}
+
+Rum::Rum() : RoomSingleton<Rum>("Rum") {
+    for (auto& anchor : SeatAnchors) anchor.SetParent(this);
+    AddBotButton.OnClick.Connect([this] { AddBot(); });
+    ExitButton.OnClick.Connect([this] { OnExit(); });
+    SoundToggle.OnValueChanged.Connect([this](bool on) { OnSoundToggleChanged(on); });
+    AddBotButton.SetActive(false);
+    // The room screen is shown only while the device is in a room.
+    SetActive(false);
+}
+
+Rum::~Rum() {
+    DestroyPlayers();
+}
+
+void Rum::RegisterGame(GameName game, GameBase* controller) {
+    _games[game] = controller;
+}
+
+// ---- Activation
+
+void Rum::OnActivated() {
+    Analytics::Instance()->LogScreen("Room");
+    const PropertyTable& room = Room().RoomProperties();
+    const int seats = MaxPlayers();
+    auto game = _games.find(static_cast<GameName>(room.GetInt(PropGame).value_or(-1)));
+    State().Game = game == _games.end() ? nullptr : game->second;
+    if (GameBase* controller = State().Game; controller && controller->Parent())
+        controller->Parent()->SetActive(true);
+    _seatRequested = -1;
+    auto& available = SeatsAvailable();
+    available.clear();
+    for (int seat = 0; seat < seats; ++seat) available.push_back(seat);
+    _seating = true;
+    RoomTiming::Current().Set(room.GetInt(PropSpeed).value_or(0), seats);
+    if (Room().IsMasterClient()) {
+        if (Room().OfflineMode())
+            SeatBotsOffline();
+        else
+            ShowAddBotButton();
+    }
+    OnRoomPropertiesChanged(room);
+    if (!Me()) SelectSeat();
+    StartTask(StartGameWhenFull());
+    StartTask(BackKeyRoutine());
+    ShowRoomName();
+}
+
+void Rum::SeatBotsOffline() {
+    // The local player gets a random seat among computer players.
+    const int seats = MaxPlayers();
+    const int mine = GRandom::Instance().Next(seats);
+    for (int seat = 0; seat < seats; ++seat)
+        if (seat != mine) AddBot(seat);
+}
+
+void Rum::ShowAddBotButton() {
+    if (Full()) return;
+    AddBotButton.SetActive(true);
+    StartTask(HideAddBotButtonRoutine());
+}
+
+void Rum::ShowRoomName() {
+    const RoomSnapshot& room = Room().CurrentRoom();
+    if (!room.isVisible && room.name.size() <= LongestShownRoomName) RoomText.SetText(room.name);
+}
+
+bool Rum::Full() const {
+    return static_cast<int>(Players().size()) == MaxPlayers();
+}
+
+// ---- Seating
+
+void Rum::SelectSeat() {
+    auto& available = SeatsAvailable();
+    if (available.empty()) return;
+    SceneObject* picker = Game() ? Game()->SeatPicker() : nullptr;
+    if (!Room().IsMasterClient() && MaxPlayers() == 4 && picker) {
+        picker->SetActive(true);
+        return;
+    }
+    RequestSeat(available.front());
+}
+
+void Rum::RequestSeat(int seat) {
+    _seatRequested = seat;
+    PropertyTable expected;
+    expected.Set(Player::PropId(seat), PropertyValue{});
+    Room().SetRoomProperties(Player::GetMyProps(seat), std::move(expected));
+}
+
+void Rum::AddBot() {
+    if (!SeatsAvailable().empty()) AddBot(SeatsAvailable().front());
+}
+
+void Rum::AddBot(int seat) {
+    PropertyTable expected;
+    expected.Set(Player::PropId(seat), PropertyValue{});
+    Room().SetRoomProperties(Player::GetBotProps(seat), std::move(expected));
+}
+
+void Rum::OnRoomPropertiesChanged(const PropertyTable& changed) {
+    if (!_seating) return;
+    const int seats = MaxPlayers();
+    for (int seat = 0; seat < seats; ++seat) {
+        const std::string key = Player::PropId(seat);
+        if (changed.Contains(key) && !IsNull(changed.Get(key))) ClaimedSeat(seat);
+    }
+}
+
+void Rum::ClaimedSeat(int seat) {
+    auto& available = SeatsAvailable();
+    auto free = std::find(available.begin(), available.end(), seat);
+    if (free == available.end()) return;  // a seat object exists already; it follows its own keys
+    available.erase(free);
+    auto player = std::make_unique<Player>();
+    Player* created = player.get();
+    _playerObjects.push_back(std::move(player));
+    Players().push_back(created);
+    created->Init(seat);
+    if (created->Me)
+        State().Me = created;
+    else if (seat == _seatRequested)
+        SelectSeat();  // someone else got the seat this device asked for
+}
+
+void Rum::DestroyPlayer(Player* player) {
+    std::erase(Players(), player);
+    if (State().Me == player) State().Me = nullptr;
+    std::erase_if(_playerObjects, [player](const auto& p) { return p.get() == player; });
+}
+
+void Rum::DestroyPlayers() {
+    Players().clear();
+    State().Me = nullptr;
+    _playerObjects.clear();
+}
+
+Player* Rum::Right(const Player& player) {
+    const auto& players = Players();
+    const auto n = players.size();
+    return players[(static_cast<std::size_t>(player.Seat) + 1) % n];
+}
+
+Player* Rum::Left(const Player& player) {
+    const auto& players = Players();
+    const auto n = players.size();
+    return players[(static_cast<std::size_t>(player.Seat) + n - 1) % n];
+}
+
+// ---- The full room
+
+FrameTask Rum::HideAddBotButtonRoutine() {
+    co_await WaitUntil([this] { return Full(); });
+    AddBotButton.SetActive(false);
+}
+
+FrameTask Rum::StartGameWhenFull() {
+    co_await WaitUntil([this] { return Full(); });
+    if (Room().IsMasterClient()) LogRoomProps();
+    if (!Room().OfflineMode()) Room().SetRoomVisible(false);
+    std::sort(Players().begin(), Players().end(),
+              [](const Player* a, const Player* b) { return a->Seat < b->Seat; });
+    // The master client of a room with other humans never shows an advertisement: it plays the bots and
+    // makes the automatic writes, and an advertisement would stop it.
+    if (Room().OtherPlayers().empty() || !Room().IsMasterClient()) State().Ad = AdMob::RequestInterstitial();
+    if (GameBase* game = Game()) game->SetActive(true);
+}
+
+void Rum::ShowAd() {
+    auto& ad = State().Ad;
+    if (!ad || !ad->IsLoaded()) return;
+    if (Room().Players().size() > 1 && Room().IsMasterClient()) return;
+    ad->Show();
+    ad->Destroy();
+    ad = AdMob::RequestInterstitial();
+}
+
+void Rum::LogRoomProps() {
+    const RoomSnapshot& room = Room().CurrentRoom();
+    const std::string action = Game() ? Game()->Name() : std::string();
+    const std::string seats = std::to_string(room.maxPlayers);
+    const auto bots = std::count_if(Players().begin(), Players().end(), [](const Player* p) { return p->Bot; });
+    Analytics& analytics = *Analytics::Instance();
+    analytics.LogEvent("Room", action, "Public", room.isVisible ? 1 : 0);
+    analytics.LogEvent("Room", action, "Fast", room.properties.GetInt(PropSpeed).value_or(0));
+    analytics.LogEvent("Room", action, "Bots" + seats, bots);
+    analytics.LogEvent("Room", action, "Players" + seats, 1);
+}
+
+// ---- Leaving, pausing and the master client
+
+void Rum::OnExit() {
+    LeaveRoom();
+}
+
+void Rum::LeaveRoom() {
+    if (!Room().LeaveRoom()) ToLobby();
+}
+
+void Rum::ToLobby() {
+    SetActive(false);
+}
+
+void Rum::OnLeftRoom() {
+    ToLobby();
+}
+
+void Rum::OnDisconnected(std::int32_t) {
+    ToLobby();
+}
+
+FrameTask Rum::BackKeyRoutine() {
+    for (;;) {
+        co_await NextFrame();
+        if (Input::GetKeyDown(Key::Escape)) ExitButton.Click();
+    }
+}
+
+void Rum::OnApplicationPause(bool paused) {
+    if (!paused || !Room().IsMasterClient()) return;
+    const auto others = Room().OtherPlayers();
+    if (others.empty()) return;
+    // The game goes on under the new master (its bots and automatic writes); the request must leave before
+    // the app stops.
+    Room().SetMasterClient(others.front());
+    Room().SendPendingMessages();
+}
+
+void Rum::OnMasterClientSwitched(const RoomMember& newMaster) {
+    if (!ActiveSelf() || newMaster.id != Room().LocalPlayerName()) return;
+    ShowAddBotButton();
+}
+
+void Rum::OnSoundToggleChanged(bool hasSound) {
+    SoundImage.SetSprite(hasSound ? VolumeUpSprite : VolumeMuteSprite);
+}
+
+void Rum::GiftReceived(const std::string&) {}
+
+// ---- Deactivation
+
+void Rum::OnDeactivated() {
+    _seating = false;
+    RoomText.SetText("");
+    AddBotButton.SetActive(false);
+    if (auto& ad = State().Ad) {
+        ad->Destroy();
+        ad.reset();
+    }
+    DestroyPlayers();
+    if (GameBase* game = Game()) {
+        if (SceneObject* picker = game->SeatPicker()) picker->SetActive(false);
+        if (game->Parent()) game->Parent()->SetActive(false);
+        game->SetActive(false);
+        State().Game = nullptr;
+    }
+}
+
+}  // namespace cardroom

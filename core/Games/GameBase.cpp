@@ -1,0 +1,245 @@
+#include "Games/GameBase.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "Cards/Card.h"
+#include "Cards/CardStack.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Platform/Frames.h"
+#include "Platform/Log.h"
+#include "RoomService/RoomService.h"
+#include "Utils/Singleton.h"
+
+namespace cardroom {
+
+namespace {
+
+// Seconds as the state log lines show them.
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+}  // namespace
+
+std::string GameState::ClassName() const {
+    return detail::ShortTypeName(typeid(*this));
+}
+
+// The room service's events reach the controller only while it is active. A state value that is outside
+// the game's table is an error of the device that wrote it; it is logged here so that it cannot take down
+// the delivery of the room's other events.
+class GameBase::Events final : public RoomServiceListener {
+public:
+    explicit Events(GameBase& game) : _game(game) {}
+    void OnRoomPropertiesChanged(const PropertyTable& changed) override {
+        try {
+            _game.OnRoomPropertiesChanged(changed);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Refused a state: ") + e.what());
+        }
+    }
+
+private:
+    GameBase& _game;
+};
+
+GameBase::GameBase(std::string name) : SceneObject(std::move(name)) {
+    // A controller waits inactive in its table area until the room is full.
+    SetActive(false);
+}
+
+GameBase::~GameBase() {
+    if (_events) Room().RemoveListener(_events.get());
+}
+
+RoomService& GameBase::Room() const {
+    return RoomService::Of(Device());
+}
+
+Player* GameBase::PlayerAt(std::int32_t seat) {
+    auto& players = Rum::Players();
+    if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
+        throw std::out_of_range("no seat " + std::to_string(seat) + " at a table of " +
+                                std::to_string(players.size()));
+    return players[static_cast<std::size_t>(seat)];
+}
+
+// ---- Activation
+
+void GameBase::OnActivated() {
+    _running = true;
+    const PropertyTable& room = Room().RoomProperties();
+    SetUpTeams();
+    TurnTime = GetTurnTime(Rum::Speed());
+    CreateHands();
+    ActivatePiles();
+    if (Deck) Deck->SetActive(true);
+    if (Board) Board->SetActive(true);
+    if (Player* me = Rum::Me(); me && me->Hand) me->Hand->SetScale({1.9, 1.9});
+    _step = room.GetInt(PropStep).value_or(0);
+    CurrentPlayer = PlayerAt(room.GetInt(PropCurrent).value_or(0));
+    ReadRoomKeys(room);
+    BufferedStatesQueue.clear();
+    _queuedChanges.clear();
+    _stacksOfRoom = room;
+    _events = std::make_unique<Events>(*this);
+    Room().AddListener(_events.get());
+    OnRoomPropertiesChanged(room);
+    StartTask(Loop());
+}
+
+void GameBase::CreateHands() {
+    DestroyHands();
+    for (Player* player : Rum::Players()) {
+        auto hand = CopyHandTemplate();
+        hand->SetParent(player);
+        // The name first: on activation the stack loads the room key of its name.
+        hand->SetName("Hand" + std::to_string(player->Seat));
+        hand->SetSiblingIndex(0);
+        hand->AreCardsShown = player->Me;
+        hand->SetActive(true);
+        player->Hand = hand.get();
+        _hands.push_back(std::move(hand));
+    }
+}
+
+void GameBase::DestroyHands() {
+    for (Player* player : Rum::Players()) player->Hand = nullptr;
+    _hands.clear();
+}
+
+// ---- Deactivation (the scene object has already stopped Loop and every other task of the controller)
+
+void GameBase::OnDeactivated() {
+    if (!_running) return;  // the controller is made inactive
+    _running = false;
+    if (_events) {
+        Room().RemoveListener(_events.get());
+        _events.reset();
+    }
+    RestorePiles();
+    HideControls();
+    for (auto& hand : _hands) hand->SetActive(false);
+    DeactivatePiles();
+    if (Deck) Deck->SetActive(false);
+    if (Board) Board->SetActive(false);
+    DestroyHands();
+    BufferedStatesQueue.clear();
+    _queuedChanges.clear();
+    CurrentPlayer = nullptr;
+}
+
+// ---- States
+
+void GameBase::OnRoomPropertiesChanged(const PropertyTable& changed) {
+    const auto value = changed.GetInt(PropState);
+    if (!value) return;
+    const std::string_view name = StateName(*value);
+    const auto step = Room().RoomProperties().GetInt(PropStep).value_or(0);
+    Log::Info(std::string(name) + " " + std::to_string(step) + "\t" + Seconds(TimeSinceStart()));
+    auto state = CreateState(*value, changed);
+    if (!state) return;
+    BufferedStatesQueue.push_back(std::move(state));
+    if (_checkAgreement) _queuedChanges.push_back(changed);
+}
+
+FrameTask GameBase::Loop() {
+    for (;;) {
+        co_await WaitUntil([this] { return !BufferedStatesQueue.empty(); });
+        std::unique_ptr<GameState> state = std::move(BufferedStatesQueue.front());
+        BufferedStatesQueue.pop_front();
+        if (_checkAgreement && !_queuedChanges.empty()) {
+            CheckAgreement(_queuedChanges.front());
+            _queuedChanges.pop_front();
+        }
+        Log::Info(state->ClassName() + "\t" + Seconds(TimeSinceStart()));
+        co_await state->Handle();
+        ++_step;
+        ++_statesRun;
+    }
+}
+
+bool GameBase::TurnIsLocalOrQueued() const {
+    return HasQueuedStates() || (CurrentPlayer && CurrentPlayer->Local());
+}
+
+void GameBase::SetProperties(PropertyTable props) {
+    props.Set(PropStep, _step + 1);
+    Room().SetRoomProperties(std::move(props));
+}
+
+void GameBase::TrySetProperties(PropertyTable props) {
+    props.Set(PropStep, _step + 1);
+    Room().SetRoomProperties(std::move(props), PropertyTable{{PropStep, _step}});
+}
+
+// Points are counted once per game, and every device shows the same total, because no device adds points
+// to its own copy. The end of a game is a state that every device runs and that needs no decision, so each
+// device computes the successor write and sends it with the compare-and-set on "step"; that write also
+// carries every seat's new total ("player{n}-Points" = the points the writer shows + the seat's award). The
+// room applies exactly one of these writes, and every seat object, on every device, takes its points from
+// the room's change as it arrives (Player::OnRoomPropertiesChanged). A device that receives the winning
+// write before it has run its own end of game still computes a candidate from the raised totals, but that
+// candidate can never be applied: having received the write, the device expects a "step" the room has
+// already left. So the one written total is the agreed one, and a game's award is in it exactly once.
+void GameBase::AddPointsToWrite(PropertyTable& successor, const std::vector<std::int32_t>& awardBySeat) {
+    for (const Player* player : Rum::Players()) {
+        const auto seat = static_cast<std::size_t>(player->Seat);
+        const std::int32_t award = seat < awardBySeat.size() ? awardBySeat[seat] : 0;
+        successor.Set(Player::PropPoints(player->Seat), player->Points + award);
+    }
+}
+
+// ---- Cards
+
+std::vector<CardStack*> GameBase::Stacks() const {
+    std::vector<CardStack*> stacks;
+    for (const auto& hand : _hands) stacks.push_back(hand.get());
+    if (Deck) stacks.push_back(Deck);
+    if (Board) stacks.push_back(Board);
+    return stacks;
+}
+
+Card* GameBase::GetCard(std::string_view cardRef) const {
+    for (const CardStack* stack : Stacks())
+        for (Card* card : stack->Cards)
+            if (card->Name() == cardRef && card->ActiveInHierarchy()) return card;
+    return nullptr;
+}
+
+std::vector<Card*> GameBase::GetCards(const StringArray& cardsRef) const {
+    std::vector<Card*> cards;
+    cards.reserve(cardsRef.size());
+    for (const auto& ref : cardsRef) cards.push_back(GetCard(ref));
+    return cards;
+}
+
+void GameBase::CheckAgreement(const PropertyTable& changed) {
+    // Only writes of a state carry stacks, so merging those keeps the reference complete.
+    _stacksOfRoom.Merge(changed);
+    std::size_t cards = 0;
+    bool agrees = true;
+    for (const CardStack* stack : Stacks()) {
+        cards += stack->Cards.size();
+        const auto& value = _stacksOfRoom.Get(stack->Name());
+        const StringArray* expected = std::get_if<StringArray>(&value);
+        const std::size_t count = expected ? expected->size() : 0;
+        if (count != stack->Cards.size()) {
+            agrees = false;
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            if (stack->Cards[i]->Name() != (*expected)[i]) agrees = false;
+    }
+    if (cards != DeckSize()) agrees = false;
+    if (!agrees) {
+        ++_disagreements;
+        Log::Error("Stacks differ from the room at step " + std::to_string(_step));
+    }
+}
+
+}  // namespace cardroom
