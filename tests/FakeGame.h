@@ -10,8 +10,8 @@
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Games/GameBase.h"
-#include "Games/TeamGameBase.h"
 #include "Games/StateImpl.h"
+#include "Games/TeamGameBase.h"
 #include "Platform/Frames.h"
 #include "Utils/GRandom.h"
 
@@ -182,8 +182,9 @@ public:
         Running running(Ctx);
         const auto moves = RoomService::Of(Ctx.Device()).RoomProperties().GetInt(FakeGame::PropMoves);
         const std::int32_t done = moves.value_or(0) + 1;
-        Ctx.TrySetProperties({{GameBase::PropState, done >= FakeGame::MovesPerGame ? FakeGame::End : FakeGame::Play},
-                              {FakeGame::PropMoves, done}});
+        Ctx.TrySetProperties(
+            {{GameBase::PropState, done >= FakeGame::MovesPerGame ? FakeGame::End : FakeGame::Play},
+             {FakeGame::PropMoves, done}});
         Ctx.CurrentPlayer = Rum::Players()[static_cast<std::size_t>(_current)];
         co_await WaitSeconds(Rum::CardTime());
     }

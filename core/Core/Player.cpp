@@ -53,9 +53,9 @@ std::string Player::GetRandomName() {
 }
 
 Player::Player() : SceneObject("Player") {
-    for (SceneObject* element : std::initializer_list<SceneObject*>{
-             &StateImage, &NameText, &ScoreText, &CountryImage, &OfflineImage, &ReplaceWithBotButton,
-             &GiftButton})
+    for (SceneObject* element :
+         std::initializer_list<SceneObject*>{&StateImage, &NameText, &ScoreText, &CountryImage, &OfflineImage,
+                                             &ReplaceWithBotButton, &GiftButton})
         element->SetParent(this);
     AvatarImage.SetParent(&StateImage);
     GiftText.SetParent(&GiftButton);

@@ -4,23 +4,44 @@
 
 #include "Core/Player.h"
 #include "Core/RoomTiming.h"
+#include "Core/Screens.h"
+#include "Core/Shared.h"
 #include "Games/GameBase.h"
+#include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Input.h"
 #include "ThirdParty/Analytics.h"
+#include "UI/ConfirmDialog.h"
+#include "UI/Popup.h"
+#include "UI/SharedDialogs.h"
 #include "Utils/GRandom.h"
+#include "Utils/HideObjectOnEscape.h"
 
 namespace cardroom {
 
 namespace {
 
 constexpr const char* PropGame = "game";
+constexpr const char* MethodGiftReceived = "GiftReceived";
+constexpr double GiftNoticeSeconds = 3;
 constexpr const char* PropSpeed = "speed";
 // Longer private room names do not fit the table.
 constexpr std::size_t LongestShownRoomName = 19;
 
 RoomService& Room() {
     return RoomService::Instance();
+}
+
+// "{0}" of a translated text replaced by the argument.
+std::string Format(std::string text, const std::string& argument) {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+    return text;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 }  // namespace
@@ -64,6 +85,12 @@ void Rum::RegisterGame(GameName game, GameBase* controller) {
 
 void Rum::OnActivated() {
     Analytics::Instance()->LogScreen("Room");
+    const bool hasSound = Shared::HasSound();
+    SoundToggle.SetIsOnWithoutNotify(hasSound);
+    SoundImage.SetSprite(hasSound ? VolumeUpSprite : VolumeMuteSprite);
+    Room().SetRemoteMethod(MethodGiftReceived, [this](const RemoteCall& call) {
+        GiftReceived(call.arguments.empty() ? call.sender.id : call.arguments.front());
+    });
     const PropertyTable& room = Room().RoomProperties();
     const int seats = MaxPlayers();
     auto game = _games.find(static_cast<GameName>(room.GetInt(PropGame).value_or(-1)));
@@ -223,7 +250,8 @@ void Rum::LogRoomProps() {
     const RoomSnapshot& room = Room().CurrentRoom();
     const std::string action = Game() ? Game()->Name() : std::string();
     const std::string seats = std::to_string(room.maxPlayers);
-    const auto bots = std::count_if(Players().begin(), Players().end(), [](const Player* p) { return p->Bot; });
+    const auto bots =
+        std::count_if(Players().begin(), Players().end(), [](const Player* p) { return p->Bot; });
     Analytics& analytics = *Analytics::Instance();
     analytics.LogEvent("Room", action, "Public", room.isVisible ? 1 : 0);
     analytics.LogEvent("Room", action, "Fast", room.properties.GetInt(PropSpeed).value_or(0));
@@ -234,7 +262,13 @@ void Rum::LogRoomProps() {
 // ---- Leaving, pausing and the master client
 
 void Rum::OnExit() {
-    LeaveRoom();
+    if (!Shared::HasConfirmation()) return LeaveRoom();
+    ConfirmDialog* confirm = SharedDialogs::ConfirmDialog();
+    if (!confirm) return LeaveRoom();
+    confirm->SetContent(Translate::Get(Translation::LeaveExplanation))
+        .SetConfirmText(UpperCase(Translate::Get(Translation::Leave)))
+        .SetConfirmCb([this] { LeaveRoom(); })
+        .Show();
 }
 
 void Rum::LeaveRoom() {
@@ -242,7 +276,9 @@ void Rum::LeaveRoom() {
 }
 
 void Rum::ToLobby() {
-    SetActive(false);
+    Screens::Instance()->SwitchToLobby();
+    // Without a lobby screen (the simulator, tests) the room screen closes by itself.
+    if (ActiveSelf()) SetActive(false);
 }
 
 void Rum::OnLeftRoom() {
@@ -256,7 +292,7 @@ void Rum::OnDisconnected(std::int32_t) {
 FrameTask Rum::BackKeyRoutine() {
     for (;;) {
         co_await NextFrame();
-        if (Input::GetKeyDown(Key::Escape)) ExitButton.Click();
+        if (Input::GetKeyDown(Key::Escape) && HideObjectOnEscape::Stack().empty()) OnExit();
     }
 }
 
@@ -277,14 +313,18 @@ void Rum::OnMasterClientSwitched(const RoomMember& newMaster) {
 
 void Rum::OnSoundToggleChanged(bool hasSound) {
     SoundImage.SetSprite(hasSound ? VolumeUpSprite : VolumeMuteSprite);
+    Shared::SetHasSound(hasSound);
 }
 
-void Rum::GiftReceived(const std::string&) {}
+void Rum::GiftReceived(const std::string& username) {
+    Popup::ShowNew(Format(Translate::Get(Translation::ReceivedGift), username), GiftNoticeSeconds);
+}
 
 // ---- Deactivation
 
 void Rum::OnDeactivated() {
     _seating = false;
+    Room().RemoveRemoteMethod(MethodGiftReceived);
     RoomText.SetText("");
     AddBotButton.SetActive(false);
     if (auto& ad = State().Ad) {

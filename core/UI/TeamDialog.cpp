@@ -8,7 +8,7 @@ namespace cardroom {
 
 TeamDialog::TeamDialog() : Singleton<TeamDialog>("TeamDialog") {
     for (SceneObject* element : std::initializer_list<SceneObject*>{&FirstTeamText, &SecondTeamText,
-                                                                     &FirstTeamButton, &SecondTeamButton})
+                                                                    &FirstTeamButton, &SecondTeamButton})
         element->SetParent(this);
     FirstTeamButton.OnClick.Connect([this] { JoinTeam(Team::First); });
     SecondTeamButton.OnClick.Connect([this] { JoinTeam(Team::Second); });

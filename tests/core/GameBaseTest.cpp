@@ -38,9 +38,9 @@ TEST_F(GameBaseTest, ActivationRunsItsStepsInOrderAndRequeuesTheRoomsState) {
     // The game starts in the frame in which the last seat is taken; capture from the first frame on.
     table.devices[0].With([&] { capture = std::make_unique<LogCapture>(); });
     ASSERT_TRUE(table.RunUntil([&] { return game.ActiveSelf(); }, 5));
-    const std::vector<std::string> expected = {"teams",          "copy hand",     "activate Hand0", "copy hand",
-                                               "activate Hand1", "activate Pile0", "activate Pile1", "activate Deck",  "activate Board",
-                                               "keys step 0 current 0"};
+    const std::vector<std::string> expected = {
+        "teams",          "copy hand",      "activate Hand0", "copy hand",      "activate Hand1",
+        "activate Pile0", "activate Pile1", "activate Deck",  "activate Board", "keys step 0 current 0"};
     EXPECT_EQ(game.Journal, expected);
     EXPECT_EQ(game.TurnTime, 20);
     table.devices[0].With([&] {
@@ -112,16 +112,16 @@ TEST_F(GameBaseTest, TheLoopRunsOneStateAtATimeInArrivalOrder) {
         EXPECT_EQ(kinds[i], "arrive") << states[i];
         EXPECT_EQ(kinds[i + 1], "start") << states[i + 1];
     }
-    table.devices[0].With([&] {
-        EXPECT_EQ(game.Step(), RoomService::Instance().RoomProperties().GetInt("step"));
-    });
+    table.devices[0].With(
+        [&] { EXPECT_EQ(game.Step(), RoomService::Instance().RoomProperties().GetInt("step")); });
 }
 
 TEST_F(GameBaseTest, OfTwoDevicesWritingTheSameStepOneWriteIsAppliedAndBothRunIt) {
     table.AddScreen(table.Add("north"));
     table.AddScreen(table.Add("south"));
     table.Open(2);
-    ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(0).EndsRun >= 2 && table.GameOf(1).EndsRun >= 2; }, 120));
+    ASSERT_TRUE(
+        table.RunUntil([&] { return table.GameOf(0).EndsRun >= 2 && table.GameOf(1).EndsRun >= 2; }, 120));
     FakeGame& north = table.GameOf(0);
     FakeGame& south = table.GameOf(1);
     // Each device drew its own seed, and both shuffled with the one that was written.
@@ -167,12 +167,38 @@ TEST_F(GameBaseTest, EachDeviceSeesItsOwnTeamsPileLowAndLeavingPutsThePilesBack)
     }
 }
 
+// The end of a game writes every seat's new total with its successor; each device shows the room's totals.
+TEST_F(GameBaseTest, PointsCountOnceEvenWhenTheEndOfGameWriteArrivesBeforeTheDeviceRanItsEnd) {
+    table.AddScreen(table.Add("prompt"));
+    // Everything reaches this device a second late, so the winning end-of-game write of the other device
+    // arrives together with the End state itself, before this device has run it.
+    table.AddScreen(table.Add("late", DeliveryDelay{1.0, 1.0}));
+    table.Open(2);
+    constexpr int games = 4;
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(1).EndsRun >= games; }, 600));
+    table.Run(3);  // the last totals reach the late device
+    FakeGame& late = table.GameOf(1);
+    // The late device saw the raised totals when its own End began: the reordered case did happen.
+    ASSERT_GE(late.PointsAtEnd.size(), 2u);
+    EXPECT_EQ(late.PointsAtEnd[1], (std::vector<std::int32_t>{2, 4}));
+    for (std::size_t device = 0; device < 2; ++device) {
+        const PropertyTable& room = table.devices[device].Room().RoomProperties();
+        for (int seat = 0; seat < 2; ++seat) {
+            const std::int32_t expected = games * (seat + 1);
+            EXPECT_EQ(room.GetInt(Player::PropPoints(seat)), expected) << device << " " << seat;
+            EXPECT_EQ(table.SeatOn(device, seat)->Points, expected) << device << " " << seat;
+            EXPECT_EQ(table.SeatOn(device, seat)->ScoreText.Value(), "[" + std::to_string(expected) + "]");
+        }
+    }
+}
+
 TEST(RoomTimingTest, SpeedAndSeatsGiveTheCardAndBotTimes) {
     struct Case {
         int speed, seats;
         double cardTime, botTime;
     };
-    for (const Case& c : {Case{1, 2, 0.3, 0.5}, Case{0, 2, 0.6, 0.5}, Case{0, 4, 0.6, 1.5}, Case{1, 4, 0.3, 1.0}}) {
+    for (const Case& c :
+         {Case{1, 2, 0.3, 0.5}, Case{0, 2, 0.6, 0.5}, Case{0, 4, 0.6, 1.5}, Case{1, 4, 0.3, 1.0}}) {
         RoomTiming timing;
         timing.Set(c.speed, c.seats);
         EXPECT_EQ(timing.CardTime, c.cardTime) << c.speed << " " << c.seats;

@@ -1,0 +1,300 @@
+// The room controller: seating (offline bots, races for a seat, the team picker, added bots), the full room,
+// humans who drop out of a running game, the master client's hand-over on pause, and leaving.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Core/BotNames.h"
+#include "Core/Shared.h"
+#include "FakeTable.h"
+#include "UI/ConfirmDialog.h"
+#include "UI/SharedDialogs.h"
+#include "UI/TeamDialog.h"
+
+namespace cardroom::test {
+namespace {
+
+int BotsOn(FakeTable& table, std::size_t device) {
+    int bots = 0;
+    for (Player* player : table.devices[device].With([] { return Rum::Players(); })) bots += player->Bot;
+    return bots;
+}
+
+std::int32_t RoomStep(TableDevice& device) {
+    return device.Room().RoomProperties().GetInt("step").value_or(0);
+}
+
+TEST(RumTest, OfflineTheLocalPlayerSitsInOneRandomSeatAmongBots) {
+    for (int seats : {2, 4}) {
+        FakeTable table;
+        table.AddScreen(table.AddOffline("solo"));
+        table.Open(seats);
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5)) << seats;
+        EXPECT_EQ(BotsOn(table, 0), seats - 1);
+        const Player* me = table.devices[0].With([] { return Rum::Me(); });
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(me->Id, "solo");
+        // Sorted by seat once the game runs.
+        const auto players = table.devices[0].With([] { return Rum::Players(); });
+        for (std::size_t i = 0; i < players.size(); ++i) EXPECT_EQ(players[i]->Seat, static_cast<int>(i));
+    }
+    // The free seat is drawn with GRandom, so differently seeded devices sit in different seats.
+    std::set<int> seatsTaken;
+    for (std::int32_t seed = 1; seed <= 12; ++seed) {
+        FakeTable table;
+        TableDevice& device = table.devices.emplace_back("solo", seed);
+        device.Room().SetLocalPlayerName("solo");
+        device.Room().SetOfflineMode(true);
+        table.RunUntil([&] { return device.Room().CurrentState() == RoomService::State::InLobby; }, 5);
+        table.AddScreen(device);
+        table.Open(4);
+        table.Run(0.5);
+        seatsTaken.insert(device.With([] { return Rum::Me()->Seat; }));
+    }
+    EXPECT_GT(seatsTaken.size(), 1u);
+}
+
+TEST(RumTest, OfTwoDevicesAskingForOneSeatOneGetsItAndTheOtherTakesTheNext) {
+    FakeTable table;
+    table.AddScreen(table.Add("first"));
+    table.AddScreen(table.Add("second"));
+    table.CreateRoom(table.devices[0], "table", 4, FakeTable::RoomProps(4));
+    table.JoinRoom(table.devices[1], "table");
+    table.Enter(0);
+    table.Enter(1);
+    table.Run(0.5);
+    const Player* first = table.devices[0].With([] { return Rum::Me(); });
+    const Player* second = table.devices[1].With([] { return Rum::Me(); });
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Seat, 0);
+    EXPECT_EQ(second->Seat, 1);
+    EXPECT_EQ(table.devices[1].Room().RefusedWrites(), 1u);
+}
+
+TEST(RumTest, ANonMasterDeviceInAFourSeatTeamGamePicksATeam) {
+    FakeTable table;
+    table.AddScreen(table.Add("master"));
+    table.AddScreen(table.Add("joiner"));
+    table.GameOf(1).UseSeatPicker = true;
+    table.Open(4);
+    table.Run(0.5);
+    TeamDialog* dialog = table.devices[1].With([] { return TeamDialog::Instance(); });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->ActiveSelf());
+    EXPECT_EQ(table.devices[1].With([] { return Rum::Me(); }), nullptr);
+    EXPECT_EQ(dialog->FirstTeamText.Value(), "name of master");
+    EXPECT_EQ(dialog->SecondTeamText.Value(), "");
+    table.devices[1].With([&] { dialog->FirstTeamButton.Click(); });
+    EXPECT_FALSE(dialog->ActiveSelf());
+    table.Run(0.5);
+    ASSERT_NE(table.devices[1].With([] { return Rum::Me(); }), nullptr);
+    EXPECT_EQ(table.devices[1].With([] { return Rum::Me()->Seat; }), 2);
+}
+
+TEST(RumTest, AGameWithoutSeatPickerOrATwoSeatRoomTakesTheFirstFreeSeat) {
+    for (auto [seats, picker] : {std::pair{4, false}, std::pair{2, true}}) {
+        FakeTable table;
+        table.AddScreen(table.Add("master"));
+        table.AddScreen(table.Add("joiner"));
+        table.GameOf(1).UseSeatPicker = picker;
+        table.Open(seats);
+        table.Run(0.5);
+        EXPECT_FALSE(table.devices[1].With([] { return TeamDialog::Instance()->ActiveSelf(); }));
+        ASSERT_NE(table.devices[1].With([] { return Rum::Me(); }), nullptr);
+        EXPECT_EQ(table.devices[1].With([] { return Rum::Me()->Seat; }), 1);
+    }
+}
+
+TEST(RumTest, OnlyShortPrivateRoomNamesAreShown) {
+    struct Case {
+        std::string name;
+        bool visible;
+        std::string shown;
+    };
+    const std::string nineteen = "abcdefghijklmnopqrs";
+    for (const Case& c :
+         {Case{nineteen, false, nineteen}, Case{nineteen + "t", false, ""}, Case{nineteen, true, ""}}) {
+        FakeTable table;
+        table.AddScreen(table.Add("host"));
+        table.CreateRoom(table.devices[0], c.name, 2, FakeTable::RoomProps(2), c.visible);
+        table.Enter(0);
+        EXPECT_EQ(table.RumOf(0).RoomText.Value(), c.shown) << c.name << " " << c.visible;
+    }
+}
+
+TEST(RumTest, TheMasterClientAddsBotsUntilTheRoomIsFull) {
+    FakeTable table;
+    table.AddScreen(table.Add("master"));
+    table.AddScreen(table.Add("guest"));
+    table.Open(4);
+    table.Run(0.5);
+    Rum& master = table.RumOf(0);
+    EXPECT_TRUE(master.AddBotButton.ActiveSelf());
+    EXPECT_FALSE(table.RumOf(1).AddBotButton.ActiveSelf());
+    table.devices[0].With([&] { master.AddBotButton.Click(); });
+    table.Run(0.5);
+    EXPECT_EQ(BotsOn(table, 1), 1);
+    ASSERT_NE(table.SeatOn(1, 2), nullptr);
+    EXPECT_TRUE(table.SeatOn(1, 2)->Bot);
+    EXPECT_FALSE(table.GameRunning(0));
+    table.devices[0].With([&] { master.AddBotButton.Click(); });
+    table.Run(0.5);
+    EXPECT_FALSE(master.AddBotButton.ActiveSelf());
+    EXPECT_TRUE(table.GameRunning(0));
+    EXPECT_TRUE(table.GameRunning(1));
+    EXPECT_FALSE(table.devices[0].Room().CurrentRoom().isVisible) << "a full room leaves the room list";
+}
+
+TEST(RumTest, ANewMasterOfAFillingRoomGetsTheAddBotButton) {
+    FakeTable table;
+    table.AddScreen(table.Add("master"));
+    table.AddScreen(table.Add("guest"));
+    table.Open(4);
+    table.Run(0.5);
+    table.devices[0].With([&] { table.RumOf(0).OnApplicationPause(true); });
+    table.Run(0.5);
+    EXPECT_TRUE(table.devices[1].Room().IsMasterClient());
+    EXPECT_TRUE(table.RumOf(1).AddBotButton.ActiveSelf());
+}
+
+// Three humans and a bot play; one human drops out in the middle of a game.
+class DropOutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"master", "west", "leaver"}) table.AddScreen(table.Add(name));
+        table.Open(4);
+        table.Run(0.5);
+        table.devices[0].With([&] { table.RumOf(0).AddBot(); });
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0) && table.GameRunning(1); }, 5));
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(0).EndsRun >= 1; }, 120));
+        leaverSeat = table.devices[2].With([] { return Rum::Me()->Seat; });
+    }
+    FakeTable table;
+    int leaverSeat = -1;
+};
+
+TEST_F(DropOutTest, TheGameWaitsForTheAbsentHumanUntilTheMasterPutsABotInTheSeat) {
+    table.devices[2].With([] { RoomService::Instance().LeaveRoom(); });
+    table.Run(0.5);
+    for (std::size_t device : {0u, 1u}) {
+        const Player* seat = table.SeatOn(device, leaverSeat);
+        ASSERT_NE(seat, nullptr) << "the seat keeps its player";
+        EXPECT_TRUE(seat->OfflineImage.ActiveSelf());
+        EXPECT_EQ(seat->ReplaceWithBotButton.ActiveSelf(), device == 0) << "only the master may replace";
+    }
+    // Sooner or later the turn comes to the empty seat, and everybody waits.
+    auto onTurn = [&](std::size_t device) {
+        const Player* current = table.GameOf(device).CurrentPlayer;
+        return current && current->Seat == leaverSeat && !table.GameOf(device).HasQueuedStates();
+    };
+    ASSERT_TRUE(table.RunUntil([&] { return onTurn(0) && onTurn(1); }, 60));
+    const auto waitingAt = RoomStep(table.devices[0]);
+    table.Run(30);
+    EXPECT_EQ(RoomStep(table.devices[0]), waitingAt);
+
+    Player* abandoned = table.SeatOn(0, leaverSeat);
+    table.devices[0].With([&] { abandoned->ReplaceWithBotButton.Click(); });
+    table.Run(0.3);
+    for (std::size_t device : {0u, 1u}) {
+        const Player* seat = table.SeatOn(device, leaverSeat);
+        EXPECT_TRUE(seat->Bot) << device;
+        EXPECT_FALSE(seat->Other);
+        EXPECT_EQ(seat->Id, "-1");
+        EXPECT_NE(std::find(BotNames.begin(), BotNames.end(), seat->Username), BotNames.end());
+        EXPECT_EQ(seat->Points, 0);
+        EXPECT_FALSE(seat->CountryImage.ActiveSelf());
+        EXPECT_FALSE(seat->OfflineImage.ActiveSelf());
+        EXPECT_FALSE(seat->ReplaceWithBotButton.ActiveSelf());
+    }
+    EXPECT_EQ(table.SeatOn(0, leaverSeat)->Username, table.SeatOn(1, leaverSeat)->Username);
+    // The master plays the new bot at once, and the game goes on on both devices.
+    const int ends = table.GameOf(1).EndsRun;
+    ASSERT_TRUE(table.RunUntil(
+        [&] { return table.GameOf(0).EndsRun >= ends + 1 && table.GameOf(1).EndsRun >= ends + 1; }, 120));
+    EXPECT_GT(RoomStep(table.devices[0]), waitingAt);
+    EXPECT_EQ(table.GameOf(0).Disagreements() + table.GameOf(1).Disagreements(), 0);
+}
+
+TEST_F(DropOutTest, AHumanWhoComesBackPlaysTheSeatAgain) {
+    table.devices[2].With([] { RoomService::Instance().LeaveRoom(); });
+    table.Run(0.5);
+    ASSERT_TRUE(table.SeatOn(0, leaverSeat)->OfflineImage.ActiveSelf());
+    table.JoinRoom(table.devices[2], "table");
+    table.Enter(2);
+    table.Run(0.5);
+    for (std::size_t device : {0u, 1u}) {
+        EXPECT_FALSE(table.SeatOn(device, leaverSeat)->OfflineImage.ActiveSelf());
+        EXPECT_FALSE(table.SeatOn(device, leaverSeat)->ReplaceWithBotButton.ActiveSelf());
+    }
+    // The returning device rebuilds the table from the room and takes part again.
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(2); }, 5));
+    EXPECT_EQ(table.devices[2].With([] { return Rum::Me()->Seat; }), leaverSeat);
+    const int ends = table.GameOf(2).EndsRun;
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(2).EndsRun >= ends + 1; }, 120));
+}
+
+TEST(RumTest, APausedMasterHandsItsRoleOverAndTheBotsMoveOnTheNewMaster) {
+    FakeTable table;
+    table.AddScreen(table.Add("master"));
+    table.AddScreen(table.Add("other"));
+    table.Open(4);
+    table.Run(0.5);
+    table.devices[0].With([&] {
+        table.RumOf(0).AddBot();
+        table.RumOf(0).AddBot(3);
+    });
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0) && table.GameRunning(1); }, 5));
+    table.Run(3);
+    table.devices[0].With([&] { table.RumOf(0).OnApplicationPause(true); });
+    // The paused device runs no frames; the other one goes on alone.
+    const auto before = RoomStep(table.devices[1]);
+    const Player* bot = table.SeatOn(1, 2);
+    for (int frame = 0; frame < 60 * 20; ++frame) table.devices[1].context.Advance(TableDevices::Frame);
+    EXPECT_TRUE(table.devices[1].Room().IsMasterClient());
+    EXPECT_TRUE(table.devices[1].With([&] { return bot->Local(); }));
+    // At least one bot move and the automatic states after it were written by the new master alone.
+    EXPECT_GE(RoomStep(table.devices[1]), before + 2);
+    // The paused device catches up when it resumes, and the game goes on.
+    const int ends = table.GameOf(0).EndsRun;
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(0).EndsRun >= ends + 2; }, 120));
+    EXPECT_FALSE(table.devices[0].Room().IsMasterClient());
+    EXPECT_EQ(table.GameOf(0).Step(), table.GameOf(1).Step());
+}
+
+TEST(RumTest, LeavingAsksFirstWhenConfirmationIsOn) {
+    FakeTable table;
+    table.AddScreen(table.AddOffline("solo"));
+    table.devices[0].With([] {
+        SharedDialogs::RegisterDefaultTemplates();
+        Shared::SetHasConfirmation(true);
+    });
+    table.Open(2);
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5));
+    table.devices[0].With([&] { table.RumOf(0).ExitButton.Click(); });
+    ConfirmDialog* confirm = table.devices[0].With([] { return SharedDialogs::ConfirmDialog(); });
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->IsShown());
+    EXPECT_EQ(confirm->ContentText.Value(), "Do you want to leave the room?");
+    EXPECT_EQ(confirm->ConfirmText.Value(), "LEAVE");
+    EXPECT_TRUE(table.RumOf(0).ActiveSelf());
+    table.devices[0].With([&] { confirm->ConfirmButton.Click(); });
+    table.Run(0.5);
+    EXPECT_FALSE(table.RumOf(0).ActiveSelf());
+    EXPECT_FALSE(table.GameRunning(0));
+    EXPECT_TRUE(table.devices[0].With([] { return Rum::Players().empty(); }));
+}
+
+TEST(RumTest, WithoutConfirmationTheExitButtonLeavesAtOnce) {
+    FakeTable table;
+    table.AddScreen(table.AddOffline("solo"));
+    table.Open(2);
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5));
+    table.devices[0].With([&] { table.RumOf(0).ExitButton.Click(); });
+    table.Run(0.5);
+    EXPECT_FALSE(table.RumOf(0).ActiveSelf());
+    EXPECT_EQ(table.devices[0].Room().CurrentState(), RoomService::State::InLobby);
+}
+
+}  // namespace
+}  // namespace cardroom::test
