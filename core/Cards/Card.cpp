@@ -21,10 +21,12 @@ Vec2 Lerp(Vec2 a, Vec2 b, double t) {
 }  // namespace
 
 Card::Card() {
+    AddBehaviour<CanvasGroup>();
     SetActive(false);
 }
 
 Card::Card(std::string cardRef) : Image(std::move(cardRef)) {
+    AddBehaviour<CanvasGroup>();
     OnActivated();
 }
 

@@ -15,7 +15,8 @@ class CardStack;
 // A name that is not a card reference raises BadCardReference when the card is activated.
 class Card : public Image {
 public:
-    // A copy of the card template: inactive and unnamed until a stack names and activates it.
+    // A copy of the card template: inactive and unnamed until a stack names and activates it. Every card
+    // carries a CanvasGroup, so that a drag can let pointer hits pass through it.
     Card();
     // A card with its identity, active.
     explicit Card(std::string cardRef);

@@ -28,6 +28,12 @@ void Image::SetColor(const cardroom::Color& color) {
     NotifyChanged();
 }
 
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+    if (_blocksRaycasts == blocks) return;
+    _blocksRaycasts = blocks;
+    Object().Changed.Emit();
+}
+
 void Image::SetFillAmount(double fill) {
     fill = std::clamp(fill, 0.0, 1.0);
     if (_fill == fill) return;

@@ -55,6 +55,17 @@ private:
     double _fill = 1;
 };
 
+// Whether pointer hits stop at its object (and the object's children) or pass through to what lies below.
+class CanvasGroup : public Behaviour {
+public:
+    using Behaviour::Behaviour;
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks);
+
+private:
+    bool _blocksRaycasts = true;
+};
+
 // A button; a click counts only while it is interactable and active in the scene.
 class Button : public SceneObject {
 public:

@@ -13,6 +13,7 @@ SceneObject::SceneObject(std::string name)
 
 SceneObject::~SceneObject() {
     StopTasks();
+    _behaviours.clear();
     // Listeners belong to parts of this object that are already gone.
     ActiveInHierarchyChanged.DisconnectAll();
     SetParent(nullptr);
@@ -93,6 +94,16 @@ void SceneObject::SetParent(SceneObject* parent) {
     NotifyChanged();
     if (const bool isActive = ActiveInHierarchy(); isActive != wasActive && _parent == parent)
         AnnounceHierarchy(isActive);
+}
+
+void SceneObject::RemoveBehaviour(Behaviour* behaviour) {
+    auto it = std::find_if(_behaviours.begin(), _behaviours.end(),
+                           [behaviour](const auto& b) { return b.get() == behaviour; });
+    if (it == _behaviours.end()) return;
+    // Out of the list first: what OnRemoved does may look the object's behaviours up.
+    std::unique_ptr<Behaviour> removed = std::move(*it);
+    _behaviours.erase(it);
+    removed->OnRemoved();
 }
 
 int SceneObject::SiblingIndex() const {

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "Platform/Behaviour.h"
 #include "Platform/FrameScheduler.h"
 #include "Platform/Signal.h"
 
@@ -69,6 +71,28 @@ public:
 
     DeviceContext& Device() const { return _device; }
 
+    // Attaches a behaviour made from (*this, args...), or gives the one of that type already attached.
+    template <class T, class... Args>
+    T& AddBehaviour(Args&&... args) {
+        if (T* attached = GetBehaviour<T>()) return *attached;
+        auto behaviour = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T& added = *behaviour;
+        _behaviours.push_back(std::move(behaviour));
+        return added;
+    }
+    template <class T>
+    T* GetBehaviour() const {
+        for (const auto& b : _behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    // Detaches and destroys the attached behaviour of that type, if any.
+    template <class T>
+    void RemoveBehaviour() {
+        RemoveBehaviour(GetBehaviour<T>());
+    }
+    void RemoveBehaviour(Behaviour* behaviour);
+
     // Emitted whenever anything the view shows of this object changes (name, active, parent, sibling order,
     // transform, and each element's own properties).
     Signal<> Changed;
@@ -94,6 +118,7 @@ private:
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
     cardroom::Transform _transform;
+    std::vector<std::unique_ptr<Behaviour>> _behaviours;
 };
 
 // Every scene object of one device, found by type or by name, hidden ones included. Objects register

@@ -6,15 +6,10 @@
 #include <set>
 
 #include "Cards/Card.h"
-#include "Platform/Frames.h"
 #include "TestDevice.h"
 
 namespace cardroom {
 namespace {
-
-FrameTask Move(Card& card, CardStack& to) {
-    co_await card.InstantMove(to);
-}
 
 struct Heap : test::TestDevice {
     Heap() {
@@ -34,7 +29,7 @@ struct Heap : test::TestDevice {
         Card* card = from.Cards.back();
         from.Cards.pop_back();
         to.Cards.push_back(card);
-        owner.StartTask(Move(*card, to));
+        owner.StartTask(card->InstantMove(to));
     }
     SceneObject table{"Table"};
     CardStack deck{"Deck"};

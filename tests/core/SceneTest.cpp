@@ -67,5 +67,31 @@ TEST(Scene, DestroyRemovesAnOwnedObjectAtTheEndOfTheFrameEvenFromItsOwnTask) {
     EXPECT_TRUE(local.ActiveSelf());
 }
 
+struct Noting : Behaviour {
+    Noting(SceneObject& object, std::vector<std::string>& log) : Behaviour(object), _log(log) {}
+    ~Noting() override { _log.push_back("destroyed"); }
+    void OnRemoved() override { _log.push_back("removed from " + Object().Name()); }
+    std::vector<std::string>& _log;
+};
+
+TEST(SceneObject, OwnsItsBehavioursOneOfEachTypeAndTellsThemOnlyWhenTheyAreRemoved) {
+    test::TestDevice device;
+    std::vector<std::string> log;
+    {
+        SceneObject card("0-12");
+        Noting& noting = card.AddBehaviour<Noting>(log);
+        EXPECT_EQ(&card.AddBehaviour<Noting>(log), &noting);
+        EXPECT_EQ(card.GetBehaviour<Noting>(), &noting);
+        EXPECT_EQ(&noting.Object(), &card);
+        card.RemoveBehaviour<Noting>();
+        EXPECT_EQ(card.GetBehaviour<Noting>(), nullptr);
+        card.RemoveBehaviour<Noting>();
+        EXPECT_EQ(log, (std::vector<std::string>{"removed from 0-12", "destroyed"}));
+        log.clear();
+        card.AddBehaviour<Noting>(log);
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"destroyed"});
+}
+
 }  // namespace
 }  // namespace cardroom
