@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "Cards/CardId.h"
+
+namespace cardroom::CrazyEights {
+
+// What the player on turn faces.
+struct Turn {
+    CardId Top;                            // the board's last card
+    CardSuit ChosenSuit = CardSuit::Club;  // named with the last eight
+    bool CanDraw = true;                   // stock or board still give a card
+};
+
+enum class MoveKind { Drop, DropEight, Take, Pass };
+
+// One decision of the player on turn; Card is a position in his hand.
+struct Move {
+    MoveKind Kind = MoveKind::Pass;
+    std::size_t Card = 0;
+    CardSuit Suit = CardSuit::Club;
+    friend bool operator==(const Move&, const Move&) = default;
+};
+
+// The legal-move rule and the computer player's choices, over plain card lists so that the human's turn, the
+// computer's turn and the simulator's drivers share them.
+struct Rules {
+    // After an eight its named suit or an eight; otherwise the top card's suit or rank, or an eight.
+    static bool IsAcceptable(CardId card, const Turn& turn);
+    // The move that drops nothing: a draw, or a pass when nothing is left to draw.
+    static Move DrawAction(const Turn& turn);
+    // The computer's move: the first acceptable card that is not an eight, else the first eight naming the
+    // suit it holds most of; the draw action when nothing is acceptable.
+    static Move BotMove(const std::vector<CardId>& hand, const Turn& turn);
+};
+
+}  // namespace cardroom::CrazyEights

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "Cards/CardId.h"
+
+namespace cardroom::Shedding {
+
+// What Mau-Mau and Crazy Eights share: one wild rank that may always be dropped and names the suit to follow,
+// a computer player that keeps its wild cards back, and a stock rebuilt from the board.
+
+// Whether `card` may go on `top`: the same suit (the named suit when `top` is wild), the same rank, or wild.
+bool Follows(CardId card, CardId top, CardSuit chosenSuit, CardRank wild);
+
+// Where the computer's card is in its hand: the first acceptable card that is not wild, else the first
+// acceptable one; none when nothing is acceptable.
+template <class Acceptable>
+std::optional<std::size_t> BotCard(const std::vector<CardId>& hand, Acceptable&& acceptable, CardRank wild) {
+    std::optional<std::size_t> firstWild;
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        if (!acceptable(hand[i])) continue;
+        if (hand[i].Rank != wild) return i;
+        if (!firstWild) firstWild = i;
+    }
+    return firstWild;
+}
+
+// The suit a computer names: the one with most cards in its hand (the wild card itself counted); on a tie
+// the suit whose first card comes earliest in the hand. The hand must not be empty.
+CardSuit MostFrequentSuit(const std::vector<CardId>& hand);
+
+// Whether a draw finds a card: the stock holds one, or the board holds more than its top card.
+constexpr bool CanDraw(std::size_t deckCards, std::size_t boardCards) {
+    return deckCards > 0 || boardCards > 1;
+}
+
+// The order in which the board's cards under its top card become the stock.
+enum class StockOrder {
+    // The card directly under the top card is drawn first.
+    ReverseBoard,
+    // The oldest board card is drawn first.
+    Board,
+};
+
+// Moves every board card but the top one into the stock, in front of the stock's cards in draw order (the
+// stock is empty whenever the board is turned, but nothing is lost when it is not), without shuffling.
+// Returns the moved cards in the order they left the board. Works on card objects and on plain ids alike.
+template <class T>
+std::vector<T> TurnBoard(std::vector<T>& board, std::vector<T>& deck, StockOrder order) {
+    std::vector<T> moved;
+    if (board.size() < 2) return moved;
+    moved.assign(board.begin(), board.end() - 1);
+    board.erase(board.begin(), board.end() - 1);
+    if (order == StockOrder::ReverseBoard)
+        deck.insert(deck.begin(), moved.rbegin(), moved.rend());
+    else
+        deck.insert(deck.begin(), moved.begin(), moved.end());
+    return moved;
+}
+
+}  // namespace cardroom::Shedding
