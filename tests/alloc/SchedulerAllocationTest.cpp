@@ -1,29 +1,10 @@
 // Frames must not allocate: a table with thousands of waiting tasks ticks 60 times a second.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "../TestDevice.h"
+#include "CountingNew.h"
 #include "Platform/FrameScheduler.h"
 #include "Platform/Frames.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace cardroom {
 namespace {
@@ -58,12 +39,12 @@ TEST(SchedulerAllocation, ThousandsOfWaitingTasksTickWithoutAllocating) {
     for (int i = 0; i < 5000; ++i) owner.StartTask(Forever(i, &flag));
     device.context.RunFor(0.5);  // settle: every kind of wait has come round
 
-    const long before = allocations.load();
+    const long before = test::Allocations();
     for (int frame = 0; frame < 120; ++frame) {
         ++flag;
         device.context.Advance(1.0 / 60);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test::Allocations() - before, 0);
     EXPECT_EQ(owner.RunningTasks(), 5000u);
 }
 
