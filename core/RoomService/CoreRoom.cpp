@@ -73,35 +73,36 @@ std::uint64_t CoreRoom::SetFlags(std::optional<bool> visible, std::optional<bool
     return ++_sequence;
 }
 
-std::optional<std::string> CoreRoom::CheckFits(const PropertyTable& changes,
-                                               const RoomServiceLimits& limits) const {
-    std::size_t keys = _properties.Size();
-    std::size_t bytes = _bytes;
+CoreRoom::Size CoreRoom::SizeAfter(const PropertyTable& changes) const {
+    Size size{_properties.Size(), _bytes};
     for (const auto& [key, value] : changes) {
-        const bool present = _properties.Contains(key);
-        if (present) bytes -= RoomLimits::PropertyBytes(key, _properties.Get(key));
-        if (IsNull(value)) {
-            keys -= present ? 1 : 0;
-        } else {
-            keys += present ? 0 : 1;
-            bytes += RoomLimits::PropertyBytes(key, value);
+        // The room never stores a null, so a null here is an absent key.
+        const PropertyValue& old = _properties.Get(key);
+        if (!IsNull(old)) {
+            size.bytes -= RoomLimits::PropertyBytes(key, old);
+            --size.keys;
+        }
+        if (!IsNull(value)) {
+            size.bytes += RoomLimits::PropertyBytes(key, value);
+            ++size.keys;
         }
     }
-    if (keys > limits.maxKeysPerRoom)
+    return size;
+}
+
+std::optional<std::string> CoreRoom::CheckFits(Size size, const RoomServiceLimits& limits) {
+    if (size.keys > limits.maxKeysPerRoom)
         return "the room would hold more than " + std::to_string(limits.maxKeysPerRoom) + " keys";
-    if (bytes > limits.maxBytesPerRoom)
+    if (size.bytes > limits.maxBytesPerRoom)
         return "the room would hold more than " + std::to_string(limits.maxBytesPerRoom) + " bytes";
     return std::nullopt;
 }
 
-std::uint64_t CoreRoom::Apply(const PropertyTable& changes, bool& lobbyChanged) {
+std::uint64_t CoreRoom::Apply(const PropertyTable& changes, Size size, bool& lobbyChanged) {
     lobbyChanged = false;
-    for (const auto& [key, value] : changes) {
-        if (_properties.Contains(key)) _bytes -= RoomLimits::PropertyBytes(key, _properties.Get(key));
-        if (!IsNull(value)) _bytes += RoomLimits::PropertyBytes(key, value);
-        lobbyChanged = lobbyChanged || IsLobbyKey(key);
-    }
+    for (const auto& [key, value] : changes) lobbyChanged = lobbyChanged || IsLobbyKey(key);
     _properties.Merge(changes);
+    _bytes = size.bytes;
     if (lobbyChanged) RefreshLobbyView();
     return ++_sequence;
 }

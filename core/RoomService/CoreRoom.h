@@ -59,10 +59,17 @@ public:
     std::uint64_t SetMasterClient(const std::string& id);
     std::uint64_t SetFlags(std::optional<bool> visible, std::optional<bool> open);
 
-    // A problem when the change would take the room over its key or byte limits; nullopt when it fits.
-    std::optional<std::string> CheckFits(const PropertyTable& changes, const RoomServiceLimits& limits) const;
-    // Applies the change; `lobbyChanged` tells whether a lobby-visible key was touched.
-    std::uint64_t Apply(const PropertyTable& changes, bool& lobbyChanged);
+    // What the room would hold after a change.
+    struct Size {
+        std::size_t keys;
+        std::size_t bytes;
+    };
+    Size SizeAfter(const PropertyTable& changes) const;
+    // A problem when a room of that size would be over its key or byte limits; nullopt when it fits.
+    static std::optional<std::string> CheckFits(Size size, const RoomServiceLimits& limits);
+    // Applies the change, whose SizeAfter is `size`; `lobbyChanged` tells whether a lobby-visible key was
+    // touched.
+    std::uint64_t Apply(const PropertyTable& changes, Size size, bool& lobbyChanged);
 
 private:
     void RefreshLobbyView();

@@ -4,31 +4,51 @@
 
 namespace cardroom {
 
-// The numbers the room service answers with when it refuses a request. They travel on the wire and the
-// lobby shows messages by them, so they never change meaning. 32758 and 32764 are fixed by the clients
-// that already map them to texts; the rest are ours, from 33001 up. Transport-level refusals (frame size,
-// message rate, error count, slow reader) take numbers from 33100 up, next to these.
+// The numbers the room service answers with when it refuses a request (RequestFailed) or ends a connection
+// (Disconnected). They travel on the wire and the lobby shows messages by them, so they never change meaning.
+// 32758 and 32764 are fixed by the clients that already map them to texts; the rest are ours, from 33001 up.
+// Transport-level refusals (frame size, message rate, error count, slow reader) take numbers from 33100 up,
+// next to these.
 namespace RoomErrorCode {
 
-inline constexpr std::int32_t RoomDoesNotExist = 32758;  // no room of that name (for this app version)
-inline constexpr std::int32_t RoomClosed = 32764;        // the room exists but is not open for joining
+// Join by name: no room of that name for this app version.
+inline constexpr std::int32_t RoomDoesNotExist = 32758;
+// Join by name: the room exists but is not open for joining (a member that dropped out of it may still
+// come back).
+inline constexpr std::int32_t RoomClosed = 32764;
 
-inline constexpr std::int32_t RoomFull = 33001;       // every place of the room is taken
-inline constexpr std::int32_t RoomNameTaken = 33002;  // create with a name that a room already has
-inline constexpr std::int32_t NoRandomMatch = 33003;  // join-random found no open, visible, fitting room
-inline constexpr std::int32_t IdentityInUse = 33004;  // the identity is bound to another connection
-inline constexpr std::int32_t BadRequest = 33005;     // malformed request or a semantic limit exceeded
-inline constexpr std::int32_t InvalidState = 33006;   // not connected yet, not in a room, already in one
-inline constexpr std::int32_t ExpectedMismatch =
-    33007;  // a compare-and-set whose expected values did not hold
-inline constexpr std::int32_t ServiceFull =
-    33008;  // the service holds as many rooms or connections as allowed
-inline constexpr std::int32_t NotMasterClient = 33009;     // only the master client may hand the role over
-inline constexpr std::int32_t NoSuchMember = 33010;        // the named member is not in the room
-inline constexpr std::int32_t ConnectionReplaced = 33011;  // another connection resumed this identity
-inline constexpr std::int32_t NotConnected = 33012;        // client side: there is no connection to send on
-inline constexpr std::int32_t ConnectionLost = 33013;      // client side: the transport ended the connection
-inline constexpr std::int32_t ClientDisconnected = 33014;  // client side: Disconnect was called
+// Join by name: every place of the room is taken.
+inline constexpr std::int32_t RoomFull = 33001;
+// Create: a room of that name exists for this app version.
+inline constexpr std::int32_t RoomNameTaken = 33002;
+// Join at random: no open, visible, not full room matches the expected properties and the maximum.
+inline constexpr std::int32_t NoRandomMatch = 33003;
+// Connect: the identity is bound to another connection, or held for a member that dropped out of a room,
+// and no matching resume token was presented.
+inline constexpr std::int32_t IdentityInUse = 33004;
+// Any request: malformed, or over one of the service's limits (names, sizes, counts).
+inline constexpr std::int32_t BadRequest = 33005;
+// Any request out of turn: before Connect, a second Connect, a room request outside a room, a create or
+// join while in a room.
+inline constexpr std::int32_t InvalidState = 33006;
+// SetRoomProperties: an expected value did not hold; nothing was written (a lost compare-and-set).
+inline constexpr std::int32_t ExpectedMismatch = 33007;
+// Create or connect: the service holds as many rooms or connections as it allows.
+inline constexpr std::int32_t ServiceFull = 33008;
+// SetMasterClient from a member that is not the master client.
+inline constexpr std::int32_t NotMasterClient = 33009;
+// SetMasterClient or a remote call to one member: no member of that identity is in the room.
+inline constexpr std::int32_t NoSuchMember = 33010;
+// Disconnected: another connection resumed this identity with its token.
+inline constexpr std::int32_t ConnectionReplaced = 33011;
+
+// Client side only, never sent by a service.
+// An operation that needs a connection while there is none (OnCreateRoomFailed, OnDisconnected ...).
+inline constexpr std::int32_t NotConnected = 33012;
+// The transport lost the connection (OnDisconnected).
+inline constexpr std::int32_t ConnectionLost = 33013;
+// Disconnect was called (OnDisconnected).
+inline constexpr std::int32_t ClientDisconnected = 33014;
 
 }  // namespace RoomErrorCode
 

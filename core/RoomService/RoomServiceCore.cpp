@@ -38,10 +38,12 @@ struct IdentityBinding {
 struct Lobby {
     std::set<ConnectionId> members;
     std::set<std::string> changed;
+    // The whole list as a newcomer gets it, kept until a listed room changes: many players pass through the
+    // lobby while the list stays the same, and one message object is encoded only once.
+    ServerMessagePtr wholeList;
 };
 
-std::string RandomToken() {
-    std::random_device device;
+std::string RandomToken(std::random_device& device) {
     std::string token;
     for (int i = 0; i < 4; ++i) {
         char part[9];
@@ -68,7 +70,10 @@ ServerMessagePtr Make(Message message) {
 struct RoomServiceCore::Impl {
     explicit Impl(RoomServiceCoreOptions o)
         : options(std::move(o)), random(options.seed), rooms(std::move(options.store)) {
-        if (!options.tokenSource) options.tokenSource = RandomToken;
+        if (!options.tokenSource)
+            options.tokenSource = [device = std::make_shared<std::random_device>()] {
+                return RandomToken(*device);
+            };
         if (!rooms) rooms = MakeMemoryRoomStore();
     }
 
@@ -117,7 +122,9 @@ struct RoomServiceCore::Impl {
 
     void MarkListed(const CoreRoom& room) {
         auto lobby = lobbies.find(room.AppVersion());
-        if (lobby != lobbies.end()) lobby->second.changed.insert(room.Name());
+        if (lobby == lobbies.end()) return;
+        lobby->second.changed.insert(room.Name());
+        lobby->second.wholeList.reset();
     }
 
     // The full list a newcomer gets already holds the pending changes, so those go out first, to the members
@@ -126,14 +133,20 @@ struct RoomServiceCore::Impl {
     void EnterLobby(ConnectionId id, Connection& c) {
         c.inLobby = true;
         auto [entry, added] = lobbies.try_emplace(c.appVersion);
-        if (!added && options.publishRoomListAtOnce) Publish(entry->first, entry->second);
-        entry->second.members.insert(id);
+        Lobby& lobby = entry->second;
+        if (!added && options.publishRoomListAtOnce) Publish(entry->first, lobby);
+        lobby.members.insert(id);
         Deliver(id, Make(LobbyEntered{}));
-        RoomListUpdate full{true, {}, {}};
-        rooms->ForEach(c.appVersion, [&](const CoreRoom& room) {
-            if (room.IsVisible()) full.rooms.push_back(room.Info());
+        if (!lobby.wholeList) lobby.wholeList = Make(WholeList(c.appVersion));
+        Deliver(id, lobby.wholeList);
+    }
+
+    RoomListUpdate WholeList(std::string_view appVersion) const {
+        RoomListUpdate whole{true, {}, {}};
+        rooms->ForEach(appVersion, [&](const CoreRoom& room) {
+            if (room.IsVisible()) whole.rooms.push_back(room.Info());
         });
-        Deliver(id, Make(std::move(full)));
+        return whole;
     }
 
     void LeaveLobby(ConnectionId id, Connection& c) {
@@ -312,11 +325,7 @@ struct RoomServiceCore::Impl {
         PropertyTable stored;
         for (const auto& [key, value] : o.initialProperties)
             if (!IsNull(value)) stored.Set(key, value);
-        if (stored.Size() > limits().maxKeysPerRoom)
-            return "the room would hold more than " + std::to_string(limits().maxKeysPerRoom) + " keys";
-        if (RoomLimits::TableBytes(stored) > limits().maxBytesPerRoom)
-            return "the room would hold more than " + std::to_string(limits().maxBytesPerRoom) + " bytes";
-        return std::nullopt;
+        return CoreRoom::CheckFits({stored.Size(), RoomLimits::TableBytes(stored)}, limits());
     }
 
     void Handle(ConnectionId id, Connection& c, JoinRoomRequest& r) {
@@ -375,12 +384,13 @@ struct RoomServiceCore::Impl {
         for (const auto* table : {&r.properties, &r.expected})
             if (auto problem = RoomLimits::CheckTable(*table, limits()))
                 return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
-        if (auto problem = room.CheckFits(r.properties, limits()))
+        const CoreRoom::Size size = room.SizeAfter(r.properties);
+        if (auto problem = CoreRoom::CheckFits(size, limits()))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
         if (!room.Properties().Matches(r.expected))
             return (void)Refuse(id, type, RoomErrorCode::ExpectedMismatch, "the expected values do not hold");
         bool lobbyChanged = false;
-        const std::uint64_t sequence = room.Apply(r.properties, lobbyChanged);
+        const std::uint64_t sequence = room.Apply(r.properties, size, lobbyChanged);
         ++stats.appliedWrites;
         Broadcast(room, Make(PropertiesChanged{sequence, std::move(r.properties), c.id}));
         if (lobbyChanged && room.IsVisible()) MarkListed(room);

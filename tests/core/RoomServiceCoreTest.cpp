@@ -697,6 +697,13 @@ TEST_F(RoomServiceCoreTest, ASharedEventIsOneObjectForAllItsReceivers) {
     CorePeer& b = net.Join("b", "r");
     net.Send(a, SetRoomPropertiesRequest{{{"k", 1}}, {}});
     EXPECT_EQ(a.received.back().get(), b.received.back().get());
+
+    const auto wholeList = [](const CorePeer& p) { return p.received.back().get(); };
+    const auto* first = wholeList(net.Connect("c"));
+    EXPECT_EQ(wholeList(net.Connect("d")), first) << "the list did not change";
+    net.Send(b, LeaveRoomRequest{});
+    EXPECT_EQ(std::get<RoomListUpdate>(*b.received.back()).rooms[0].playerCount, 1) << "a new list";
+    EXPECT_NE(b.received.back().get(), first);
 }
 
 }  // namespace
