@@ -43,6 +43,13 @@ protected:
         RunAll(1);
         return device;
     }
+    RoomDevice& Owner(const std::string& id, const std::string& room, RoomOptions options,
+                      DeliveryDelay delay = {}) {
+        RoomDevice& device = Online(id, delay);
+        device.service.CreateRoom(room, std::move(options));
+        RunAll(1);
+        return device;
+    }
     RoomDevice& InRoom(const std::string& id, const std::string& room, DeliveryDelay delay = {}) {
         RoomDevice& device = Online(id, delay);
         device.service.JoinRoom(room);
@@ -91,9 +98,7 @@ TEST_F(RoomServiceClientTest, UnderRandomDelaysEveryMemberSeesEveryAppliedChange
     options.delaySeed = 11;
     server = std::make_unique<LocalRoomServer>(options);
     const DeliveryDelay delay{0.0, 0.3};
-    RoomDevice& a = Online("a", delay);
-    a.service.CreateRoom("r", Room(3));
-    RunAll(1);
+    RoomDevice& a = Owner("a", "r", Room(3), delay);
     InRoom("b", "r", delay);
     InRoom("c", "r", delay);
     TakeAll();
@@ -142,16 +147,12 @@ TEST_F(RoomServiceClientTest, UnderRandomDelaysEveryMemberSeesEveryAppliedChange
 
 TEST_F(RoomServiceClientTest, TheRoomListFollowsEveryChangeOfAListedRoom) {
     RoomDevice& w = Online("w");
-    RoomDevice& a = Online("a");
-    a.service.CreateRoom("r", Room(4, {{"game", 3}}));
-    RunAll(0.1);
+    RoomDevice& a = Owner("a", "r", Room(4, {{"game", 3}}));
     ASSERT_EQ(w.service.GetRoomList().size(), 1u);
     EXPECT_EQ(w.service.GetRoomList()[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}}}));
 
     RoomDevice& b = InRoom("b", "r");
-    RoomDevice& c = Online("c");
-    c.service.CreateRoom("s", Room(2));
-    RunAll(0.1);
+    Owner("c", "s", Room(2));
     ASSERT_EQ(w.service.GetRoomList().size(), 2u);
     EXPECT_EQ(w.service.GetRoomList()[0].playerCount, 2);
     EXPECT_EQ(w.service.GetRoomList()[1].name, "s") << "in the order the rooms were made";
@@ -165,9 +166,7 @@ TEST_F(RoomServiceClientTest, TheRoomListFollowsEveryChangeOfAListedRoom) {
 }
 
 TEST_F(RoomServiceClientTest, TheViewOfMembersAndMasterClientFollowsPresenceAndSwitches) {
-    RoomDevice& a = Online("a");
-    a.service.CreateRoom("r", Room(4));
-    RunAll(0.1);
+    RoomDevice& a = Owner("a", "r", Room(4));
     RoomDevice& b = InRoom("b", "r");
     RoomDevice& c = InRoom("c", "r");
     EXPECT_EQ(a.log.Take(), (Events{"lobby", "list", "created", "joined", "entered b", "entered c"}));
@@ -192,9 +191,7 @@ TEST_F(RoomServiceClientTest, TheViewOfMembersAndMasterClientFollowsPresenceAndS
 }
 
 TEST_F(RoomServiceClientTest, RemoteCallsReachTheirHandlersWithTheRealSender) {
-    RoomDevice& a = Online("a");
-    a.service.CreateRoom("r", Room(4));
-    RunAll(0.1);
+    RoomDevice& a = Owner("a", "r", Room(4));
     RoomDevice& b = InRoom("b", "r");
     RoomDevice& c = InRoom("c", "r");
     std::map<std::string, Events> handled;
@@ -323,9 +320,7 @@ TEST_F(RoomServiceClientTest, OfflineModeRunsAPrivateRoomWithThisDeviceItsOnlyMe
 }
 
 TEST_F(RoomServiceClientTest, AMemberThatDroppedComesBackToItsClosedRoomWithItsIdentity) {
-    RoomDevice& a = Online("a");
-    a.service.CreateRoom("r", Room(2));
-    RunAll(0.1);
+    RoomDevice& a = Owner("a", "r", Room(2));
     RoomDevice& b = InRoom("b", "r");
     a.service.SetRoomOpen(false);
     a.service.SetRoomProperties({{"player1-ID", "b"}});
@@ -350,9 +345,7 @@ TEST_F(RoomServiceClientTest, AMemberThatDroppedComesBackToItsClosedRoomWithItsI
 }
 
 TEST_F(RoomServiceClientTest, FailedCreatesAndJoinsReportTheirCodesAndLeaveTheDeviceInTheLobby) {
-    RoomDevice& a = Online("a");
-    a.service.CreateRoom("closed", Room(4));
-    RunAll(0.1);
+    RoomDevice& a = Owner("a", "closed", Room(4));
     a.service.SetRoomOpen(false);
     RoomDevice& owner = Online("owner");
     owner.service.CreateRoom("full", Room(1));
