@@ -65,6 +65,8 @@ public:
 
     SceneObject* SeatPicker() override { return UseSeatPicker ? TeamGameBase::SeatPicker() : nullptr; }
     bool UseSeatPicker = false;
+    // The cards the room's stacks hold (the fake's states never move a card).
+    std::size_t CardsInPlay = 0;
 
     std::vector<std::string> Journal;
     std::vector<std::int32_t> Seeds;         // the seed every Shuffle ran with
@@ -93,7 +95,7 @@ protected:
         Journal.push_back("copy hand");
         return std::make_unique<NotedStack>("HandTemplate(Clone)", Journal);
     }
-    std::size_t DeckSize() const override { return 0; }
+    std::size_t DeckSize() const override { return CardsInPlay; }
     void SetUpTeams() override {
         Journal.push_back("teams");
         TeamGameBase::SetUpTeams();

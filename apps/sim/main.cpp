@@ -21,7 +21,10 @@ const char* const Usage =
 int main(int argc, char** argv) {
     using namespace cardroom::sim;
     const std::map<std::string, std::function<int(const std::vector<std::string>&, std::ostream&)>> commands =
-        {{"random", RandomCommand}, {"shuffle", ShuffleCommand}, {"demo", DemoCommand}};
+        {{"random", RandomCommand},
+         {"shuffle", ShuffleCommand},
+         {"demo", DemoCommand},
+         {"play", PlayCommand}};
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         std::cerr << "cardroom-sim: no command given (random, shuffle or demo; --help explains them)\n";

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "Cards/Card.h"
+
 #include "Core/RoomTiming.h"
 #include "FakeTable.h"
 #include "Platform/Log.h"
@@ -165,6 +167,31 @@ TEST_F(GameBaseTest, EachDeviceSeesItsOwnTeamsPileLowAndLeavingPutsThePilesBack)
         EXPECT_EQ(table.GameOf(i).FirstPile->Transform().Position, (Vec2{0, -300}));
         EXPECT_EQ(table.GameOf(i).SecondPile->Transform().Position, (Vec2{0, 300}));
     }
+}
+
+TEST_F(GameBaseTest, TheAgreementCheckNoticesStacksThatLeftTheRoomsView) {
+    table.AddScreen(table.AddOffline("solo"));
+    PropertyTable props = FakeTable::RoomProps(2);
+    props.Set("Deck", StringArray{"0-12", "1-8"});
+    table.CreateRoom(table.devices[0], "table", 2, props);
+    FakeGame& game = table.GameOf(0);
+    game.SetAgreementCheck(true);
+    game.CardsInPlay = 2;
+    table.Enter(0);
+    ASSERT_TRUE(table.RunUntil([&] { return game.StatesRun() >= 3; }, 10));
+    EXPECT_EQ(game.Disagreements(), 0);
+    ASSERT_EQ(game.Deck->Cards.size(), 2u);
+    EXPECT_EQ(game.GetCard("1-8"), game.Deck->Cards[1]);
+    EXPECT_EQ(game.GetCard("2-8"), nullptr);
+    EXPECT_EQ(game.GetCards({"1-8", "0-12"}), (std::vector<Card*>{game.Deck->Cards[1], game.Deck->Cards[0]}));
+    std::unique_ptr<LogCapture> capture;
+    table.devices[0].With([&] { capture = std::make_unique<LogCapture>(); });
+    // A card that leaves this device's deck without a write: the next state finds the stacks differ.
+    std::swap(game.Deck->Cards[0], game.Deck->Cards[1]);
+    const auto run = game.StatesRun();
+    ASSERT_TRUE(table.RunUntil([&] { return game.StatesRun() > run + 1; }, 10));
+    EXPECT_GE(game.Disagreements(), 1);
+    EXPECT_FALSE(Matching(capture->Lines(), "Stacks differ from the room at step [0-9]+").empty());
 }
 
 // The end of a game writes every seat's new total with its successor; each device shows the room's totals.

@@ -73,3 +73,18 @@ TEST(SimArguments, AnErrorIsOneLineOnStderr) {
 }
 
 }  // namespace
+
+TEST(SimPlay, BadArgumentsExitWithStatusTwo) {
+    for (const char* bad : {"play --seats 2 --games 1", "play --game xyz --seats 2 --games 1",
+                            "play --game tbl --seats 3 --games 1", "play --game tbl --seats 2 --games 0",
+                            "play --game tbl --seats 2 --games 1 --devices 3",
+                            "play --game tbl --seats 4 --games 1 --devices 0",
+                            "play --game tbl --seats 2 --games 1 --driver fast",
+                            "play --game tbl --seats 2 --games 1 --delay-ms 50-10",
+                            "play --game tbl --seats 2 --games 1 --delay-ms x",
+                            "play --game tbl --seats 2 --games 1 --speed 2", "play --game tbl --seats 2"}) {
+        const SimRun run = Sim(bad);
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.out, "") << bad;
+    }
+}

@@ -1,0 +1,23 @@
+// The games that `cardroom-sim play` knows.
+#include <vector>
+
+#include "Play.h"
+
+namespace cardroom::sim {
+
+namespace {
+
+// One entry per game: its PlayGame, from the game's own file beside this one.
+std::vector<const PlayGame*> Games() {
+    return {};
+}
+
+}  // namespace
+
+const PlayGame* FindPlayGame(GameName game) {
+    for (const PlayGame* entry : Games())
+        if (entry && entry->Game == game) return entry;
+    return nullptr;
+}
+
+}  // namespace cardroom::sim

@@ -1,0 +1,353 @@
+#include "PlaySession.h"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <random>
+
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Games/GameBase.h"
+#include "Network/WebSocketRoomConnector.h"
+#include "Platform/DeviceContext.h"
+#include "Platform/Log.h"
+#include "RoomService/RoomService.h"
+#include "UI/TeamDialog.h"
+#include "Utils/SubtractiveRandom.h"
+
+namespace cardroom::sim {
+
+namespace {
+
+using Json = nlohmann::json;
+using WallClock = std::chrono::steady_clock;
+
+constexpr const char* AppVersion = "2";
+// Every game begins with the state of value 0; each write of it after the room's creation ends a game.
+constexpr std::int32_t FirstState = 0;
+// Error lines kept per device to explain a failed run.
+constexpr std::size_t KeptErrors = 3;
+
+double Since(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
+
+Json ToJson(const PropertyValue& value) {
+    return std::visit(
+        [](const auto& v) -> Json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else
+                return Json(v);
+        },
+        value);
+}
+
+Json ToJson(const PropertyTable& table) {
+    Json object = Json::object();
+    for (const auto& [key, value] : table) object[key] = ToJson(value);
+    return object;
+}
+
+// One simulated device: its context, room screen, game controller and the driver of its human.
+struct SimDevice {
+    SimDevice(const std::string& name, std::int32_t seed, std::int32_t driverSeed)
+        : context(DeviceContext::Options{name, nullptr, nullptr, seed}), driverRandom(driverSeed) {
+        context.Log().ToStderr(false);
+        context.Log().SetListener([this](LogLevel level, const std::string& line) {
+            if (level != LogLevel::Error) return;
+            ++errors;
+            if (firstErrors.size() < KeptErrors) firstErrors.push_back(line);
+        });
+    }
+    ~SimDevice() {
+        DeviceScope scope(context);
+        driver.reset();
+        if (rum) rum->SetActive(false);
+        game.reset();
+    }
+
+    RoomService& Room() { return RoomService::Of(context); }
+    template <class Work>
+    decltype(auto) With(Work&& work) {
+        DeviceScope scope(context);
+        return work();
+    }
+    bool GameRunning() const { return game && game->ActiveSelf(); }
+
+    DeviceContext context;
+    SubtractiveRandom driverRandom;
+    Rum* rum = nullptr;
+    std::unique_ptr<GameBase> game;
+    std::unique_ptr<HumanDriver> driver;
+    std::int64_t errors = 0;
+    std::vector<std::string> firstErrors;
+};
+
+// The first device's view of the room: every change the service applied, in the room's order.
+class RoomWatch final : public RoomServiceListener {
+public:
+    RoomWatch(RoomService& room, std::ostream* trace) : _room(room), _trace(trace) {}
+
+    void Start() {
+        if (_trace) *_trace << Json{{"initial", ToJson(_room.RoomProperties())}}.dump() << '\n';
+        _room.AddListener(this);
+    }
+    void Stop() {
+        _room.RemoveListener(this);
+        if (_trace) _trace->flush();
+    }
+
+    void OnRoomPropertiesChanged(const PropertyTable& changed) override {
+        if (_trace) *_trace << Json{{"changed", ToJson(changed)}}.dump() << '\n';
+        const auto step = _room.RoomProperties().GetInt(GameBase::PropStep).value_or(0);
+        if (step != Step) {
+            Step = step;
+            ++Progress;
+        }
+        if (changed.GetInt(GameBase::PropState) == FirstState && step > 0) {
+            ++GamesCompleted;
+            CompletedStep = step;
+            CompletedSequence = _room.CurrentRoom().sequence;
+            Points.clear();
+            for (std::int32_t seat = 0; seat < _room.CurrentRoom().maxPlayers; ++seat)
+                Points.push_back(_room.RoomProperties().GetInt(Player::PropPoints(seat)).value_or(0));
+        }
+    }
+
+    std::int64_t GamesCompleted = 0;
+    std::int32_t CompletedStep = 0;
+    std::uint64_t CompletedSequence = 0;
+    std::vector<std::int32_t> Points;
+    std::int32_t Step = 0;
+    std::uint64_t Progress = 0;
+
+private:
+    RoomService& _room;
+    std::ostream* _trace;
+};
+
+class Session {
+public:
+    Session(const PlayGame& game, const PlayOptions& options) : _game(game), _options(options) {}
+
+    PlayResult Run() {
+        const auto start = WallClock::now();
+        try {
+            Setup();
+            PlayGames();
+        } catch (const std::exception& e) {
+            Fail(e.what());
+        }
+        if (_watch) _watch->Stop();
+        _result.WallSeconds = Since(start);
+        if (!_devices.empty()) _result.SimulatedSeconds = _devices.front().context.GetClock().Now();
+        for (const SimDevice& device : _devices) _result.Errors += device.errors;
+        return _result;
+    }
+
+private:
+    void Fail(const std::string& why) {
+        if (_result.Failure.empty()) _result.Failure = why;
+        ++_result.Errors;
+    }
+
+    // ---- Setting up: devices, connection, room, seats
+
+    void Setup() {
+        SubtractiveRandom seeds(_options.Seed);
+        const bool online = _options.Devices > 1 || _options.Server;
+        std::string suffix;
+        if (_options.Server) suffix = "-" + std::to_string(std::random_device{}());
+        if (online && !_options.Server) {
+            LocalRoomServer::Options serverOptions;
+            serverOptions.delaySeed = seeds.Next();
+            _server = std::make_unique<LocalRoomServer>(serverOptions);
+        }
+        std::shared_ptr<RoomConnector> remote;
+        if (_options.Server) remote = std::make_shared<WebSocketRoomConnector>(*_options.Server);
+        for (std::int32_t i = 0; i < _options.Devices; ++i) {
+            const std::string name = "device" + std::to_string(i) + suffix;
+            const std::int32_t deviceSeed = seeds.Next();
+            SimDevice& device = _devices.emplace_back(name, deviceSeed, seeds.Next());
+            RoomService& room = device.Room();
+            room.SetLocalPlayerName(name);
+            if (!online)
+                room.SetOfflineMode(true);
+            else if (remote)
+                room.SetConnector(remote);
+            else
+                _server->Attach(device.context, _options.Delay);
+            if (online) room.Connect(AppVersion);
+            MakeScreen(device);
+        }
+        WaitFor("connecting", [this] {
+            return AllDevices(
+                [](SimDevice& d) { return d.Room().CurrentState() == RoomService::State::InLobby; });
+        });
+        _roomName = "sim-" + std::to_string(_options.Seed) + suffix;
+        CreateRoom(_devices.front());
+        _watch = std::make_unique<RoomWatch>(_devices.front().Room(), _options.Trace);
+        _watch->Start();
+        Enter(_devices.front());
+        for (std::size_t i = 1; i < _devices.size(); ++i) {
+            _devices[i].Room().JoinRoom(_roomName);
+            WaitFor("joining", [&] { return _devices[i].Room().InRoom(); });
+            Enter(_devices[i]);
+        }
+        WaitFor("seating", [this] {
+            SeatBots();
+            return AllDevices([](SimDevice& d) { return d.GameRunning(); });
+        });
+    }
+
+    void MakeScreen(SimDevice& device) {
+        DeviceScope scope(device.context);
+        device.rum = Rum::Instance();
+        device.game = _game.MakeController();
+        device.game->SetAgreementCheck(true);
+        device.rum->RegisterGame(_game.Game, device.game.get());
+    }
+
+    void CreateRoom(SimDevice& device) {
+        PropertyTable props = _game.InitialProperties();
+        props.Set("game", static_cast<std::int32_t>(_game.Game));
+        props.Set("speed", _options.Speed);
+        RoomOptions room;
+        room.maxPlayers = _options.Seats;
+        room.lobbyProperties = {"game", "speed"};
+        for (std::int32_t seat = 0; seat < _options.Seats; ++seat) {
+            props.Set(Player::PropId(seat), PropertyValue{});
+            room.lobbyProperties.push_back(Player::PropCountry(seat));
+        }
+        room.initialProperties = std::move(props);
+        device.Room().CreateRoom(_roomName, std::move(room));
+        WaitFor("creating the room", [&] { return device.Room().InRoom(); });
+    }
+
+    void Enter(SimDevice& device) {
+        DeviceScope scope(device.context);
+        device.rum->SetActive(true);
+    }
+
+    // The first device's master client puts a bot into each free seat once every device has its own seat;
+    // one at a time, since each takes the first seat that this device knows to be free.
+    void SeatBots() {
+        if (!AllDevices([](SimDevice& d) { return d.With([] { return Rum::Me() != nullptr; }); })) return;
+        SimDevice& master = _devices.front();
+        DeviceScope scope(master.context);
+        const auto seated = Rum::Players().size();
+        if (seated == static_cast<std::size_t>(_options.Seats) || seated == _botRequestedAt) return;
+        if (!master.rum->AddBotButton.ActiveSelf()) return;
+        _botRequestedAt = seated;
+        master.rum->AddBotButton.Click();
+    }
+
+    // A device asked for its side picks the team with fewer seated players, the first on a tie.
+    static void ChooseTeam(SimDevice& device) {
+        DeviceScope scope(device.context);
+        TeamDialog* dialog = TeamDialog::Instance();
+        if (!dialog || !dialog->ActiveSelf()) return;
+        auto teams = dialog->TeamPlayers();
+        if (teams[Team::Second].size() < teams[Team::First].size())
+            dialog->SecondTeamButton.Click();
+        else
+            dialog->FirstTeamButton.Click();
+    }
+
+    // ---- Playing
+
+    void PlayGames() {
+        double lastProgressAt = Now();
+        auto lastProgressWall = WallClock::now();
+        std::uint64_t progress = _watch->Progress;
+        while (_watch->GamesCompleted < _options.Games) {
+            StepAll();
+            if (_watch->Progress != progress) {
+                progress = _watch->Progress;
+                lastProgressAt = Now();
+                lastProgressWall = WallClock::now();
+            } else if (Now() - lastProgressAt > _options.StallSeconds &&
+                       Since(lastProgressWall) >= _options.StallWallSeconds) {
+                return Fail("the game stood still at step " + std::to_string(_watch->Step));
+            }
+        }
+        _result.GamesCompleted = _watch->GamesCompleted;
+        _result.Steps = _watch->CompletedStep;
+        _result.Points = _watch->Points;
+        _watch->Stop();
+        // Every device receives the last completed game before the points are compared.
+        const std::uint64_t sequence = _watch->CompletedSequence;
+        WaitFor("the last change to arrive", [&] {
+            return AllDevices([&](SimDevice& d) { return d.Room().CurrentRoom().sequence >= sequence; });
+        });
+        _result.Agreed = Agreed();
+    }
+
+    bool Agreed() {
+        bool agreed = true;
+        for (SimDevice& device : _devices) {
+            if (!device.game || device.game->Disagreements() != 0 || device.game->StatesRun() == 0)
+                agreed = false;
+            for (const Player* player : device.With([] { return Rum::Players(); })) {
+                const auto seat = static_cast<std::size_t>(player->Seat);
+                if (seat >= _result.Points.size() || player->Points != _result.Points[seat]) agreed = false;
+            }
+        }
+        return agreed;
+    }
+
+    void StepAll() {
+        for (SimDevice& device : _devices) {
+            device.context.Advance(_options.Frame);
+            DeviceScope scope(device.context);
+            if (!device.GameRunning()) {
+                ChooseTeam(device);
+                continue;
+            }
+            if (!device.driver && _game.MakeDriver) {
+                device.driver = _game.MakeDriver(_options.Driver, *device.game, device.driverRandom);
+                if (!device.driver) _game.MakeDriver = nullptr;
+            }
+            if (device.driver) device.driver->Act();
+        }
+    }
+
+    double Now() { return _devices.front().context.GetClock().Now(); }
+
+    template <class Condition>
+    void WaitFor(const std::string& what, Condition condition) {
+        const auto start = WallClock::now();
+        while (!condition()) {
+            if (Since(start) > _options.SetupWallSeconds) throw std::runtime_error("timed out " + what);
+            StepAll();
+        }
+    }
+
+    template <class Predicate>
+    bool AllDevices(Predicate predicate) {
+        for (SimDevice& device : _devices)
+            if (!predicate(device)) return false;
+        return true;
+    }
+
+    PlayGame _game;
+    PlayOptions _options;
+    std::unique_ptr<LocalRoomServer> _server;
+    std::deque<SimDevice> _devices;
+    std::unique_ptr<RoomWatch> _watch;
+    std::string _roomName;
+    std::size_t _botRequestedAt = 0;
+    PlayResult _result;
+};
+
+}  // namespace
+
+PlayResult Play(const PlayGame& game, const PlayOptions& options) {
+    return Session(game, options).Run();
+}
+
+}  // namespace cardroom::sim

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Play.h"
+#include "RoomService/LocalRoomServer.h"
+
+namespace cardroom::sim {
+
+struct PlayOptions {
+    std::int32_t Seats = 2;
+    std::int64_t Games = 1;
+    std::int32_t Devices = 1;  // 1 without a server: an offline room; else one online room they share
+    DriverKind Driver = DriverKind::Bot;
+    std::int32_t Seed = 1;
+    std::optional<std::string> Server;  // a cardroomd URL; the in-process service when none
+    DeliveryDelay Delay;                // of what each device receives (in-process service only)
+    std::int32_t Speed = 0;
+    std::ostream* Trace = nullptr;  // JSON Lines of the room's changes
+    double Frame = 1.0 / 60;        // simulated seconds per frame
+    // A run fails when the room's step stands still this long, in simulated seconds and in wall seconds
+    // (over a real network the simulated time runs on while a message travels) ...
+    double StallSeconds = 600;
+    double StallWallSeconds = 5;
+    // ... or when joining and seating take longer than this (wall seconds; a real server may be slow).
+    double SetupWallSeconds = 20;
+};
+
+struct PlayResult {
+    std::int64_t GamesCompleted = 0;
+    std::int32_t Steps = 0;
+    std::vector<std::int32_t> Points;  // by seat, as the room holds them after the last completed game
+    bool Agreed = false;
+    std::int64_t Errors = 0;  // error log lines of every device, and failures of the run itself
+    double SimulatedSeconds = 0;
+    double WallSeconds = 0;
+    std::string Failure;  // why the run stopped early, if it did
+};
+
+// Plays `options.Games` games of one game: every device sits one human, played by a driver through the human
+// path; the first device's master client fills the other seats with bots. The run is reproducible from the
+// seed (with the in-process service).
+PlayResult Play(const PlayGame& game, const PlayOptions& options);
+
+}  // namespace cardroom::sim

@@ -1,0 +1,206 @@
+// Simulated devices playing the small test game, in-process and against a real cardroomd on loopback.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "FakeGame.h"
+#include "PlaySession.h"
+
+extern char** environ;
+
+namespace cardroom::test {
+namespace {
+
+// A driver that only counts the frames it was asked to act in (the fake game's humans move by themselves).
+class CountingDriver final : public sim::HumanDriver {
+public:
+    explicit CountingDriver(std::int64_t& acts) : _acts(acts) {}
+    void Act() override { ++_acts; }
+
+private:
+    std::int64_t& _acts;
+};
+
+class PlaySessionTest : public ::testing::Test {
+protected:
+    sim::PlayGame Game() {
+        sim::PlayGame game;
+        game.Game = GameName::Tbl;
+        game.InitialProperties = [] { return FakeGame::Props(); };
+        game.MakeController = [] { return std::make_unique<FakeGame>(); };
+        game.MakeDriver = [this](sim::DriverKind kind, GameBase&, SubtractiveRandom&) {
+            kinds.push_back(kind);
+            return std::make_unique<CountingDriver>(acts);
+        };
+        return game;
+    }
+    static std::vector<nlohmann::json> Lines(const std::string& text) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    std::vector<sim::DriverKind> kinds;
+    std::int64_t acts = 0;
+};
+
+TEST_F(PlaySessionTest, DevicesShareARoomWithBotsAndAgreeOnEveryGame) {
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 2;
+    options.Games = 3;
+    options.Driver = sim::DriverKind::Monkey;
+    options.Delay = {0, 0.05};
+    std::ostringstream trace;
+    options.Trace = &trace;
+    const sim::PlayResult result = sim::Play(Game(), options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 3);
+    EXPECT_TRUE(result.Agreed);
+    EXPECT_EQ(result.Errors, 0);
+    // The fake game gives every seat its number + 1 per game.
+    EXPECT_EQ(result.Points, (std::vector<std::int32_t>{3, 6, 9, 12}));
+    EXPECT_GT(result.SimulatedSeconds, 3 * FakeGame::MovesPerGame * 0.5);
+    EXPECT_EQ(kinds, (std::vector<sim::DriverKind>{sim::DriverKind::Monkey, sim::DriverKind::Monkey}));
+    EXPECT_GT(acts, 0);
+
+    const auto lines = Lines(trace.str());
+    ASSERT_GT(lines.size(), 2u);
+    ASSERT_TRUE(lines[0].contains("initial"));
+    EXPECT_EQ(lines[0]["initial"]["step"], 0);
+    EXPECT_FALSE(lines[0]["initial"].contains("player3-ID")) << "a free seat has no key";
+    int completed = 0;
+    std::int32_t step = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        ASSERT_TRUE(lines[i].contains("changed")) << lines[i];
+        const auto& changed = lines[i]["changed"];
+        if (changed.contains("step")) {
+            EXPECT_EQ(changed["step"], step + 1) << "the trace keeps the room's order";
+            step = changed["step"];
+        }
+        completed += changed.contains("state") && changed["state"] == 0;
+    }
+    EXPECT_EQ(completed, 3);
+    EXPECT_EQ(step, result.Steps);
+}
+
+TEST_F(PlaySessionTest, TheSameSeedPlaysTheSameRun) {
+    sim::PlayOptions options;
+    options.Seats = 2;
+    options.Devices = 2;
+    options.Games = 2;
+    options.Delay = {0.01, 0.04};
+    options.Seed = 42;
+    std::ostringstream first, second;
+    options.Trace = &first;
+    const auto a = sim::Play(Game(), options);
+    options.Trace = &second;
+    const auto b = sim::Play(Game(), options);
+    EXPECT_TRUE(a.Agreed);
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_EQ(a.SimulatedSeconds, b.SimulatedSeconds);
+}
+
+TEST_F(PlaySessionTest, OneDevicePlaysOfflineAmongBots) {
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Games = 2;
+    options.Driver = sim::DriverKind::Idle;
+    const auto result = sim::Play(Game(), options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed);
+    EXPECT_EQ(result.Points, (std::vector<std::int32_t>{2, 4, 6, 8}));
+}
+
+TEST_F(PlaySessionTest, AGameThatStandsStillFailsTheRun) {
+    sim::PlayGame game = Game();
+    // Every human holds his move for ever.
+    game.MakeController = [] {
+        auto fake = std::make_unique<FakeGame>();
+        fake->HumanPaused = true;
+        return fake;
+    };
+    sim::PlayOptions options;
+    options.Seats = 2;
+    options.Devices = 2;
+    options.Games = 1;
+    options.StallSeconds = 30;
+    options.StallWallSeconds = 0;
+    const auto result = sim::Play(game, options);
+    EXPECT_NE(result.Failure.find("stood still"), std::string::npos) << result.Failure;
+    EXPECT_EQ(result.GamesCompleted, 0);
+    EXPECT_GT(result.Errors, 0);
+}
+
+// cardroomd on a free loopback port, for as long as the object lives.
+class RealServer {
+public:
+    RealServer() {
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char program[] = CARDROOMD;
+        char host[] = "--listen";
+        char loopback[] = "127.0.0.1";
+        char portFlag[] = "--port";
+        char anyPort[] = "0";
+        char* argv[] = {program, host, loopback, portFlag, anyPort, nullptr};
+        if (posix_spawn(&_pid, CARDROOMD, &actions, nullptr, argv, environ) != 0) _pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        _out = fdopen(out[0], "r");
+        char line[256];
+        // "listening on ws://127.0.0.1:PORT"
+        while (_out && std::fgets(line, sizeof line, _out)) {
+            const std::string text(line);
+            if (auto at = text.find("ws://"); at != std::string::npos) {
+                Url = text.substr(at, text.find_first_of("\r\n", at) - at);
+                break;
+            }
+        }
+    }
+    ~RealServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+        if (_out) std::fclose(_out);
+    }
+    std::string Url;
+
+private:
+    pid_t _pid = 0;
+    std::FILE* _out = nullptr;
+};
+
+TEST_F(PlaySessionTest, DevicesPlayThroughARealServer) {
+    RealServer server;
+    ASSERT_FALSE(server.Url.empty());
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 3;
+    options.Games = 2;
+    options.Server = server.Url;
+    const auto result = sim::Play(Game(), options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed);
+    EXPECT_EQ(result.Errors, 0);
+    EXPECT_EQ(result.Points, (std::vector<std::int32_t>{2, 4, 6, 8}));
+}
+
+}  // namespace
+}  // namespace cardroom::test
