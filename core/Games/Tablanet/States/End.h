@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+
+#include "Games/Tablanet/States/StateImpl.h"
+
+namespace cardroom::Tablanet {
+
+// The end of a game: the board goes to the last capturer, the teams are scored, every seat gets its team's
+// score, all cards go back to the deck and the next seat leads the next game.
+class End : public StateImpl {
+public:
+    using StateImpl::StateImpl;
+    FrameTask Handle() override;
+
+    // Each team's score of the game: card points, 3 for the larger pile, the team's tablas.
+    static std::map<Team, int> GetTeamsScore(const std::map<Team, CardStack*>& teamsPile,
+                                             const std::map<Team, int>& tablas);
+
+private:
+    FrameTask ShowScores(const std::map<Team, int>& scores);
+};
+
+}  // namespace cardroom::Tablanet
