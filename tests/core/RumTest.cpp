@@ -7,7 +7,9 @@
 #include "Core/BotNames.h"
 #include "Core/Shared.h"
 #include "FakeTable.h"
+#include "Platform/Preferences.h"
 #include "UI/ConfirmDialog.h"
+#include "UI/Popup.h"
 #include "UI/SharedDialogs.h"
 #include "UI/TeamDialog.h"
 
@@ -216,6 +218,17 @@ TEST_F(DropOutTest, TheGameWaitsForTheAbsentHumanUntilTheMasterPutsABotInTheSeat
     EXPECT_EQ(table.GameOf(0).Disagreements() + table.GameOf(1).Disagreements(), 0);
 }
 
+TEST_F(DropOutTest, ANewMasterClientMayReplaceTheAbsentHuman) {
+    table.devices[2].With([] { RoomService::Instance().LeaveRoom(); });
+    table.Run(0.5);
+    ASSERT_FALSE(table.SeatOn(1, leaverSeat)->ReplaceWithBotButton.ActiveSelf());
+    table.devices[0].With([&] { table.RumOf(0).OnApplicationPause(true); });
+    table.Run(0.5);
+    ASSERT_TRUE(table.devices[1].Room().IsMasterClient());
+    EXPECT_TRUE(table.SeatOn(1, leaverSeat)->ReplaceWithBotButton.ActiveSelf());
+    EXPECT_FALSE(table.SeatOn(1, (leaverSeat + 1) % 4)->ReplaceWithBotButton.ActiveSelf());
+}
+
 TEST_F(DropOutTest, AHumanWhoComesBackPlaysTheSeatAgain) {
     table.devices[2].With([] { RoomService::Instance().LeaveRoom(); });
     table.Run(0.5);
@@ -260,6 +273,101 @@ TEST(RumTest, APausedMasterHandsItsRoleOverAndTheBotsMoveOnTheNewMaster) {
     ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(0).EndsRun >= ends + 2; }, 120));
     EXPECT_FALSE(table.devices[0].Room().IsMasterClient());
     EXPECT_EQ(table.GameOf(0).Step(), table.GameOf(1).Step());
+}
+
+// Interstitials that load at once and count how often they are shown.
+class CountingAds final : public AdNetwork {
+public:
+    class Ad final : public Interstitial {
+    public:
+        explicit Ad(int& shown) : _shown(shown) {}
+        bool IsLoaded() const override { return true; }
+        void Show() override { ++_shown; }
+        void Destroy() override {}
+
+    private:
+        int& _shown;
+    };
+    std::unique_ptr<Interstitial> Load(const std::string&, const std::vector<std::string>&) override {
+        ++loads;
+        return std::make_unique<Ad>(shown);
+    }
+    int loads = 0;
+    int shown = 0;
+};
+
+TEST(RumTest, TheMasterClientOfARoomWithAnotherHumanNeverShowsAnAdvertisement) {
+    FakeTable table;
+    std::vector<std::shared_ptr<CountingAds>> ads;
+    for (const char* name : {"master", "guest"}) {
+        TableDevice& device = table.AddScreen(table.Add(name));
+        ads.push_back(std::make_shared<CountingAds>());
+        device.With([&] { AdMob::SetNetwork(ads.back()); });
+    }
+    table.Open(2);
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0) && table.GameRunning(1); }, 5));
+    for (std::size_t device = 0; device < 2; ++device) table.devices[device].With([] { Rum::ShowAd(); });
+    EXPECT_EQ(ads[0]->loads, 0) << "the master client does not even prepare one";
+    EXPECT_EQ(ads[0]->shown, 0);
+    EXPECT_EQ(ads[1]->shown, 1);
+    EXPECT_EQ(ads[1]->loads, 2) << "the next one is prepared at once";
+}
+
+TEST(RumTest, AnOfflinePlayerSeesAdvertisementsBetweenGames) {
+    FakeTable table;
+    auto ads = std::make_shared<CountingAds>();
+    table.AddScreen(table.AddOffline("solo")).With([&] { AdMob::SetNetwork(ads); });
+    table.Open(4);
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5));
+    table.devices[0].With([] { Rum::ShowAd(); });
+    EXPECT_EQ(ads->shown, 1);
+}
+
+TEST(RumTest, AFullRoomIsLoggedForAnalytics) {
+    FakeTable table;
+    table.AddScreen(table.AddOffline("solo"));
+    std::unique_ptr<LogCapture> capture;
+    table.devices[0].With([&] { capture = std::make_unique<LogCapture>(); });
+    table.Open(4);
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5));
+    for (const char* line : {"screen Room", "event Room|FakeGame|Public - 1", "event Room|FakeGame|Fast - 0",
+                             "event Room|FakeGame|Bots4 - 3", "event Room|FakeGame|Players4 - 1"})
+        EXPECT_TRUE(capture->Contains(line)) << line;
+}
+
+TEST(RumTest, TheSoundSwitchShowsAndStoresTheSetting) {
+    FakeTable table;
+    table.AddScreen(table.AddOffline("solo"));
+    table.devices[0].With([] { Shared::SetHasSound(false); });
+    table.Open(2);
+    Rum& rum = table.RumOf(0);
+    EXPECT_FALSE(rum.SoundToggle.IsOn());
+    EXPECT_EQ(rum.SoundImage.Sprite(), rum.VolumeMuteSprite);
+    table.devices[0].With([&] { rum.SoundToggle.Click(); });
+    EXPECT_EQ(rum.SoundImage.Sprite(), rum.VolumeUpSprite);
+    EXPECT_TRUE(table.devices[0].With([] { return Shared::HasSound(); }));
+    EXPECT_EQ(table.devices[0].With([] { return Preferences::GetInt("sound", -1); }), 1);
+}
+
+TEST(RumTest, AGiftSentToThisDeviceShowsANoticeForThreeSeconds) {
+    FakeTable table;
+    table.AddScreen(table.Add("giver"));
+    table.AddScreen(table.Add("receiver"));
+    table.devices[1].With([] { SharedDialogs::RegisterDefaultTemplates(); });
+    table.Open(2);
+    table.devices[0].With([] { RoomService::Instance().Call("receiver", "GiftReceived", {"Ann"}); });
+    table.Run(0.2);
+    auto notices = [&] {
+        return table.devices[1].With([] {
+            std::vector<std::string> texts;
+            for (Popup* popup : DeviceContext::Current().Scene().FindObjectsOfType<Popup>())
+                if (popup->ActiveInHierarchy()) texts.push_back(popup->Label.Value());
+            return texts;
+        });
+    };
+    EXPECT_EQ(notices(), (std::vector<std::string>{"User Ann sent you a gift."}));
+    table.Run(3.0);
+    EXPECT_TRUE(notices().empty());
 }
 
 TEST(RumTest, LeavingAsksFirstWhenConfirmationIsOn) {
