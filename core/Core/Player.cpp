@@ -19,7 +19,11 @@ GiftRequests& GiftRequests::Current() {
 }
 
 std::string Player::Prop(int seat, std::string_view field) {
-    return "player" + std::to_string(seat) + "-" + std::string(field);
+    std::string key = "player";
+    key += std::to_string(seat);
+    key += '-';
+    key += field;
+    return key;
 }
 
 PropertyTable Player::GetMyProps(int seat) {
@@ -128,7 +132,10 @@ void Player::PlaceOwnSeatElements() {
 
 void Player::ApplyPoints(std::int32_t newPoints) {
     Points = newPoints;
-    ScoreText.SetText("[" + std::to_string(newPoints) + "]");
+    std::string text = "[";
+    text += std::to_string(newPoints);
+    text += ']';
+    ScoreText.SetText(std::move(text));
 }
 
 void Player::SetPoints(std::int32_t newPoints) {
