@@ -5,11 +5,13 @@
 
 namespace cardroom::sim {
 
+const PlayGame* TablanetPlay();
+
 namespace {
 
 // One entry per game: its PlayGame, from the game's own file beside this one.
 std::vector<const PlayGame*> Games() {
-    return {};
+    return {TablanetPlay()};
 }
 
 }  // namespace
