@@ -2,6 +2,7 @@
 // start in the state under test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Cards/Clickable.h"
@@ -10,6 +11,7 @@
 #include "Cards/Pointer.h"
 #include "Games/Tablanet/Rules.h"
 #include "Games/Tablanet/States/Play.h"
+#include "Platform/Log.h"
 #include "TablanetTable.h"
 #include "UI/AlertDialog.h"
 
@@ -188,6 +190,9 @@ TEST_F(TablanetHumanTurnTest, AClickOnAHandCardWithNothingSelectedGivesIt) {
     EXPECT_EQ(Game().HumanTurn(), nullptr);
     EXPECT_FALSE(Game().Timer.Running());
     EXPECT_FALSE(Game().Timer.Shown());
+    // This device's own move flies at once; the others see it in the hand first.
+    table.Step();
+    EXPECT_TRUE(C("0-11").InFlight());
 }
 
 TEST_F(TablanetHumanTurnTest, DroppingAnEightOnASelectedFiveAndThreeTakesThemInSelectionOrder) {
@@ -326,6 +331,87 @@ TEST(TablanetStates, TheComputerMovesAfterItsWaitAndEveryDeviceShowsItsMoveBefor
     for (std::size_t device = 0; device < 2; ++device) {
         Card* played = table.devices[device].With([&] { return table.GameOf(device).GetCard("3-6"); });
         EXPECT_EQ(played->Color(), Color::White()) << device;
+    }
+}
+
+TEST(TablanetStates, WhenTheHumanOnTurnLeavesTheMasterClientsComputerPlayerTakesOverHisTurn) {
+    TablanetTable table;
+    table.AddScreen(table.Add("master"));
+    table.AddScreen(table.Add("leaver"));
+    table.Open(2, TablanetTable::RoomProps(
+                      2, {},
+                      Position(State::Play, 1,
+                               {{"Board", {"0-3", "1-1"}}, {"Hand0", {"2-6"}}, {"Hand1", {"3-6"}}})));
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(1).HumanTurn() != nullptr; }, 5));
+    table.devices[1].With([&] { table.screens[1].rum->LeaveRoom(); });
+    Player* seat1 = nullptr;
+    ASSERT_TRUE(table.RunUntil(
+        [&] {
+            seat1 = table.devices[0].With([] { return Rum::Players()[1]; });
+            return seat1->ReplaceWithBotButton.ActiveSelf();
+        },
+        5));
+    // Everyone waits for the absent human.
+    table.Run(30);
+    EXPECT_EQ(table.RecorderOf(0).Count(State::Taken) + table.RecorderOf(0).Count(State::Given), 0);
+    table.devices[0].With([&] { seat1->ReplaceWithBotButton.Click(); });
+    ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Taken) > 0; }, 5));
+    const PropertyTable take = table.RecorderOf(0).States(State::Taken).front();
+    EXPECT_EQ(take.GetString("handCard"), "3-6");
+    EXPECT_EQ(take.GetStringArray("boardCards"), (StringArray{"1-1", "0-3"}));
+    EXPECT_EQ(table.GameOf(0).Disagreements(), 0);
+}
+
+TEST(TablanetStates, AMoveNamingCardsOutsideTheHandOrBoardIsRefusedWithoutTouchingTheStacks) {
+    struct Case {
+        const char* what;
+        PropertyTable move;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a give of the other seat's card",
+         {{"state", 4}, {"handCard", "3-6"}},
+         "Given: 3-6 is not in the hand"},
+        {"a give without a card", {{"state", 4}}, "Refused a state"},
+        {"a take of one board card twice",
+         {{"state", 5}, {"handCard", "2-6"}, {"boardCards", StringArray{"0-3", "0-3"}}},
+         "Taken: 2-6 cannot take"},
+        {"a take of a hand card",
+         {{"state", 5}, {"handCard", "2-6"}, {"boardCards", StringArray{"2-6"}}},
+         "Taken: 2-6 cannot take"},
+        {"a take with a card that is no reference",
+         {{"state", 5}, {"handCard", "9-9"}, {"boardCards", StringArray{"0-3"}}},
+         "Refused a state"},
+    };
+    for (const Case& c : cases) {
+        TablanetTable table;
+        table.AddScreen(table.Add("human"));
+        table.Open(2, TablanetTable::RoomProps(
+                          2, {1},
+                          Position(State::Play, 0,
+                                   {{"Board", {"0-3", "1-1"}}, {"Hand0", {"2-6"}}, {"Hand1", {"3-6"}}})));
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(0).HumanTurn() != nullptr; }, 5));
+        std::unique_ptr<LogCapture> log;
+        table.devices[0].With([&] {
+            log = std::make_unique<LogCapture>();
+            PropertyTable move = c.move;
+            move.Set("step", table.RoomOf(0).GetInt("step").value_or(0) + 1);
+            RoomService::Instance().SetRoomProperties(move);
+        });
+        table.Run(5);
+        const auto& lines = log->Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }))
+            << c.what << ": " << ::testing::PrintToString(lines);
+        table.devices[0].With([&] {
+            EXPECT_EQ(Rum::Players()[0]->Hand->Serialize(), (StringArray{"2-6"})) << c.what;
+            EXPECT_EQ(table.GameOf(0).Board->Serialize(), (StringArray{"0-3", "1-1"})) << c.what;
+        });
+        const auto& changes = table.RecorderOf(0).Changes;
+        EXPECT_EQ(
+            std::count_if(changes.begin(), changes.end(), [](const auto& t) { return t.Contains("state"); }),
+            1)
+            << c.what << ": no successor is written";
     }
 }
 
