@@ -1,0 +1,53 @@
+#include "Games/Sevens/States/GameEnd.h"
+
+#include <tuple>
+
+#include "Cards/Card.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Platform/Frames.h"
+
+namespace cardroom::Sevens {
+
+void GameEnd::GetTeamWonAndType(const std::map<Team, CardStack*>& teamsPile, std::optional<Team>& team,
+                                WonType& wonType) {
+    std::map<Team, std::vector<CardId>> piles;
+    for (const auto& [side, pile] : teamsPile) piles[side] = Ids(pile->Cards);
+    std::tie(team, wonType) = Rules::TeamWonAndType(piles);
+}
+
+FrameTask GameEnd::Handle() {
+    std::optional<Team> team;
+    WonType wonType = WonType::MostOfValuables;
+    GetTeamWonAndType(Ctx.TeamsPile, team, wonType);
+    const Team winningTeam = team.value_or(Ctx.LastPlayer->Team);
+
+    PropertyTable props;
+    Moves toDeck;
+    for (Player* player : Rum::Players()) {
+        MoveAll(*player->Pile, *Ctx.Deck, toDeck);
+        player->Pile->AddTo(props);
+    }
+    Ctx.Deck->AddTo(props);
+
+    std::vector<Player*> winners;
+    for (Player* player : Rum::Players())
+        if (player->Team == winningTeam) winners.push_back(player);
+    Ctx.FirstPlayer = Ctx.CurrentPlayer = winners.front();
+    props.Set(Game::PropFirst, Ctx.FirstPlayer->Seat);
+    props.Set(Game::PropCurrent, Ctx.CurrentPlayer->Seat);
+    SetState(props, State::GameStart);
+    // The seats' new totals travel with the successor, so that the one applied write counts the game once.
+    std::vector<std::int32_t> award(Rum::Players().size(), 0);
+    for (const Player* winner : winners) award[static_cast<std::size_t>(winner->Seat)] = 1;
+    GameBase::AddPointsToWrite(props, award);
+    Ctx.TrySetProperties(std::move(props));
+
+    for (Player* winner : winners) winner->ColorAsWinner();
+    co_await WaitSeconds(WinnerTime);
+    for (auto [card, stack] : toDeck) co_await card->InstantMove(*stack);
+    for (Player* winner : winners) winner->ResetColor();
+    Rum::ShowAd();
+}
+
+}  // namespace cardroom::Sevens
