@@ -94,7 +94,8 @@ public:
         if (Me(device)) return;
         const PropertyTable& room = RoomOf(device);
         const bool secondFree = IsNull(room.Get(Player::PropId(1))) || IsNull(room.Get(Player::PropId(3)));
-        devices[device].With([&] { (secondFree ? dialog->SecondTeamButton : dialog->FirstTeamButton).Click(); });
+        devices[device].With(
+            [&] { (secondFree ? dialog->SecondTeamButton : dialog->FirstTeamButton).Click(); });
         RunUntil([&] { return Me(device) != nullptr; }, 5);
     }
     // Device 0 creates the room with `props` and every device enters it; runs until every game runs.

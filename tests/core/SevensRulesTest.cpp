@@ -43,7 +43,7 @@ TEST(SevensRounds, HandsAreFilledToFourOrTheDeckIsSharedOutEqually) {
     };
     const Case cases[] = {
         {0, 32, 4, 4}, {0, 32, 2, 4}, {1, 4, 2, 2},  // 2 x 3 > 4: the four cards are shared
-        {3, 16, 4, 1}, {2, 4, 4, 1},  {2, 2, 2, 1},  {1, 0, 2, 0}, {4, 12, 2, 0},
+        {3, 16, 4, 1}, {2, 4, 4, 1},  {2, 2, 2, 1}, {1, 0, 2, 0}, {4, 12, 2, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rules::RefillSize(c.hand, c.deck, c.players), c.refill)
@@ -52,11 +52,13 @@ TEST(SevensRounds, HandsAreFilledToFourOrTheDeckIsSharedOutEqually) {
 
 TEST(SevensRounds, OnlyTensAndAcesAreValuable) {
     for (const auto& card : Cards({"TC", "AD", "TH", "AS"})) EXPECT_TRUE(Rules::IsValuableCard(card));
-    for (const auto& card : Cards({"7C", "8D", "9H", "JS", "QC", "KD"})) EXPECT_FALSE(Rules::IsValuableCard(card));
+    for (const auto& card : Cards({"7C", "8D", "9H", "JS", "QC", "KD"}))
+        EXPECT_FALSE(Rules::IsValuableCard(card));
 }
 
 // Piles with the given numbers of Tens and Aces, and plain cards to make up the rest.
-std::map<Team, std::vector<CardId>> Piles(int firstValuables, int firstPlain, int secondValuables, int secondPlain) {
+std::map<Team, std::vector<CardId>> Piles(int firstValuables, int firstPlain, int secondValuables,
+                                          int secondPlain) {
     const auto valuables = Cards({"TC", "TD", "TH", "TS", "AC", "AD", "AH", "AS"});
     const auto plain = Cards({"7C", "8C", "9C", "JC", "QC", "KC", "7D", "8D", "9D", "JD", "QD", "KD",
                               "7H", "8H", "9H", "JH", "QH", "KH", "7S", "8S", "9S", "JS", "QS", "KS"});

@@ -31,9 +31,9 @@ std::string CardRefOf(const PropertyTable& changed, const char* key) {
 }  // namespace
 
 Game::Game() : TeamGameBase("Sevens") {
-    for (SceneObject* child : std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &FirstPileStack,
-                                                                  &SecondPileStack, &HandTemplate, &Timer,
-                                                                  &AltActionButton})
+    for (SceneObject* child :
+         std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &FirstPileStack, &SecondPileStack,
+                                             &HandTemplate, &Timer, &AltActionButton})
         child->SetParent(this);
     FirstPileText.SetParent(&FirstPileStack);
     SecondPileText.SetParent(&SecondPileStack);
@@ -68,25 +68,36 @@ bool Game::IsContinuationCard(const Card& card) const {
 Player* Game::GetRoundWinner() const {
     const std::size_t index = Rules::RoundWinnerIndex(Ids(Board->Cards));
     const std::size_t players = Rum::Players().size();
-    return PlayerAt(static_cast<std::int32_t>((static_cast<std::size_t>(FirstPlayer->Seat) + index) % players));
+    return PlayerAt(
+        static_cast<std::int32_t>((static_cast<std::size_t>(FirstPlayer->Seat) + index) % players));
 }
 
 std::string_view Game::StateName(std::int32_t value) const {
-    if (value < 0 || value >= StateCount) throw std::out_of_range("Sevens has no state " + std::to_string(value));
+    if (value < 0 || value >= StateCount)
+        throw std::out_of_range("Sevens has no state " + std::to_string(value));
     return Sevens::StateName(value);
 }
 
 std::unique_ptr<GameState> Game::CreateState(std::int32_t value, const PropertyTable& changed) {
     switch (static_cast<State>(value)) {
-        case State::GameStart: return std::make_unique<GameStart>(*this);
-        case State::Shuffle: return std::make_unique<Shuffle>(*this, changed.GetInt(PropSeed).value_or(0));
-        case State::RoundStart: return std::make_unique<RoundStart>(*this);
-        case State::Play: return std::make_unique<Play>(*this);
-        case State::Played: return std::make_unique<Played>(*this, CardRefOf(changed, PropDropCard));
-        case State::PlayOrSurrend: return std::make_unique<PlayOrSurrend>(*this);
-        case State::Surrended: return std::make_unique<Surrended>(*this);
-        case State::RoundEnd: return std::make_unique<RoundEnd>(*this);
-        case State::GameEnd: return std::make_unique<GameEnd>(*this);
+        case State::GameStart:
+            return std::make_unique<GameStart>(*this);
+        case State::Shuffle:
+            return std::make_unique<Shuffle>(*this, changed.GetInt(PropSeed).value_or(0));
+        case State::RoundStart:
+            return std::make_unique<RoundStart>(*this);
+        case State::Play:
+            return std::make_unique<Play>(*this);
+        case State::Played:
+            return std::make_unique<Played>(*this, CardRefOf(changed, PropDropCard));
+        case State::PlayOrSurrend:
+            return std::make_unique<PlayOrSurrend>(*this);
+        case State::Surrended:
+            return std::make_unique<Surrended>(*this);
+        case State::RoundEnd:
+            return std::make_unique<RoundEnd>(*this);
+        case State::GameEnd:
+            return std::make_unique<GameEnd>(*this);
     }
     throw std::out_of_range("Sevens has no state " + std::to_string(value));
 }

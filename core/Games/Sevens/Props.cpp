@@ -6,9 +6,9 @@
 namespace cardroom::Sevens {
 
 std::string_view StateName(int value) {
-    static constexpr std::string_view names[StateCount] = {"GameStart", "Shuffle",   "RoundStart",
-                                                           "Play",      "Played",    "PlayOrSurrend",
-                                                           "Surrended", "RoundEnd",  "GameEnd"};
+    static constexpr std::string_view names[StateCount] = {"GameStart", "Shuffle",  "RoundStart",
+                                                           "Play",      "Played",   "PlayOrSurrend",
+                                                           "Surrended", "RoundEnd", "GameEnd"};
     return value >= 0 && value < StateCount ? names[value] : "?";
 }
 

@@ -47,7 +47,8 @@ std::size_t Rules::RefillSize(std::size_t leaderHand, std::size_t deck, std::siz
     return a;
 }
 
-std::pair<std::optional<Team>, WonType> Rules::TeamWonAndType(const std::map<Team, std::vector<CardId>>& piles) {
+std::pair<std::optional<Team>, WonType> Rules::TeamWonAndType(
+    const std::map<Team, std::vector<CardId>>& piles) {
     std::size_t total = 0;
     std::size_t valuables = 0;
     for (const auto& [team, pile] : piles) {
@@ -74,14 +75,16 @@ std::optional<std::size_t> Rules::BotStartingCard(const std::vector<CardId>& car
     std::vector<Group> groups;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (cards[i].Rank == CardRank::Seven) continue;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.rank == cards[i].Rank; });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const Group& g) { return g.rank == cards[i].Rank; });
         if (it == groups.end())
             groups.push_back({cards[i].Rank, i, 1});
         else
             ++it->count;
     }
     if (groups.empty()) return std::nullopt;
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count < b.count; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.count < b.count; });
     return groups.back().first;
 }
 

@@ -35,7 +35,8 @@ struct Rules {
     static std::size_t RefillSize(std::size_t leaderHand, std::size_t deck, std::size_t players);
     // The winning team of a game and how it won, from every team's pile; none on an equal share of the
     // valuable cards.
-    static std::pair<std::optional<Team>, WonType> TeamWonAndType(const std::map<Team, std::vector<CardId>>& piles);
+    static std::pair<std::optional<Team>, WonType> TeamWonAndType(
+        const std::map<Team, std::vector<CardId>>& piles);
 
     // The computer leader's opening card: of the rank it holds most of, Sevens left out, the later rank on a
     // tie (by its first card in the hand); that rank's first card. None when only Sevens are left.

@@ -100,7 +100,8 @@ void PlayOrSurrend::Surrend() {
 
 void PlayOrSurrend::MakeBotDecision() {
     const std::vector<Card*>& hand = Ctx.CurrentPlayer->Hand->Cards;
-    const auto card = Rules::BotContinueCard(Ids(hand), Ctx.Board->Cards.front()->Rank(), GRandom::Instance());
+    const auto card =
+        Rules::BotContinueCard(Ids(hand), Ctx.Board->Cards.front()->Rank(), GRandom::Instance());
     if (card)
         PerformPlay(*hand[*card]);
     else

@@ -13,8 +13,8 @@ namespace cardroom::Sevens {
 FrameTask RoundEnd::Handle() {
     Player* winner = Ctx.GetRoundWinner();
     const auto& board = Ctx.Board->Cards;
-    int points = static_cast<int>(
-        std::count_if(board.begin(), board.end(), [](const Card* card) { return Game::IsValuableCard(*card); }));
+    int points = static_cast<int>(std::count_if(
+        board.begin(), board.end(), [](const Card* card) { return Game::IsValuableCard(*card); }));
 
     PropertyTable props;
     Moves moves;
