@@ -6,12 +6,13 @@
 namespace cardroom::sim {
 
 const PlayGame* TablanetPlay();
+const PlayGame* RemiPlay();
 
 namespace {
 
 // One entry per game: its PlayGame, from the game's own file beside this one.
 std::vector<const PlayGame*> Games() {
-    return {TablanetPlay()};
+    return {TablanetPlay(), RemiPlay()};
 }
 
 }  // namespace

@@ -88,3 +88,13 @@ TEST(SimPlay, BadArgumentsExitWithStatusTwo) {
         EXPECT_EQ(run.out, "") << bad;
     }
 }
+
+TEST(SimPlay, RemiPrintsOneSummaryLineAndExitsWithZeroWhenTheDevicesAgree) {
+    const SimRun run =
+        Sim("play --game rem --seats 4 --games 2 --devices 2 --driver monkey --delay-ms 0-50 --seed 4");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    for (const char* part :
+         {"\"game\":\"rem\"", "\"gamesCompleted\":2", "\"agreed\":true", "\"errors\":0", "\"steps\":98"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
+}

@@ -1,0 +1,163 @@
+#include "Games/Remi/States/Take.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "Cards/Card.h"
+#include "Cards/Clickable.h"
+#include "Cards/Draggable.h"
+#include "Cards/Droppable.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Extensions/ActionExtensions.h"
+#include "Platform/Frames.h"
+
+namespace cardroom::Remi {
+
+namespace {
+
+template <class T>
+void Remove(T*& behaviour) {
+    if (behaviour) behaviour->Object().RemoveBehaviour(behaviour);
+    behaviour = nullptr;
+}
+
+Card* Top(const CardStack& stack) {
+    return stack.Cards.empty() ? nullptr : stack.Cards.back();
+}
+
+}  // namespace
+
+Take::Take(Game& game) : StateImpl(game) {}
+
+Take::~Take() {
+    if (Ctx.HumanTurn() == this) Ctx.SetHumanTurn(nullptr);
+    ResetInteraction();
+}
+
+FrameTask Take::Handle() {
+    Player& current = *Ctx.CurrentPlayer;
+    current.ColorAsOnTurn();
+    if (Offer().empty()) {
+        co_await CollectCards();
+        co_return;
+    }
+    co_await WaitUntil([this] { return Ctx.TurnIsLocalOrQueued(); });
+    if (Ctx.HasQueuedStates()) co_return;
+    if (current.Bot) {
+        TakeCard(*BotChoice());
+        co_return;
+    }
+    _hasPlayed = false;
+    AttachInteraction();
+    Ctx.SetHumanTurn(this);
+    // The human's choice is awaited even when a state arrives meanwhile; SetProps keeps it from being
+    // written over such a state.
+    co_await WaitUntil([this] { return _hasPlayed; });
+    Ctx.SetHumanTurn(nullptr);
+}
+
+// ---- What can be taken
+
+std::vector<Card*> Take::Offer() const {
+    std::vector<Card*> offer;
+    for (const CardStack* stack : {Ctx.Deck, Ctx.Board})
+        if (Card* top = Top(*stack)) offer.push_back(top);
+    return offer;
+}
+
+Card* Take::BotChoice() const {
+    return Ctx.Deck->Cards.empty() ? Top(*Ctx.Board) : Ctx.Deck->Cards.front();
+}
+
+Card* Take::DefaultChoice() const {
+    Card* top = Top(*Ctx.Deck);
+    return top ? top : Top(*Ctx.Board);
+}
+
+// ---- The human's choice
+
+void Take::AttachInteraction() {
+    _offered = Offer();
+    _drop = &Ctx.CurrentPlayer->Hand->AddBehaviour<Droppable>();
+    _drop->OnDropCb = [this](Card& card) { return Accept(card); };
+    for (Card* card : _offered) {
+        _drags.push_back(&card->AddBehaviour<Draggable>());
+        Clickable& click = card->AddBehaviour<Clickable>();
+        click.OnClickCb = [this, card] { Choose(card); };
+        _clicks.push_back(&click);
+    }
+    Card* fallback = DefaultChoice();
+    // The button takes the top of the deck, so it is there only while the deck has one.
+    if (fallback == Top(*Ctx.Deck)) {
+        Ctx.AltActionButton.SetActive(true);
+        Ctx.AltActionButton.OnClick.Connect([this, fallback] { Choose(fallback); });
+    }
+    Ctx.Timer.Set(Ctx.TurnTime, [this, fallback] { Choose(fallback); });
+}
+
+void Take::Choose(Card* card) {
+    if (_drop && card) ActionExtensions::SafeInvoke(_drop->OnDropCb, *card);
+}
+
+bool Take::Accept(Card& card) {
+    if (std::find(_offered.begin(), _offered.end(), &card) == _offered.end()) return false;
+    ResetInteraction();
+    TakeCard(card);
+    return true;
+}
+
+void Take::ResetInteraction() {
+    Ctx.Timer.Reset();
+    Remove(_drop);
+    for (auto* drag : _drags) Remove(drag);
+    for (auto* click : _clicks) Remove(click);
+    _drags.clear();
+    _clicks.clear();
+    _offered.clear();
+    Ctx.AltActionButton.OnClick.DisconnectAll();
+    Ctx.AltActionButton.SetActive(false);
+}
+
+// ---- Writing the move
+
+void Take::TakeCard(Card& card) {
+    PropertyTable props{{Game::PropTookCard, card.Name()}};
+    SetState(props, State::Took);
+    SetProps(std::move(props));
+}
+
+void Take::SetProps(PropertyTable props) {
+    if (Ctx.CurrentPlayer->Bot) Ctx.TrySetProperties(std::move(props));
+    // A state queued while the human chose was written for this step by another device; his late choice
+    // would stand over it in the room, so it is dropped.
+    else if (!Ctx.HasQueuedStates())
+        Ctx.SetProperties(std::move(props));
+    _hasPlayed = true;
+}
+
+// ---- The end of a game that cannot go on
+
+FrameTask Take::CollectCards() {
+    PropertyTable props;
+    Moves moves;
+    auto collect = [&](CardStack& stack) {
+        for (Card* card : stack.Cards) {
+            moves.emplace_back(card, Ctx.Deck);
+            Ctx.Deck->Cards.push_back(card);
+        }
+        stack.Cards.clear();
+        stack.AddTo(props);
+    };
+    collect(*Ctx.Board);
+    for (Player* player : Rum::Players()) collect(*player->Hand);
+    Ctx.Deck->AddTo(props);
+    SetState(props, State::Start);
+    Ctx.TrySetProperties(std::move(props));
+
+    co_await WaitSeconds(Game::CollectDelay);
+    Ctx.CurrentPlayer->ResetColor();
+    co_await RunMoves(std::move(moves), true);
+}
+
+}  // namespace cardroom::Remi

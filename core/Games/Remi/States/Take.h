@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "Games/Remi/States/StateImpl.h"
+
+namespace cardroom {
+class Clickable;
+class Draggable;
+class Droppable;
+}  // namespace cardroom
+
+namespace cardroom::Remi {
+
+// The turn of one seat: it takes the top card of the deck or of the board. This device's human chooses
+// through the card affordances under the turn timer; a computer player is played by the master client, at
+// once. When neither stack has a card the game cannot go on: every device collects all cards into the deck
+// and begins the next game.
+class Take : public StateImpl {
+public:
+    explicit Take(Game& game);
+    ~Take() override;
+    FrameTask Handle() override;
+
+    // Writes the choice of the card: Took with its reference.
+    void TakeCard(Card& card);
+    // Writes the move: with the compare-and-set for a computer player, without for this device's human.
+    void SetProps(PropertyTable props);
+    // Stops the timer and takes the affordances and the button away.
+    void ResetInteraction();
+
+    // The top card of the deck and the top card of the board, in this order, those that exist.
+    std::vector<Card*> Offer() const;
+    // The computer's card: the first of the deck list, or the top of the board when the deck is empty.
+    Card* BotChoice() const;
+    // The card a timeout or the button takes: the top of the deck, or the top of the board when the deck is
+    // empty.
+    Card* DefaultChoice() const;
+
+    bool HasPlayed() const { return _hasPlayed; }
+    // The cards offered to this device's human, while he chooses.
+    const std::vector<Card*>& Offered() const { return _offered; }
+    Droppable* Drop() const { return _drop; }
+
+private:
+    void AttachInteraction();
+    // The drop target's acceptance: only an offered card is taken.
+    bool Accept(Card& card);
+    // Hands the card to the drop target's acceptance, as a drop of it would.
+    void Choose(Card* card);
+    // Every card back to the deck and the next game's Start written.
+    FrameTask CollectCards();
+
+    bool _hasPlayed = false;
+    std::vector<Card*> _offered;
+    // The affordances belong to the objects they are attached to; these name them for the clean-up.
+    Droppable* _drop = nullptr;
+    std::vector<Draggable*> _drags;
+    std::vector<Clickable*> _clicks;
+};
+
+}  // namespace cardroom::Remi
