@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Cards/Card.h"
+#include "Cards/CardId.h"
 #include "Cards/CardStack.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
@@ -58,6 +59,13 @@ GameBase::~GameBase() {
 
 RoomService& GameBase::Room() const {
     return RoomService::Of(Device());
+}
+
+std::string GameBase::CardRefOf(const PropertyTable& changed, const char* key) {
+    auto ref = changed.GetString(key);
+    if (!ref || !CardReference::TryParse(*ref))
+        throw std::invalid_argument(std::string("no card reference under \"") + key + "\"");
+    return *ref;
 }
 
 Player* GameBase::PlayerAt(std::int32_t seat) {

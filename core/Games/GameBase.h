@@ -107,6 +107,9 @@ protected:
     void OnDeactivated() override;
 
     RoomService& Room() const;
+    // The card reference under `key` of a state's change. A change without one is refused before it is
+    // queued (std::invalid_argument), since no device could run it.
+    static std::string CardRefOf(const PropertyTable& changed, const char* key);
     // The seat object of a seat number from the room (Rum.Players is sorted by seat while a game runs).
     static Player* PlayerAt(std::int32_t seat);
 

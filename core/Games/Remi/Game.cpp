@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "Cards/CardId.h"
 #include "Core/Rum.h"
 #include "Games/Remi/States/Shuffle.h"
 #include "Games/Remi/States/Start.h"
@@ -12,18 +11,6 @@
 #include "Games/Remi/States/Took.h"
 
 namespace cardroom::Remi {
-
-namespace {
-
-std::string CardRefOf(const PropertyTable& changed, const char* key) {
-    auto ref = changed.GetString(key);
-    // Checked here, so that a write another device got wrong is refused before it is queued.
-    if (!ref || !CardReference::TryParse(*ref))
-        throw std::invalid_argument(std::string("no card reference under \"") + key + "\"");
-    return *ref;
-}
-
-}  // namespace
 
 Game::Game() : GameBase("Remi") {
     for (SceneObject* child : std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &HandTemplate,

@@ -14,18 +14,6 @@
 
 namespace cardroom::Tablanet {
 
-namespace {
-
-std::string CardRefOf(const PropertyTable& changed, const char* key) {
-    auto ref = changed.GetString(key);
-    // Checked here, so that a write another device got wrong is refused before it is queued.
-    if (!ref || !CardReference::TryParse(*ref))
-        throw std::invalid_argument(std::string("no card reference under \"") + key + "\"");
-    return *ref;
-}
-
-}  // namespace
-
 Game::Game() : TeamGameBase("Tablanet") {
     for (SceneObject* child : std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &FirstPileStack,
                                                                   &SecondPileStack, &HandTemplate, &Timer})
