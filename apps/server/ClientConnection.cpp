@@ -6,18 +6,30 @@
 namespace cardroom::server {
 
 ClientConnection::ClientConnection(std::shared_ptr<CoreLink> link, CoreLoop& core,
-                                   const RoomServiceLimits& limits)
+                                   const ServerSettings& settings)
     : _link(std::move(link)),
       _core(core),
-      _limits(limits),
-      _rate(static_cast<double>(limits.maxMessagesPerSecond)) {}
+      _settings(settings),
+      _rate(static_cast<double>(settings.limits.maxMessagesPerSecond)) {}
 
 // Checked before a frame is read, so that a flood costs no parsing.
 bool ClientConnection::WithinRate() {
     if (_rate.Take()) return true;
-    _core.Refuse(_link, {"", RoomErrorCode::RateLimited,
-                         "more than " + std::to_string(_limits.maxMessagesPerSecond) + " messages a second"});
+    _core.Refuse(
+        _link, {"", RoomErrorCode::RateLimited,
+                "more than " + std::to_string(_settings.limits.maxMessagesPerSecond) + " messages a second"});
     return false;
+}
+
+std::optional<RequestFailed> ClientConnection::CheckRoomName(const ClientMessage& message) const {
+    const std::string* name = nullptr;
+    if (const auto* create = std::get_if<CreateRoomRequest>(&message); create && create->name)
+        name = &*create->name;
+    else if (const auto* join = std::get_if<JoinRoomRequest>(&message))
+        name = &join->name;
+    if (!name || _settings.AllowsRoomName(*name)) return std::nullopt;
+    return RequestFailed{std::string(TypeOf(message)), RoomErrorCode::BadRequest,
+                         "a room name may only hold the characters " + _settings.roomNameCharacters};
 }
 
 void ClientConnection::Received(std::string&& text) {
@@ -26,7 +38,9 @@ void ClientConnection::Received(std::string&& text) {
     if (auto* error = std::get_if<ProtocolError>(&decoded))
         return _core.Refuse(
             _link, {std::move(error->request), RoomErrorCode::BadRequest, std::move(error->message)});
-    _core.Receive(_link, std::move(std::get<ClientMessage>(decoded)));
+    auto& message = std::get<ClientMessage>(decoded);
+    if (auto refusal = CheckRoomName(message)) return _core.Refuse(_link, std::move(*refusal));
+    _core.Receive(_link, std::move(message));
 }
 
 void ClientConnection::Refused(FrameFault fault, std::size_t bytes) {
@@ -34,7 +48,7 @@ void ClientConnection::Refused(FrameFault fault, std::size_t bytes) {
     if (fault == FrameFault::TooLarge)
         _core.Refuse(_link, {"", RoomErrorCode::FrameTooLarge,
                              "a frame of " + std::to_string(bytes) + " bytes is over the limit of " +
-                                 std::to_string(_limits.maxFrameBytes)});
+                                 std::to_string(_settings.limits.maxFrameBytes)});
     else
         _core.Refuse(_link, {"", RoomErrorCode::BadRequest, "binary frames are not understood; send text"});
 }

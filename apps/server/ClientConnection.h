@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CoreLoop.h"
 #include "RateLimiter.h"
+#include "ServerSettings.h"
 #include "WebSocketServer.h"
 
 namespace cardroom::server {
@@ -13,7 +15,7 @@ namespace cardroom::server {
 // the room thread; whatever cannot be read is refused there, in order with the core's answers.
 class ClientConnection final : public PeerHandler {
 public:
-    ClientConnection(std::shared_ptr<CoreLink> link, CoreLoop& core, const RoomServiceLimits& limits);
+    ClientConnection(std::shared_ptr<CoreLink> link, CoreLoop& core, const ServerSettings& settings);
 
     void Received(std::string&& text) override;
     void Refused(FrameFault fault, std::size_t bytes) override;
@@ -21,10 +23,12 @@ public:
 
 private:
     bool WithinRate();
+    // The server's own rule for room names, beyond the core's.
+    std::optional<RequestFailed> CheckRoomName(const ClientMessage& message) const;
 
     std::shared_ptr<CoreLink> _link;
     CoreLoop& _core;
-    const RoomServiceLimits& _limits;
+    const ServerSettings& _settings;
     RateLimiter _rate;
 };
 

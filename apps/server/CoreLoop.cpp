@@ -108,8 +108,25 @@ void CoreLoop::Run() {
             nextPublish = Clock::now() + _roomListInterval;
         }
         Flush();
+        CopyStats();
         if (stopping) return;
     }
+}
+
+RoomServerStats CoreLoop::Stats() const {
+    std::lock_guard guard(_lock);
+    return _stats;
+}
+
+void CoreLoop::CopyStats() {
+    const RoomServiceStats& core = _core.Stats();
+    std::lock_guard guard(_lock);
+    _stats.connections = _core.ConnectionCount();
+    _stats.rooms = _core.RoomCount();
+    _stats.appliedWrites = core.appliedWrites;
+    _stats.refusedWrites = core.refusedWrites;
+    _stats.deliveries = core.deliveries;
+    _stats.refusedRequests = core.refusedRequests;
 }
 
 void CoreLoop::Handle(Item& item) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "RoomServer.h"
 #include "RoomService/RoomServiceCore.h"
 #include "WebSocketServer.h"
 
@@ -47,6 +48,9 @@ public:
     void Refuse(std::shared_ptr<CoreLink> link, RequestFailed failure);
     void Close(std::shared_ptr<CoreLink> link, std::string reason);
 
+    // The core's counters as of its last batch; any thread.
+    RoomServerStats Stats() const;
+
     void Start();
     // Handles what is queued, then ends the thread.
     void Stop();
@@ -78,6 +82,7 @@ private:
     void EndTooManyErrors();
     void Send(const std::shared_ptr<CoreLink>& link, ServerMessagePtr message, bool closeAfter = false);
     void Flush();
+    void CopyStats();
 
     RoomServiceCore _core;
     WebSocketServer& _server;
@@ -85,8 +90,9 @@ private:
     std::chrono::milliseconds _roomListInterval;
     std::size_t _maxErrors;
 
-    std::mutex _lock;
+    mutable std::mutex _lock;
     std::condition_variable _wake;
+    RoomServerStats _stats;
     std::vector<Item> _queue;
     bool _waiting = false;
     bool _stopping = false;

@@ -1,23 +1,30 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string_view>
 
 namespace cardroom::server {
 
-// cardroomd's log: one line per event on stderr (stdout carries only the listening line), written whole
-// even when several threads log at once.
+// The server's log: one line per event, written whole even when several threads log at once. Without a
+// sink the lines go to stderr (cardroomd's stdout carries only the listening line).
 class ServerLog {
 public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    explicit ServerLog(Sink sink = nullptr) : _sink(std::move(sink)) {}
+
     void Line(std::string_view line) {
         std::lock_guard guard(_lock);
+        if (_sink) return _sink(line);
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
 
 private:
     std::mutex _lock;
+    Sink _sink;
 };
 
 }  // namespace cardroom::server

@@ -1,6 +1,7 @@
 #include "ServerSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -63,11 +64,14 @@ const std::vector<Setting>& Settings() {
         Whole("idle-timeout", "SECONDS  drop a connection silent this long (60)", &S::idleSeconds, 5, 86400),
         Whole("room-list-interval", "MS  gather room-list changes this long (100)", &S::roomListMilliseconds,
               0, 60000),
+        Text("room-name-characters", "SET  the characters of room names, as \"a-zA-Z0-9 _-\" (any printable)",
+             &S::roomNameCharacters),
         Limit("max-connections", "N", &L::maxConnections),
         Limit("max-rooms", "N", &L::maxRooms),
         Limit("max-room-name-length", "BYTES", &L::maxRoomNameLength),
         Limit("max-identity-length", "BYTES", &L::maxIdentityLength),
         Limit("max-app-version-length", "BYTES", &L::maxAppVersionLength),
+        Limit("max-resume-token-length", "BYTES", &L::maxResumeTokenLength),
         Limit("max-players-per-room", "N", &L::maxPlayersPerRoom),
         Limit("max-keys-per-room", "N", &L::maxKeysPerRoom),
         Limit("max-bytes-per-room", "BYTES", &L::maxBytesPerRoom),
@@ -92,6 +96,24 @@ std::string VariableOf(const std::string& name) {
     for (char c : name)
         variable += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return variable;
+}
+
+// "a-z_" as a table of the 128 ASCII characters (a '-' first or last stands for itself).
+std::array<bool, 256> CharacterSet(const std::string& spec) {
+    std::array<bool, 256> allowed{};
+    for (std::size_t i = 0; i < spec.size(); ++i) {
+        const auto from = static_cast<unsigned char>(spec[i]);
+        auto to = from;
+        if (i + 2 < spec.size() && spec[i + 1] == '-') {
+            to = static_cast<unsigned char>(spec[i + 2]);
+            i += 2;
+        }
+        if (from < 0x20 || to >= 0x7f || to < from)
+            throw SettingsError(
+                "--room-name-characters takes printable ASCII characters and ranges such as a-z");
+        for (unsigned c = from; c <= to; ++c) allowed[c] = true;
+    }
+    return allowed;
 }
 
 const Setting* Find(const std::string& name) {
@@ -122,7 +144,15 @@ ServerSettings ServerSettings::Read(const std::vector<std::string>& words,
     }
     if (settings.certificateFile.empty() != settings.keyFile.empty())
         throw SettingsError("--certificate and --key go together");
+    CharacterSet(settings.roomNameCharacters);  // refuses a set that cannot be read
     return settings;
+}
+
+bool ServerSettings::AllowsRoomName(std::string_view name) const {
+    if (roomNameCharacters.empty()) return true;
+    const auto allowed = CharacterSet(roomNameCharacters);
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return allowed[static_cast<unsigned char>(c)]; });
 }
 
 std::string ServerSettings::Usage() {

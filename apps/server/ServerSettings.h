@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RoomService/RoomServiceLimits.h"
@@ -29,6 +30,9 @@ struct ServerSettings {
     std::string keyFile;
     int idleSeconds = 60;
     int roomListMilliseconds = 100;  // how often room-list changes are pushed to the lobby
+    // The characters a room name may hold, as ASCII characters and ranges ("a-zA-Z0-9 _-"); empty: any
+    // printable UTF-8.
+    std::string roomNameCharacters;
     RoomServiceLimits limits;
     bool help = false;
 
@@ -36,6 +40,9 @@ struct ServerSettings {
     static ServerSettings Read(const std::vector<std::string>& words,
                                const std::function<const char*(const char*)>& getenv);
     static std::string Usage();
+
+    // True when `name` holds only the characters roomNameCharacters allows.
+    bool AllowsRoomName(std::string_view name) const;
 };
 
 }  // namespace cardroom::server

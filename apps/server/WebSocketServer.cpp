@@ -1,4 +1,4 @@
-// The only server file that includes Beast: the rest of cardroomd sees WebSocketServer.h.
+// The only server file that includes Beast: the rest of the server sees WebSocketServer.h.
 #include "WebSocketServer.h"
 
 #include <utility>  // Asio 1.74 uses std::exchange without including it
@@ -7,7 +7,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +23,7 @@
 namespace cardroom::server {
 
 namespace asio = boost::asio;
+namespace ssl = asio::ssl;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
@@ -26,16 +31,46 @@ using beast::error_code;
 
 namespace {
 
-class Session;
+struct IoLoop;
+
+// What a loop knows of its sessions: an intrusive list, so that keeping track costs no allocation.
+class SessionLink {
+public:
+    virtual ~SessionLink() = default;
+    virtual void ShutDown() = 0;
+
+    SessionLink* next = nullptr;
+    SessionLink* previous = nullptr;
+};
 
 // One event loop with its thread and the sessions living on it (touched only on that thread).
 struct IoLoop {
     std::size_t index = 0;
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
-    Session* sessions = nullptr;  // an intrusive list: no allocation per connection
+    SessionLink* sessions = nullptr;
     bool shuttingDown = false;
+
+    void Link(SessionLink* s) {
+        s->next = sessions;
+        if (sessions) sessions->previous = s;
+        sessions = s;
+    }
+    void Unlink(SessionLink* s) {
+        if (s->previous)
+            s->previous->next = s->next;
+        else
+            sessions = s->next;
+        if (s->next) s->next->previous = s->previous;
+        s->next = s->previous = nullptr;
+    }
 };
+
+std::string RemoteOf(const tcp::socket& socket) {
+    error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    return ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
+}
 
 }  // namespace
 
@@ -44,11 +79,14 @@ struct WebSocketServer::Impl {
     PeerAcceptor acceptor;
     std::vector<std::unique_ptr<IoLoop>> loops;
     std::unique_ptr<tcp::acceptor> listener;
+    std::unique_ptr<ssl::context> tls;
     std::atomic<std::size_t> connections{0};
     std::atomic<bool> stopping{false};
     std::size_t nextLoop = 0;
 
     void Accept();
+    template <bool Secure>
+    void StartSession(IoLoop& loop, tcp::socket socket);
     void Log(const std::string& line) const {
         if (options.log) options.log(line);
     }
@@ -56,27 +94,29 @@ struct WebSocketServer::Impl {
 
 namespace {
 
-class Session final : public Peer, public std::enable_shared_from_this<Session> {
+template <bool Secure>
+using WsStream = websocket::stream<std::conditional_t<Secure, ssl::stream<tcp::socket>, tcp::socket>, false>;
+
+// One connection from its TCP accept to its end. Reading: an idle connection waits with nothing but a
+// small inline buffer; a message is allocated once its first bytes are here. Writing: frames queue up to
+// a bound, beyond which the reader is too slow and the connection is dropped.
+template <bool Secure>
+class Session final : public SessionLink, public Peer, public std::enable_shared_from_this<Session<Secure>> {
 public:
     Session(WebSocketServer::Impl& server, IoLoop& loop, tcp::socket socket)
-        : _server(server), _loop(loop), _ws(std::move(socket)) {
-        error_code ec;
-        const auto remote = _ws.next_layer().remote_endpoint(ec);
-        _remote = ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
-    }
+        : _server(server),
+          _loop(loop),
+          _remote(RemoteOf(socket)),
+          _ws(MakeStream(server, std::move(socket))) {}
 
     void Start() {
-        Link();
+        _loop.Link(this);
         error_code ignored;
-        _ws.next_layer().set_option(tcp::no_delay(true), ignored);
-        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-        timeouts.handshake_timeout = std::chrono::seconds(10);
-        timeouts.idle_timeout = std::chrono::seconds(_server.options.idleSeconds);
-        _ws.set_option(timeouts);
-        _ws.read_message_max(_server.options.maxFrame *
-                             std::max<std::size_t>(_server.options.hardFrameFactor, 1));
-        _ws.auto_fragment(false);
-        _ws.async_accept([self = shared_from_this()](error_code ec) { self->Accepted(ec); });
+        Socket().set_option(tcp::no_delay(true), ignored);
+        if constexpr (Secure)
+            StartTls();
+        else
+            StartWebSocket();
     }
 
     void Send(std::shared_ptr<const std::string> text) override {
@@ -90,39 +130,77 @@ public:
     std::size_t Loop() const override { return _loop.index; }
     const std::string& Remote() const override { return _remote; }
 
-    void ShutDown() { CloseWith(websocket::close_code::going_away, "server shutting down"); }
-
-    Session* next = nullptr;
-    Session* previous = nullptr;
+    void ShutDown() override { CloseWith(websocket::close_code::going_away, "server shutting down"); }
 
 private:
+    static WsStream<Secure> MakeStream(WebSocketServer::Impl& server, tcp::socket socket) {
+        if constexpr (Secure)
+            return WsStream<Secure>(std::move(socket), *server.tls);
+        else
+            return WsStream<Secure>(std::move(socket));
+    }
+
+    tcp::socket& Socket() { return beast::get_lowest_layer(_ws); }
+
     template <class F>
     void OnLoop(F&& work) {
         if (_loop.context.get_executor().running_in_this_thread()) return work();
         asio::post(_loop.context,
-                   [self = shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
+                   [self = this->shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
+    }
+
+    // The TLS handshake has a timer of its own, released once it is done; the WebSocket stream times the
+    // rest.
+    void StartTls() {
+        _tlsTimer = std::make_unique<asio::steady_timer>(_loop.context, std::chrono::seconds(10));
+        _tlsTimer->async_wait([self = this->shared_from_this()](error_code ec) {
+            if (!ec && !self->_finished) self->Drop("TLS handshake timed out");
+        });
+        if constexpr (Secure) {
+            _ws.next_layer().async_handshake(ssl::stream_base::server,
+                                             [self = this->shared_from_this()](error_code ec) {
+                                                 self->_tlsTimer.reset();
+                                                 if (ec) return self->Refuse("TLS handshake failed", ec);
+                                                 self->StartWebSocket();
+                                             });
+        }
+    }
+
+    void StartWebSocket() {
+        if (_finished) return;
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.handshake_timeout = std::chrono::seconds(10);
+        // Pinged halfway through, a connection that is only quiet answers and stays; a dead one goes.
+        timeouts.idle_timeout = std::chrono::seconds(_server.options.idleSeconds);
+        timeouts.keep_alive_pings = true;
+        _ws.set_option(timeouts);
+        _ws.read_message_max(_server.options.maxFrame *
+                             std::max<std::size_t>(_server.options.hardFrameFactor, 1));
+        _ws.auto_fragment(false);
+        _ws.async_accept([self = this->shared_from_this()](error_code ec) { self->Accepted(ec); });
+    }
+
+    void Refuse(const char* what, const error_code& ec) {
+        _server.Log("connection from " + _remote + " refused: " + what + ": " + ec.message());
+        Drop(what);
     }
 
     void Accepted(const error_code& ec) {
-        if (ec) {
-            _server.Log("connection from " + _remote + " refused: handshake failed: " + ec.message());
-            return Finish("handshake failed");
-        }
+        if (ec) return Refuse("handshake failed", ec);
         if (_loop.shuttingDown) return ShutDown();
-        _handler = _server.acceptor(shared_from_this());
+        _handler = _server.acceptor(this->shared_from_this());
         if (!_handler) return CloseWith(websocket::close_code::try_again_later, "server full");
         ReadHead();
     }
 
-    // An idle connection waits with nothing but this small inline buffer: the message is only allocated
-    // once its first bytes are here.
     void ReadHead() {
-        _ws.async_read_some(asio::buffer(_head), [self = shared_from_this()](error_code ec, std::size_t n) {
-            if (ec) return self->Finish(self->Reason(ec));
-            self->_message.assign(self->_head.data(), n);
-            self->_received = n;
-            self->Continue();
-        });
+        _ws.async_read_some(asio::buffer(_head),
+                            [self = this->shared_from_this()](error_code ec, std::size_t n) {
+                                if (ec) return self->Finish(self->Reason(ec));
+                                self->_message.assign(self->_head.data(), n);
+                                self->_received = n;
+                                self->Continue();
+                            });
     }
 
     void Continue() {
@@ -133,7 +211,7 @@ private:
         const std::size_t chunk = std::clamp<std::size_t>(_ws.read_size_hint(4096), 1, limit + 1 - have);
         _message.resize(have + chunk);
         _ws.async_read_some(asio::buffer(_message.data() + have, chunk),
-                            [self = shared_from_this(), have](error_code ec, std::size_t n) {
+                            [self = this->shared_from_this(), have](error_code ec, std::size_t n) {
                                 if (ec) return self->Finish(self->Reason(ec));
                                 self->_message.resize(have + n);
                                 self->_received += n;
@@ -145,7 +223,7 @@ private:
     void Skip() {
         _message.resize(16 * 1024);
         _ws.async_read_some(asio::buffer(_message),
-                            [self = shared_from_this()](error_code ec, std::size_t n) {
+                            [self = this->shared_from_this()](error_code ec, std::size_t n) {
                                 if (ec) return self->Finish(self->Reason(ec));
                                 self->_received += n;
                                 self->Continue();
@@ -169,46 +247,37 @@ private:
         _queuedBytes += text->size();
         if (_queuedBytes > _server.options.maxQueuedBytes) {
             _server.Log("connection from " + _remote + " dropped: it reads too slowly");
-            return Drop("outgoing queue full");
+            return Drop("reads too slowly");
         }
         _queue.push_back(std::move(text));
         if (!_writing) WriteNext();
     }
 
+    // Frames queued while one is being written go out one after the other; the queue's storage is given
+    // back once it runs dry, so a quiet connection holds none.
     void WriteNext() {
-        if (_queue.empty()) {
-            _queue.clear();
-            if (_closeReason) StartClose();
-            return;
-        }
-        if (_sending.empty()) {
-            _sending.swap(_queue);
+        if (_sendIndex == _sending.size()) {
+            _sending.clear();
             _sendIndex = 0;
+            if (_queue.empty()) {
+                _sending.shrink_to_fit();
+                _queue.shrink_to_fit();
+                if (_closeReason) StartClose();
+                return;
+            }
+            _sending.swap(_queue);
         }
         _writing = true;
         _ws.async_write(asio::buffer(*_sending[_sendIndex]),
-                        [self = shared_from_this()](error_code ec, std::size_t) { self->Written(ec); });
+                        [self = this->shared_from_this()](error_code ec, std::size_t) { self->Written(ec); });
     }
 
     void Written(const error_code& ec) {
         _writing = false;
         if (_finished) return;
         _queuedBytes -= _sending[_sendIndex]->size();
-        _sending[_sendIndex].reset();
+        _sending[_sendIndex++].reset();
         if (ec) return Finish(Reason(ec));
-        if (++_sendIndex == _sending.size()) {
-            _sending.clear();
-            if (_queue.empty()) {
-                _sending.shrink_to_fit();
-                _queue.shrink_to_fit();
-            }
-        }
-        if (!_sending.empty()) {
-            _writing = true;
-            _ws.async_write(asio::buffer(*_sending[_sendIndex]),
-                            [self = shared_from_this()](error_code wec, std::size_t) { self->Written(wec); });
-            return;
-        }
         WriteNext();
     }
 
@@ -223,15 +292,16 @@ private:
     void StartClose() {
         if (_closeStarted) return;
         _closeStarted = true;
-        const std::string why(_closeReason->reason.c_str());
-        _ws.async_close(*_closeReason, [self = shared_from_this(), why](error_code) { self->Finish(why); });
+        _ws.async_close(*_closeReason, [self = this->shared_from_this()](error_code) {
+            self->Finish(std::string(self->_closeReason->reason.c_str()));
+        });
     }
 
     void Drop(const std::string& reason) {
         _closing = true;
         error_code ignored;
-        _ws.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
-        _ws.next_layer().close(ignored);
+        Socket().shutdown(tcp::socket::shutdown_both, ignored);
+        Socket().close(ignored);
         Finish(reason);
     }
 
@@ -247,33 +317,21 @@ private:
         _finished = true;
         _queue.clear();
         _sending.clear();
-        Unlink();
+        _tlsTimer.reset();
+        _loop.Unlink(this);
         if (_handler) _handler->Closed(_closeReason ? std::string(_closeReason->reason.c_str()) : reason);
         _handler.reset();
         --_server.connections;
         if (_loop.shuttingDown && !_loop.sessions) _loop.work.reset();
     }
 
-    void Link() {
-        next = _loop.sessions;
-        if (next) next->previous = this;
-        _loop.sessions = this;
-    }
-    void Unlink() {
-        if (previous)
-            previous->next = next;
-        else
-            _loop.sessions = next;
-        if (next) next->previous = previous;
-        next = previous = nullptr;
-    }
-
     WebSocketServer::Impl& _server;
     IoLoop& _loop;
-    websocket::stream<tcp::socket, false> _ws;
     std::string _remote;
+    WsStream<Secure> _ws;
     std::unique_ptr<PeerHandler> _handler;
-    std::array<char, 128> _head{};
+    std::unique_ptr<asio::steady_timer> _tlsTimer;
+    std::array<char, 64> _head{};
     std::string _message;
     std::size_t _received = 0;  // bytes of the current frame, also those skipped
     std::vector<std::shared_ptr<const std::string>> _queue;
@@ -287,7 +345,31 @@ private:
     bool _finished = false;
 };
 
+std::unique_ptr<ssl::context> TlsContext(const WebSocketServerOptions& options) {
+    if (options.certificateFile.empty()) return nullptr;
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_server);
+    context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                         ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+    // Idle TLS connections give their record buffers back.
+    SSL_CTX_set_mode(context->native_handle(), SSL_MODE_RELEASE_BUFFERS);
+    error_code ec;
+    context->use_certificate_chain_file(options.certificateFile, ec);
+    if (ec)
+        throw std::runtime_error("cannot use the certificate " + options.certificateFile + ": " +
+                                 ec.message());
+    context->use_private_key_file(options.keyFile, ssl::context::pem, ec);
+    if (ec) throw std::runtime_error("cannot use the key " + options.keyFile + ": " + ec.message());
+    if (SSL_CTX_check_private_key(context->native_handle()) != 1)
+        throw std::runtime_error("the key " + options.keyFile + " does not belong to the certificate");
+    return context;
+}
+
 }  // namespace
+
+template <bool Secure>
+void WebSocketServer::Impl::StartSession(IoLoop& loop, tcp::socket socket) {
+    std::make_shared<Session<Secure>>(*this, loop, std::move(socket))->Start();
+}
 
 void WebSocketServer::Impl::Accept() {
     IoLoop& target = *loops[nextLoop++ % loops.size()];
@@ -295,12 +377,15 @@ void WebSocketServer::Impl::Accept() {
         if (stopping) return;
         if (!ec) {
             if (connections >= options.maxConnections) {
-                Log("connection refused: the server holds its maximum of " +
+                Log("connection from " + RemoteOf(socket) + " refused: the server holds its maximum of " +
                     std::to_string(options.maxConnections) + " connections");
             } else {
                 ++connections;
                 asio::post(target.context, [this, &target, s = std::move(socket)]() mutable {
-                    std::make_shared<Session>(*this, target, std::move(s))->Start();
+                    if (tls)
+                        StartSession<true>(target, std::move(s));
+                    else
+                        StartSession<false>(target, std::move(s));
                 });
             }
         } else if (ec != asio::error::operation_aborted) {
@@ -314,6 +399,7 @@ WebSocketServer::WebSocketServer(WebSocketServerOptions options, PeerAcceptor ac
     : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
     _impl->acceptor = std::move(acceptor);
+    _impl->tls = TlsContext(_impl->options);
     for (int i = 0; i < std::max(_impl->options.threads, 1); ++i) {
         _impl->loops.push_back(std::make_unique<IoLoop>());
         _impl->loops.back()->index = static_cast<std::size_t>(i);
@@ -340,7 +426,14 @@ std::uint16_t WebSocketServer::Port() const {
 }
 
 bool WebSocketServer::Secure() const {
-    return false;
+    return _impl->tls != nullptr;
+}
+
+std::string WebSocketServer::Url() const {
+    const std::string& address = _impl->options.address;
+    const bool v6 = address.find(':') != std::string::npos;
+    return std::string(Secure() ? "wss://" : "ws://") + (v6 ? "[" + address + "]" : address) + ":" +
+           std::to_string(Port());
 }
 
 void WebSocketServer::Run() {
@@ -360,8 +453,8 @@ void WebSocketServer::Shutdown() {
     for (auto& loop : _impl->loops) {
         asio::post(loop->context, [loop = loop.get()] {
             loop->shuttingDown = true;
-            for (Session* s = loop->sessions; s;) {
-                Session* next = s->next;
+            for (SessionLink* s = loop->sessions; s;) {
+                SessionLink* next = s->next;
                 s->ShutDown();
                 s = next;
             }

@@ -46,7 +46,8 @@ struct WebSocketServerOptions {
     std::size_t hardFrameFactor = 16;
     std::size_t maxQueuedBytes = 1024 * 1024;
     std::size_t maxConnections = 100000;
-    // A connection that sends nothing, not even the answer to a ping, for this long is dropped.
+    // A connection that sends nothing, not even the answer to the ping sent halfway, for this long is
+    // dropped.
     int idleSeconds = 60;
     // A PEM certificate chain and key; both empty for plain ws://.
     std::string certificateFile;
@@ -69,6 +70,8 @@ public:
 
     std::uint16_t Port() const;
     bool Secure() const;
+    // "ws://ADDRESS:PORT", or wss:// with a certificate.
+    std::string Url() const;
     // Runs the I/O loops on their threads until every loop has stopped (after Shutdown).
     void Run();
     // Stops accepting, closes every connection with a closing handshake ("server shutting down") and lets

@@ -7,14 +7,19 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/ssl/stream.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 
 #include <atomic>
 #include <charconv>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,6 +27,7 @@
 namespace cardroom {
 
 namespace asio = boost::asio;
+namespace ssl = asio::ssl;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
@@ -35,8 +41,34 @@ struct WebSocketIo::Loops {
     };
     std::vector<std::unique_ptr<Loop>> loops;
     std::atomic<std::size_t> next{0};
+    // One TLS context per set of trusted certificates: loading the system's roots is not cheap.
+    std::mutex tlsLock;
+    std::map<std::string, std::shared_ptr<ssl::context>> tls;
 
     asio::io_context& Pick() { return loops[next++ % loops.size()]->context; }
+
+    // Null, with `error` set, when the certificates cannot be read.
+    std::shared_ptr<ssl::context> Tls(const std::string& trusted, std::string& error) {
+        std::lock_guard guard(tlsLock);
+        auto& context = tls[trusted];
+        if (context) return context;
+        auto made = std::make_shared<ssl::context>(ssl::context::tls_client);
+        made->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                          ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+        error_code ec;
+        if (trusted.empty())
+            made->set_default_verify_paths(ec);
+        else
+            made->load_verify_file(trusted, ec);
+        if (ec) {
+            error = "cannot load the trusted certificates" + (trusted.empty() ? "" : " " + trusted) + ": " +
+                    ec.message();
+            tls.erase(trusted);
+            return nullptr;
+        }
+        context = std::move(made);
+        return context;
+    }
 };
 
 WebSocketIo::WebSocketIo(int threads) : _loops(std::make_unique<Loops>()) {
@@ -68,9 +100,9 @@ std::shared_ptr<WebSocketIo> WebSocketIo::Shared() {
 }
 
 bool ParseWebSocketUrl(const std::string& url, WebSocketUrl& parsed) {
-    const std::string scheme = "ws://";
-    if (url.rfind(scheme, 0) != 0) return false;
-    const std::string rest = url.substr(scheme.size());
+    parsed.secure = url.rfind("wss://", 0) == 0;
+    if (!parsed.secure && url.rfind("ws://", 0) != 0) return false;
+    const std::string rest = url.substr(parsed.secure ? 6 : 5);
     const std::size_t slash = rest.find('/');
     const std::string authority = rest.substr(0, slash);
     parsed.target = slash == std::string::npos ? "/" : rest.substr(slash);
@@ -78,7 +110,7 @@ bool ParseWebSocketUrl(const std::string& url, WebSocketUrl& parsed) {
     const bool bracketed = !authority.empty() && authority.front() == '[';
     const bool hasPort = colon != std::string::npos && (!bracketed || authority[colon - 1] == ']');
     parsed.host = hasPort ? authority.substr(0, colon) : authority;
-    parsed.port = hasPort ? authority.substr(colon + 1) : "80";
+    parsed.port = hasPort ? authority.substr(colon + 1) : parsed.secure ? "443" : "80";
     if (bracketed && parsed.host.size() >= 2 && parsed.host.back() == ']')
         parsed.host = parsed.host.substr(1, parsed.host.size() - 2);
     unsigned port = 0;
@@ -89,17 +121,28 @@ bool ParseWebSocketUrl(const std::string& url, WebSocketUrl& parsed) {
 
 namespace {
 
-class Connection final : public WebSocketClient, public std::enable_shared_from_this<Connection> {
+template <bool Secure>
+using ClientStream =
+    websocket::stream<std::conditional_t<Secure, ssl::stream<beast::tcp_stream>, beast::tcp_stream>, false>;
+
+template <bool Secure>
+class Connection final : public WebSocketClient, public std::enable_shared_from_this<Connection<Secure>> {
 public:
-    Connection(asio::io_context& io, WebSocketUrl url, WebSocketHandlers handlers, std::size_t maxMessage)
-        : _io(io), _resolver(io), _ws(io), _url(std::move(url)), _handlers(std::move(handlers)) {
+    Connection(asio::io_context& io, WebSocketUrl url, WebSocketHandlers handlers, std::size_t maxMessage,
+               std::shared_ptr<ssl::context> tls)
+        : _io(io),
+          _resolver(io),
+          _tls(std::move(tls)),
+          _ws(MakeStream(io, _tls)),
+          _url(std::move(url)),
+          _handlers(std::move(handlers)) {
         _ws.read_message_max(maxMessage);
     }
 
     void Start() {
         _resolver.async_resolve(
             _url.host, _url.port,
-            [self = shared_from_this()](error_code ec, tcp::resolver::results_type found) {
+            [self = this->shared_from_this()](error_code ec, tcp::resolver::results_type found) {
                 if (ec) return self->Finish("cannot resolve " + self->_url.host);
                 self->ConnectTo(found);
             });
@@ -127,27 +170,59 @@ public:
     }
 
 private:
+    static ClientStream<Secure> MakeStream(asio::io_context& io, const std::shared_ptr<ssl::context>& tls) {
+        if constexpr (Secure)
+            return ClientStream<Secure>(io, *tls);
+        else
+            return ClientStream<Secure>(io);
+    }
+
+    beast::tcp_stream& Tcp() { return beast::get_lowest_layer(_ws); }
+
     template <class F>
     void OnLoop(F&& work) {
         if (_io.get_executor().running_in_this_thread()) return work();
-        asio::post(_io, [self = shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
+        asio::post(_io,
+                   [self = this->shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
     }
 
     void ConnectTo(const tcp::resolver::results_type& found) {
-        beast::get_lowest_layer(_ws).expires_after(std::chrono::seconds(15));
-        beast::get_lowest_layer(_ws).async_connect(
-            found, [self = shared_from_this()](error_code ec, const tcp::endpoint&) {
-                if (ec) return self->Finish("cannot connect: " + ec.message());
+        Tcp().expires_after(std::chrono::seconds(15));
+        Tcp().async_connect(found, [self = this->shared_from_this()](error_code ec, const tcp::endpoint&) {
+            if (ec) return self->Finish("cannot connect: " + ec.message());
+            self->Tcp().socket().set_option(tcp::no_delay(true), ec);
+            if constexpr (Secure)
+                self->SecureChannel();
+            else
                 self->Handshake();
-            });
+        });
+    }
+
+    // The server must show a certificate for the host name the URL gives.
+    void SecureChannel() {
+        if constexpr (Secure) {
+            auto& channel = _ws.next_layer();
+            if (!SSL_set_tlsext_host_name(channel.native_handle(), _url.host.c_str()))
+                return Finish("cannot name the server for TLS");
+            channel.set_verify_mode(ssl::verify_peer);
+            channel.set_verify_callback(ssl::host_name_verification(_url.host));
+            channel.async_handshake(ssl::stream_base::client,
+                                    [self = this->shared_from_this()](error_code ec) {
+                                        if (ec) return self->Finish("TLS handshake failed: " + ec.message());
+                                        self->Handshake();
+                                    });
+        }
     }
 
     void Handshake() {
-        beast::get_lowest_layer(_ws).expires_never();
-        beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true));
-        _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+        Tcp().expires_never();
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::client);
+        // A server that stops answering pings is noticed, so the room service hears of the loss.
+        timeouts.idle_timeout = std::chrono::seconds(40);
+        timeouts.keep_alive_pings = true;
+        _ws.set_option(timeouts);
         _ws.async_handshake(_url.host + ":" + _url.port, _url.target,
-                            [self = shared_from_this()](error_code ec) {
+                            [self = this->shared_from_this()](error_code ec) {
                                 if (ec) return self->Finish("handshake failed: " + ec.message());
                                 self->Opened();
                             });
@@ -163,7 +238,7 @@ private:
     }
 
     void Read() {
-        _ws.async_read(_buffer, [self = shared_from_this()](error_code ec, std::size_t) {
+        _ws.async_read(_buffer, [self = this->shared_from_this()](error_code ec, std::size_t) {
             if (ec) return self->Finish(self->Reason(ec));
             std::string text = beast::buffers_to_string(self->_buffer.data());
             self->_buffer.clear();
@@ -176,7 +251,7 @@ private:
     void WriteNext() {
         _writing = true;
         _ws.async_write(asio::buffer(_outbox.front()),
-                        [self = shared_from_this()](error_code ec, std::size_t) {
+                        [self = this->shared_from_this()](error_code ec, std::size_t) {
                             self->_outbox.pop_front();
                             self->_writing = false;
                             if (ec) return self->Finish(self->Reason(ec));
@@ -187,13 +262,13 @@ private:
 
     void CloseNow() {
         _ws.async_close(websocket::close_code::normal,
-                        [self = shared_from_this()](error_code) { self->Finish("closed"); });
+                        [self = this->shared_from_this()](error_code) { self->Finish("closed"); });
     }
 
     void Drop(const std::string& reason) {
         error_code ignored;
         _resolver.cancel();
-        beast::get_lowest_layer(_ws).socket().close(ignored);
+        Tcp().socket().close(ignored);
         Finish(reason);
     }
 
@@ -216,7 +291,8 @@ private:
 
     asio::io_context& _io;
     tcp::resolver _resolver;
-    websocket::stream<beast::tcp_stream, false> _ws;
+    std::shared_ptr<ssl::context> _tls;  // shared by the connections that trust the same certificates
+    ClientStream<Secure> _ws;
     WebSocketUrl _url;
     WebSocketHandlers _handlers;
     beast::flat_buffer _buffer;
@@ -227,15 +303,42 @@ private:
     bool _done = false;
 };
 
+// A connection that never started, for a failure known before connecting; `closed` is still reported on
+// the I/O thread, as any other failure is.
+class Refused final : public WebSocketClient {
+public:
+    void Send(std::string) override {}
+    void Close() override {}
+    void Abort() override {}
+};
+
+template <bool Secure>
+std::shared_ptr<WebSocketClient> StartConnection(asio::io_context& loop, const WebSocketUrl& url,
+                                                 WebSocketHandlers handlers, std::size_t maxMessage,
+                                                 std::shared_ptr<ssl::context> tls) {
+    auto connection =
+        std::make_shared<Connection<Secure>>(loop, url, std::move(handlers), maxMessage, std::move(tls));
+    asio::post(loop, [connection] { connection->Start(); });
+    return connection;
+}
+
 }  // namespace
 
 std::shared_ptr<WebSocketClient> WebSocketClient::Connect(WebSocketIo& io, const WebSocketUrl& url,
                                                           WebSocketHandlers handlers,
-                                                          std::size_t maxMessage) {
+                                                          const WebSocketClientOptions& options) {
     asio::io_context& loop = io.GetLoops().Pick();
-    auto connection = std::make_shared<Connection>(loop, url, std::move(handlers), maxMessage);
-    asio::post(loop, [connection] { connection->Start(); });
-    return connection;
+    if (!url.secure)
+        return StartConnection<false>(loop, url, std::move(handlers), options.maxMessage, nullptr);
+    std::string error;
+    auto tls = io.GetLoops().Tls(options.trustedCertificates, error);
+    if (!tls) {
+        asio::post(loop, [closed = std::move(handlers.closed), error] {
+            if (closed) closed(error);
+        });
+        return std::make_shared<Refused>();
+    }
+    return StartConnection<true>(loop, url, std::move(handlers), options.maxMessage, std::move(tls));
 }
 
 }  // namespace cardroom

@@ -35,27 +35,36 @@ struct WebSocketHandlers {
     std::function<void(const std::string& reason)> closed;
 };
 
-// A ws:// address taken apart.
+// A ws:// or wss:// address taken apart.
 struct WebSocketUrl {
+    bool secure = false;
     std::string host;
     std::string port;
     std::string target;
 };
 
-// Splits "ws://host:port/path"; the port defaults to 80 and the path to "/". Returns false for anything
-// else.
+// Splits "ws://host:port/path" or "wss://..."; the port defaults to 80 (443 for wss) and the path to "/".
+// Returns false for anything else.
 bool ParseWebSocketUrl(const std::string& url, WebSocketUrl& parsed);
+
+struct WebSocketClientOptions {
+    // Larger messages close the connection.
+    std::size_t maxMessage = 16 * 1024 * 1024;
+    // wss:// only: a PEM file of the certificates to trust, for a server with a private certificate;
+    // empty: the system's trusted roots. The server's name is checked against its certificate either way.
+    std::string trustedCertificates;
+};
 
 // One client connection exchanging text frames.
 class WebSocketClient {
 public:
     virtual ~WebSocketClient() = default;
 
-    // Starts connecting at once; a failure to connect is reported through `closed`. Messages larger than
-    // `maxMessage` bytes close the connection.
+    // Starts connecting at once; a failure to connect (or to trust the server) is reported through
+    // `closed`.
     static std::shared_ptr<WebSocketClient> Connect(WebSocketIo& io, const WebSocketUrl& url,
                                                     WebSocketHandlers handlers,
-                                                    std::size_t maxMessage = 16 * 1024 * 1024);
+                                                    const WebSocketClientOptions& options = {});
 
     // Both may be called from any thread. Messages sent before the connection opens wait for it.
     virtual void Send(std::string text) = 0;

@@ -60,15 +60,16 @@ void Deliver(Link& link, std::string&& text) {
 
 }  // namespace
 
-WebSocketRoomConnector::WebSocketRoomConnector(std::string url, std::shared_ptr<WebSocketIo> io)
-    : _url(std::move(url)), _io(std::move(io)) {}
+WebSocketRoomConnector::WebSocketRoomConnector(std::string url, std::shared_ptr<WebSocketIo> io,
+                                               std::string trustedCertificates)
+    : _url(std::move(url)), _io(std::move(io)), _trustedCertificates(std::move(trustedCertificates)) {}
 
 std::unique_ptr<RoomTransport> WebSocketRoomConnector::Open(std::shared_ptr<RoomInbox> inbox) {
     auto link = std::make_shared<Link>();
     link->inbox = std::move(inbox);
     WebSocketUrl url;
     if (!ParseWebSocketUrl(_url, url)) {
-        link->inbox->Push(Lost("'" + _url + "' is not a ws:// address"));
+        link->inbox->Push(Lost("'" + _url + "' is not a ws:// or wss:// address"));
         return std::make_unique<WebSocketRoomTransport>(link, nullptr, nullptr);
     }
     auto io = _io ? _io : WebSocketIo::Shared();
@@ -79,7 +80,9 @@ std::unique_ptr<RoomTransport> WebSocketRoomConnector::Open(std::shared_ptr<Room
         link->disconnected = true;
         link->inbox->Push(Lost(reason));
     };
-    auto connection = WebSocketClient::Connect(*io, url, std::move(handlers));
+    WebSocketClientOptions options;
+    options.trustedCertificates = _trustedCertificates;
+    auto connection = WebSocketClient::Connect(*io, url, std::move(handlers), options);
     return std::make_unique<WebSocketRoomTransport>(link, std::move(connection), std::move(io));
 }
 
