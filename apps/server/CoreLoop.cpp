@@ -107,8 +107,8 @@ void CoreLoop::Run() {
             _core.PublishRoomList();
             nextPublish = Clock::now() + _roomListInterval;
         }
+        CopyStats();  // before the answers go out, so a client that has its answer sees the counts too
         Flush();
-        CopyStats();
         if (stopping) return;
     }
 }

@@ -245,10 +245,8 @@ private:
     void Enqueue(std::shared_ptr<const std::string> text) {
         if (_closing || _finished) return;
         _queuedBytes += text->size();
-        if (_queuedBytes > _server.options.maxQueuedBytes) {
-            _server.Log("connection from " + _remote + " dropped: it reads too slowly");
-            return Drop("reads too slowly");
-        }
+        // The end of the connection is logged with this reason.
+        if (_queuedBytes > _server.options.maxQueuedBytes) return Drop("dropped: it reads too slowly");
         _queue.push_back(std::move(text));
         if (!_writing) WriteNext();
     }

@@ -91,8 +91,8 @@ TEST_P(NullExpectedTest, AnExpectedNullHoldsExactlyForAnAbsentKey) {
     options.initialProperties = GetParam().initial;
     auto room = Room("nulls", {"a", "b"}, options);
     room[0]->Send(SetRoomPropertiesRequest{{{"seat", "a"}}, {{"seat", std::monostate{}}}});
+    const auto refusals = WirePeer::Only<RequestFailed>(room[0]->Sync());  // the write is handled by now
     const auto changes = WirePeer::Only<PropertiesChanged>(room[1]->Sync());
-    const auto refusals = WirePeer::Only<RequestFailed>(room[0]->Sync());
     EXPECT_EQ(changes.size(), GetParam().applied ? 1u : 0u);
     EXPECT_EQ(refusals.size(), GetParam().applied ? 0u : 1u);
 }

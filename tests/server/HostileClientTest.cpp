@@ -1,0 +1,312 @@
+// What a client that breaks the rules gets from the server: a refusal naming the fault, nothing of its
+// message applied, and everyone else served as before.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Network/TransportErrorCode.h"
+#include "RoomServer.h"
+#include "WirePeer.h"
+
+namespace cardroom {
+namespace {
+
+using test::TestServer;
+using test::WirePeer;
+
+server::ServerSettings TightSettings() {
+    auto settings = TestServer::Settings();
+    settings.limits.maxFrameBytes = 4096;
+    settings.limits.maxKeysPerRoom = 8;
+    settings.limits.maxKeyLength = 16;
+    settings.limits.maxStringLength = 64;
+    settings.limits.maxArrayLength = 4;
+    settings.limits.maxCallArguments = 2;
+    settings.limits.maxErrorsPerConnection = 100;
+    settings.limits.maxMessagesPerSecond = 1000;
+    return settings;
+}
+
+// Two rooms of two: the attacker shares "victim" with a witness; "bystanders" is another room.
+class HostileClientTest : public ::testing::Test {
+protected:
+    explicit HostileClientTest(server::ServerSettings settings = TightSettings()) : server(settings) {
+        for (const char* id : {"attacker", "witness", "c", "d"}) {
+            peers.push_back(std::make_unique<WirePeer>(*io, server.url));
+            peers.back()->ConnectAs(id);
+        }
+        RoomOptions options;
+        options.initialProperties = {{"step", 0}};
+        sequence = attacker().Create("victim", options).room.sequence;
+        witness().Join("victim");
+        c().Create("bystanders", options);
+        d().Join("bystanders");
+        attacker().Await<PlayerEntered>();
+        c().Await<PlayerEntered>();
+    }
+
+    WirePeer& attacker() { return *peers[0]; }
+    WirePeer& witness() { return *peers[1]; }
+    WirePeer& c() { return *peers[2]; }
+    WirePeer& d() { return *peers[3]; }
+
+    // Nothing reached the victim room, the attacker is still served, and so is the other room.
+    void ExpectNothingAppliedAndEveryoneServed() {
+        EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(witness().Sync()).empty());
+        attacker().Send(SetRoomPropertiesRequest{{{"step", 1}}, {{"step", 0}}});
+        const auto change = witness().Await<PropertiesChanged>();
+        EXPECT_EQ(change.sequence, sequence + 2) << "no event between the witness's entry and this write";
+        EXPECT_EQ(change.writer, "attacker");
+        c().Send(SetRoomPropertiesRequest{{{"step", 7}}, {}});
+        EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 7);
+    }
+
+    std::shared_ptr<WebSocketIo> io = std::make_shared<WebSocketIo>(2);
+    TestServer server;
+    std::vector<std::unique_ptr<WirePeer>> peers;
+    std::uint64_t sequence = 0;
+};
+
+struct Hostile {
+    const char* name;
+    std::string frame;
+    std::int32_t code;
+    const char* says;  // a part of the refusal's message
+};
+
+class HostileFrameTest : public HostileClientTest, public ::testing::WithParamInterface<Hostile> {};
+
+TEST_P(HostileFrameTest, IsRefusedWithItsFaultNamedAndNothingOfItApplied) {
+    attacker().Raw(GetParam().frame);
+    const auto refusal = attacker().Await<RequestFailed>();
+    EXPECT_EQ(refusal.code, GetParam().code);
+    EXPECT_NE(refusal.message.find(GetParam().says), std::string::npos) << refusal.message;
+    ExpectNothingAppliedAndEveryoneServed();
+    EXPECT_GE(server.LogLinesWith("refused"), 1u);
+}
+
+std::string Write(const std::string& properties, const std::string& rest = "") {
+    return R"({"type":"setRoomProperties","properties":)" + properties + rest + "}";
+}
+
+std::string ManyKeys(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":1";
+    return "{" + keys + "}";
+}
+
+using namespace RoomErrorCode;
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, HostileFrameTest,
+    ::testing::Values(
+        Hostile{"BadJson", R"({"type":"setRoomProperties","properties":{"step":)", BadRequest, "not JSON"},
+        Hostile{"NotAnObject", R"(["setRoomProperties",{"step":1}])", BadRequest, "must be a JSON object"},
+        Hostile{"NoType", R"({"properties":{"step":1}})", BadRequest, "needs a 'type'"},
+        Hostile{"UnknownType", R"({"type":"setEverything","properties":{"step":1}})", BadRequest,
+                "unknown message type"},
+        Hostile{"WrongType", Write(R"("step=1")"), BadRequest, "'properties' must be an object"},
+        Hostile{"MissingField", R"({"type":"setRoomProperties","expected":{"step":0}})", BadRequest,
+                "'properties' is missing"},
+        Hostile{"FloatValue", Write(R"({"step":1.5})"), BadRequest, "floating-point"},
+        Hostile{"WholeFloatValue", Write(R"({"step":1.0})"), BadRequest, "floating-point"},
+        Hostile{"FloatExpected", Write(R"({"step":1})", R"(,"expected":{"step":0.0})"), BadRequest,
+                "floating-point"},
+        Hostile{"IntegerBeyond32Bits", Write(R"({"step":4294967296})"), BadRequest, "out of range"},
+        Hostile{"NestedObject", Write(R"({"step":{"value":1}})"), BadRequest, "is an object"},
+        Hostile{"ArrayOfNumbers", Write(R"({"step":["1",2]})"), BadRequest, "arrays may hold only strings"},
+        Hostile{"DeepNesting", Write(R"({"step":)" + std::string(1500, '[') + std::string(1500, ']') + "}"),
+                BadRequest, "arrays may hold only strings"},
+        Hostile{"TooManyKeys", Write(ManyKeys(9)), BadRequest, "more than 8 keys"},
+        Hostile{"TooLongString", Write(R"({"step":")" + std::string(65, 'x') + R"("})"), BadRequest,
+                "longer than 64 bytes"},
+        Hostile{"TooLongKey", Write(R"({")" + std::string(17, 'k') + R"(":1})"), BadRequest,
+                "longer than 16 bytes"},
+        Hostile{"TooLongArray", Write(R"({"step":["a","b","c","d","e"]})"), BadRequest,
+                "more than 4 elements"},
+        Hostile{"SpoofedWriter", Write(R"({"step":1})", R"(,"writer":"witness")"), BadRequest,
+                "'writer' is not a field"},
+        Hostile{"SpoofedSender",
+                R"({"type":"remoteCall","method":"Win","sender":{"id":"witness","number":2}})", BadRequest,
+                "'sender' is not a field"},
+        Hostile{"TooManyArguments", R"({"type":"remoteCall","method":"Win","arguments":["a","b","c"]})",
+                BadRequest, "more than 2 arguments"},
+        Hostile{"OversizeFrame", Write(R"({"step":")" + std::string(5000, 'x') + R"("})"), FrameTooLarge,
+                "over the limit of 4096"},
+        Hostile{"ServerMessage",
+                R"({"type":"propertiesChanged","sequence":9,"changes":{"step":9},"writer":"w"})", BadRequest,
+                "unknown message type"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+class FloodTest : public HostileClientTest {
+protected:
+    static server::ServerSettings SlowRate() {
+        auto settings = TightSettings();
+        settings.limits.maxMessagesPerSecond = 50;
+        settings.limits.maxErrorsPerConnection = 100000;
+        return settings;
+    }
+    FloodTest() : HostileClientTest(SlowRate()) {}
+};
+
+TEST_F(FloodTest, AFloodPastTheRateIsRefusedMessageByMessageAndOnlyWhatWasTakenIsApplied) {
+    constexpr int Sent = 1000;  // many seconds' worth of the rate, sent at once
+    for (int i = 0; i < Sent; ++i) attacker().Send(SetRoomPropertiesRequest{{{"n", i}}, {}});
+    std::size_t limited = 0;
+    std::size_t taken = 0;
+    while (limited + taken < Sent) {
+        const auto message = attacker().Next();
+        ASSERT_TRUE(message);
+        if (const auto* f = std::get_if<RequestFailed>(message.get())) {
+            EXPECT_EQ(f->code, RateLimited);
+            if (f->code == RateLimited) ++limited;
+        } else if (std::holds_alternative<PropertiesChanged>(*message)) {
+            ++taken;
+        } else if (std::holds_alternative<Disconnected>(*message)) {
+            break;  // over the error limit: that is an answer too
+        }
+    }
+    EXPECT_GT(limited, 0u);
+    EXPECT_LT(taken, std::size_t{Sent});
+    // The witness saw exactly the writes that were taken.
+    std::size_t seen = 0;
+    while (seen < taken) seen += witness().Await<PropertiesChanged>().writer == "attacker";
+    EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(witness().Sync()).empty());
+    c().Send(SetRoomPropertiesRequest{{{"step", 7}}, {}});
+    EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 7);
+}
+
+class ErrorLimitTest : public HostileClientTest {
+protected:
+    static server::ServerSettings FewErrors() {
+        auto settings = TightSettings();
+        settings.limits.maxErrorsPerConnection = 5;
+        return settings;
+    }
+    ErrorLimitTest() : HostileClientTest(FewErrors()) {}
+};
+
+TEST_F(ErrorLimitTest, AClientIsServedUpToTheErrorLimitAndThenDisconnected) {
+    for (int i = 0; i < 5; ++i) attacker().Raw("nonsense");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(attacker().Await<RequestFailed>().code, BadRequest);
+    EXPECT_TRUE(WirePeer::Only<Disconnected>(attacker().Sync()).empty()) << "still served";
+    attacker().Raw("nonsense");
+    EXPECT_EQ(attacker().Await<Disconnected>().code, TooManyErrors);
+    EXPECT_TRUE(attacker().WaitClosed());
+    EXPECT_EQ(witness().Await<PlayerLeft>().member.id, "attacker");
+    c().Send(SetRoomPropertiesRequest{{{"step", 7}}, {}});
+    EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 7);
+}
+
+TEST_F(HostileClientTest, AFrameFarOverTheLimitEndsTheConnectionWithoutReadingItAll) {
+    attacker().Raw(Write(R"({"step":")" + std::string(100 * 1024, 'x') + R"("})"));
+    EXPECT_TRUE(attacker().WaitClosed());
+    EXPECT_TRUE(witness().Await<PlayerLeft>().dropped);
+    c().Send(SetRoomPropertiesRequest{{{"step", 7}}, {}});
+    EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 7);
+}
+
+// A WebSocket client on a bare socket with a tiny receive buffer, which sends and never reads.
+class SilentSocket {
+public:
+    explicit SilentSocket(std::uint16_t port) : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        int small = 2048;
+        ::setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        timeval timeout{30, 0};
+        ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        Write(
+            "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        std::string head;
+        char c = 0;
+        while (head.find("\r\n\r\n") == std::string::npos && ::read(_fd, &c, 1) == 1) head += c;
+        EXPECT_NE(head.find("101"), std::string::npos) << head;
+    }
+    ~SilentSocket() { ::close(_fd); }
+
+    // A masked text frame of less than 64 KiB (the mask of zeros leaves the payload as it is).
+    void SendText(const std::string& text) {
+        std::string frame = "\x81";
+        if (text.size() < 126) {
+            frame += static_cast<char>(0x80 | text.size());
+        } else {
+            frame += static_cast<char>(0x80 | 126);
+            frame += static_cast<char>(text.size() >> 8);
+            frame += static_cast<char>(text.size() & 0xff);
+        }
+        frame += std::string(4, '\0');
+        Write(frame + text);
+    }
+
+private:
+    void Write(const std::string& bytes) {
+        EXPECT_EQ(::write(_fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    int _fd;
+};
+
+class SlowReaderTest : public HostileClientTest {
+protected:
+    static server::ServerSettings SmallQueues() {
+        auto settings = TestServer::Settings();
+        settings.limits.maxQueuedBytesPerConnection = 32 * 1024;
+        settings.limits.maxMessagesPerSecond = 100000;
+        return settings;
+    }
+    SlowReaderTest() : HostileClientTest(SmallQueues()) {}
+};
+
+TEST_F(SlowReaderTest, AMemberThatStopsReadingIsDroppedWhileTheOthersGetEveryChange) {
+    SilentSocket slow(server.port);
+    slow.SendText(RoomProtocol::Encode(ClientMessage(ConnectRequest{"1", "slow", ""})));
+    slow.SendText(RoomProtocol::Encode(ClientMessage(JoinRoomRequest{"victim"})));
+    EXPECT_EQ(witness().Await<PlayerEntered>().member.id, "slow");
+    attacker().Await<PlayerEntered>();
+
+    // Written in rounds until the kernel's buffers are full and the server's queue overflows.
+    const StringArray bulk(4, std::string(4000, 'x'));
+    int sent = 0;
+    int next = 0;
+    bool slowDropped = false;
+    while (!slowDropped && sent < 2000) {
+        for (int i = 0; i < 20; ++i)
+            attacker().Send(SetRoomPropertiesRequest{{{"bulk", bulk}, {"n", sent++}}, {}});
+        while (next < sent) {
+            const auto message = witness().Next();
+            ASSERT_TRUE(message);
+            if (const auto* left = std::get_if<PlayerLeft>(message.get())) {
+                EXPECT_EQ(left->member.id, "slow");
+                slowDropped = true;
+            } else if (const auto* change = std::get_if<PropertiesChanged>(message.get())) {
+                EXPECT_EQ(change->changes.GetInt("n"), next++);
+            }
+        }
+    }
+    EXPECT_TRUE(slowDropped);
+    EXPECT_EQ(server.LogLinesWith("reads too slowly"), 1u);
+}
+
+TEST_F(HostileClientTest, ConnectionsBeyondTheLimitAreRefused) {
+    server.server.Stop();
+    auto settings = TightSettings();
+    settings.limits.maxConnections = 2;
+    TestServer small(settings);
+    WirePeer a(*io, small.url), b(*io, small.url);
+    a.ConnectAs("a");
+    b.ConnectAs("b");
+    WirePeer extra(*io, small.url);
+    EXPECT_TRUE(extra.WaitClosed());
+    EXPECT_EQ(small.LogLinesWith("maximum of 2 connections"), 1u);
+}
+
+}  // namespace
+}  // namespace cardroom
