@@ -18,18 +18,6 @@
 
 namespace cardroom::Sevens {
 
-namespace {
-
-std::string CardRefOf(const PropertyTable& changed, const char* key) {
-    auto ref = changed.GetString(key);
-    // Checked here, so that a write another device got wrong is refused before it is queued.
-    if (!ref || !CardReference::TryParse(*ref))
-        throw std::invalid_argument(std::string("no card reference under \"") + key + "\"");
-    return *ref;
-}
-
-}  // namespace
-
 Game::Game() : TeamGameBase("Sevens") {
     for (SceneObject* child :
          std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &FirstPileStack, &SecondPileStack,
