@@ -2,6 +2,8 @@
 // the deck, and the tables on which nothing can be taken; whole games and crafted positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Cards/Card.h"
@@ -11,6 +13,7 @@
 #include "Cards/Pointer.h"
 #include "Extensions/ListExtensions.h"
 #include "Games/Remi/States/Take.h"
+#include "Platform/Log.h"
 #include "RemiTable.h"
 #include "Utils/SubtractiveRandom.h"
 
@@ -25,7 +28,7 @@ StringArray Slice(const StringArray& cards, std::size_t from, std::size_t count)
                        cards.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
-std::optional<PropertyTable> Last(const RemiRecorder& recorder, State state) {
+std::optional<PropertyTable> Last(const StateRecorder& recorder, State state) {
     auto found = recorder.States(state);
     if (found.empty()) return std::nullopt;
     return found.back();
@@ -48,7 +51,7 @@ TEST(RemiDeal, EachHandGetsItsCardsFromThePlayerOnTurnWhoGetsOneMoreAndOneCardOp
         table.AddScreen(table.Add("human"));
         std::vector<int> bots;
         for (int seat = 1; seat < c.seats; ++seat) bots.push_back(seat);
-        ASSERT_TRUE(table.Open(c.seats, RemiTable::RoomProps(c.seats, bots, {{"current", c.current}})));
+        ASSERT_TRUE(table.Start(c.seats, table.RemiProps(c.seats, bots, {{"current", c.current}})));
         ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Take) > 0; }, 10));
 
         // The deal is the shuffled deck cut in order: the hands from the player on turn going right, his
@@ -85,7 +88,7 @@ TEST(RemiDeal, TheTurnTimeIsSixSecondsAtNormalSpeedAndFourWhenFast) {
     for (const auto& [speed, seconds] : {std::pair{0, 6}, std::pair{1, 4}}) {
         RemiTable table;
         table.AddScreen(table.Add("human"));
-        ASSERT_TRUE(table.Open(2, RemiTable::RoomProps(2, {1}, {}, speed)));
+        ASSERT_TRUE(table.Start(2, table.RemiProps(2, {1}, {}, speed)));
         EXPECT_EQ(table.GameOf(0).TurnTime, seconds) << speed;
     }
 }
@@ -98,8 +101,8 @@ public:
     RemiHumanTurn(std::map<std::string, StringArray> stacks, const std::string& rest = "Hand1",
                   std::int32_t speed = 0) {
         table.AddScreen(table.Add("human"));
-        ok = table.Open(
-                 2, RemiTable::RoomProps(2, {1}, RemiTable::Position(State::Take, 0, stacks, rest), speed)) &&
+        ok = table.Start(2,
+                         table.RemiProps(2, {1}, RemiTable::Position(State::Take, 0, stacks, rest), speed)) &&
              table.RunUntil([&] { return Game().HumanTurn() != nullptr; }, 5);
     }
     Remi::Game& Game() { return table.GameOf(0); }
@@ -254,7 +257,7 @@ TEST(RemiHumanTurn, TheHumansChoiceIsAwaitedWhileAStateIsQueuedButNotWrittenOver
     turn.Click("0-2");
     turn.table.Step();
     EXPECT_EQ(turn.table.RoomOf(0).GetInt("step"), step);
-    EXPECT_EQ(turn.table.RecorderOf(0).Count(State::Took), 0u);
+    EXPECT_EQ(turn.table.RecorderOf(0).Count(State::Took), 0);
 }
 
 TEST(RemiHumanTurn, LeavingTheTableTakesTheOfferTheButtonAndTheTimerAway) {
@@ -286,10 +289,10 @@ TEST(RemiComputer, ItTakesTheFirstCardOfTheDeckListAtOnce) {
         SCOPED_TRACE(c.name);
         RemiTable table;
         table.AddScreen(table.Add("human"));
-        ASSERT_TRUE(table.Open(
-            4, RemiTable::RoomProps(4, {1, 2, 3},
-                                    RemiTable::Position(State::Take, c.current,
-                                                        {{"Deck", c.deck}, {"Board", c.board}}, "Hand0"))));
+        ASSERT_TRUE(table.Start(
+            4, table.RemiProps(4, {1, 2, 3},
+                               RemiTable::Position(State::Take, c.current,
+                                                   {{"Deck", c.deck}, {"Board", c.board}}, "Hand0"))));
         // Within a frame or two of the table's start: no computer's wait.
         ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Took) > 0; },
                                    2 * TableDevices::Frame));
@@ -304,20 +307,46 @@ TEST(RemiComputer, OnlyTheMasterClientMovesForIt) {
     RemiTable table;
     table.AddScreen(table.Add("master"));
     table.AddScreen(table.Add("other"));
-    ASSERT_TRUE(table.Open(
+    ASSERT_TRUE(table.Start(
         4,
-        RemiTable::RoomProps(
-            4, {2, 3}, RemiTable::Position(State::Take, 1, {{"Deck", Deck3}, {"Board", Board2}}, "Hand0"))));
+        table.RemiProps(4, {2, 3},
+                        RemiTable::Position(State::Take, 1, {{"Deck", Deck3}, {"Board", Board2}}, "Hand0"))));
     ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(1).HumanTurn() != nullptr; }, 5));
     table.devices[1].With([&] { Pointer::Click(*table.GameOf(1).GetCard("0-2")); });
     // The other device runs alone: it passes the turn to the computer player, which is not its to move.
     for (int frame = 0; frame < 180; ++frame) table.devices[1].context.Advance(TableDevices::Frame);
-    ASSERT_EQ(table.RecorderOf(1).Count(State::Take), 1u);
+    ASSERT_EQ(table.RecorderOf(1).Count(State::Take), 1);
     EXPECT_EQ(table.RecorderOf(1).States(State::Take).front().GetInt("current"), 2);
-    EXPECT_EQ(table.RecorderOf(1).Count(State::Took), 1u);
+    EXPECT_EQ(table.RecorderOf(1).Count(State::Took), 1);
     ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(1).Count(State::Took) > 1; }, 5));
     EXPECT_EQ(table.RecorderOf(1).States(State::Took).back().GetString(Game::PropTookCard), "0-0");
     for (std::size_t device = 0; device < 2; ++device) EXPECT_EQ(table.GameOf(device).Disagreements(), 0);
+}
+
+TEST(RemiComputer, WhenTheHumanOnTurnLeavesTheMasterClientsComputerPlayerTakesOverHisTurnAtOnce) {
+    RemiTable table;
+    table.AddScreen(table.Add("master"));
+    table.AddScreen(table.Add("leaver"));
+    ASSERT_TRUE(table.Start(
+        2, table.RemiProps(
+               2, {}, RemiTable::Position(State::Take, 1, {{"Deck", Deck3}, {"Board", Board2}}, "Hand0"))));
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(1).HumanTurn() != nullptr; }, 5));
+    table.devices[1].With([&] { table.screens[1].rum->LeaveRoom(); });
+    Player* seat1 = nullptr;
+    ASSERT_TRUE(table.RunUntil(
+        [&] {
+            seat1 = table.devices[0].With([] { return Rum::Players()[1]; });
+            return seat1->ReplaceWithBotButton.ActiveSelf();
+        },
+        5));
+    // Everyone waits for the absent human.
+    table.Run(30);
+    EXPECT_EQ(table.RecorderOf(0).Count(State::Took), 0);
+    table.devices[0].With([&] { seat1->ReplaceWithBotButton.Click(); });
+    ASSERT_TRUE(
+        table.RunUntil([&] { return table.RecorderOf(0).Count(State::Took) > 0; }, 3 * TableDevices::Frame));
+    EXPECT_EQ(table.RecorderOf(0).States(State::Took).front().GetString(Game::PropTookCard), "0-0");
+    EXPECT_EQ(table.GameOf(0).Disagreements(), 0);
 }
 
 // ---- Took and the refill of the deck
@@ -339,7 +368,7 @@ TEST(RemiTook, TakingTheLastDeckCardRefillsTheDeckWithTheBoardUnderItsTopCard) {
         PropertyTable position = RemiTable::Position(
             State::Took, 1, {{"Deck", {"0-5"}}, {"Board", c.board}, {"Hand1", {}}}, "Hand0");
         position.Set(Game::PropTookCard, "0-5");
-        ASSERT_TRUE(table.Open(2, RemiTable::RoomProps(2, {1}, position)));
+        ASSERT_TRUE(table.Start(2, table.RemiProps(2, {1}, position)));
         ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Take) > 0; }, 5));
         const PropertyTable next = table.RecorderOf(0).States(State::Take).front();
         EXPECT_EQ(next.GetStringArray("Hand1"), (StringArray{"0-5"}));
@@ -354,16 +383,23 @@ TEST(RemiTook, TakingTheLastDeckCardRefillsTheDeckWithTheBoardUnderItsTopCard) {
     }
 }
 
-TEST(RemiTook, ACardThatIsNeitherInTheDeckNorOnTheBoardIsRefused) {
+TEST(RemiTook, ACardThatIsNeitherInTheDeckNorOnTheBoardIsRefusedWithoutTouchingTheStacks) {
     RemiTable table;
-    table.AddScreen(table.Add("human"));
+    TableDevice& device = table.AddScreen(table.Add("human"));
+    std::unique_ptr<LogCapture> log = device.With([] { return std::make_unique<LogCapture>(); });
     PropertyTable position =
         RemiTable::Position(State::Took, 1, {{"Deck", Deck3}, {"Hand1", {"3-3"}}}, "Hand0");
     position.Set(Game::PropTookCard, "3-3");
-    ASSERT_TRUE(table.Open(2, RemiTable::RoomProps(2, {1}, position)));
+    ASSERT_TRUE(table.Start(2, table.RemiProps(2, {1}, position)));
     table.Run(2);
-    EXPECT_EQ(table.RecorderOf(0).Count(State::Take), 0u);
-    EXPECT_EQ(table.StackOf(0, "Hand1"), (StringArray{"3-3"}));
+    EXPECT_TRUE(std::any_of(log->Lines().begin(), log->Lines().end(), [](const std::string& line) {
+        return line.find("Took: 3-3 is neither in the deck nor on the board") != std::string::npos;
+    })) << ::testing::PrintToString(log->Lines());
+    EXPECT_EQ(table.RecorderOf(0).Count(State::Take), 0) << "no successor is written";
+    table.devices[0].With([&] {
+        EXPECT_EQ(Rum::Players()[1]->Hand->Serialize(), (StringArray{"3-3"}));
+        EXPECT_EQ(table.GameOf(0).Deck->Serialize(), Deck3);
+    });
 }
 
 // ---- Nothing to take: the next game
@@ -375,15 +411,14 @@ TEST(RemiNewGame, WhenNothingCanBeTakenEveryCardGoesBackToTheDeckAndTheSameRules
     StringArray hand1;
     for (const auto& ref : Remi::Props::GetSerializedDeck())
         if (hand1.size() < 20) hand1.push_back(ref);
-    ASSERT_TRUE(table.Open(
-        2,
-        RemiTable::RoomProps(
-            2, {},
-            RemiTable::Position(State::Take, 1, {{"Deck", {}}, {"Board", {}}, {"Hand1", hand1}}, "Hand0"))));
+    ASSERT_TRUE(table.Start(
+        2, table.RemiProps(2, {},
+                           RemiTable::Position(State::Take, 1,
+                                               {{"Deck", {}}, {"Board", {}}, {"Hand1", hand1}}, "Hand0"))));
     ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(1).Count(State::Take) > 0; }, 30));
 
     // Both devices proposed the same write; the room applied one.
-    EXPECT_EQ(table.RecorderOf(0).Count(State::Start), 1u);
+    EXPECT_EQ(table.RecorderOf(0).Count(State::Start), 1);
     const PropertyTable start = table.RecorderOf(0).States(State::Start).front();
     StringArray collected = Slice(Remi::Props::GetSerializedDeck(), 20, 32);
     collected.insert(collected.end(), hand1.begin(), hand1.end());
@@ -410,7 +445,7 @@ TEST(RemiNewGame, GamesAmongComputerPlayersRunToTheirEndAndBeginAgainWithTheWhol
         SCOPED_TRACE(testing::Message() << seats << " seats");
         RemiTable table;
         table.AddScreen(table.AddOffline("solo"));
-        ASSERT_TRUE(table.Open(seats, RemiTable::RoomProps(seats)));
+        ASSERT_TRUE(table.Start(seats, table.RemiProps(seats)));
         // The human never chooses: each of his turns ends with the timeout.
         ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Start) >= 3; }, 60 * 60));
         const auto starts = table.RecorderOf(0).States(State::Start);
@@ -419,7 +454,7 @@ TEST(RemiNewGame, GamesAmongComputerPlayersRunToTheirEndAndBeginAgainWithTheWhol
             EXPECT_EQ(start.GetStringArray("Board"), StringArray{});
         }
         // Every card of the deck and the board is taken once per game: the deck's and the board's.
-        const std::size_t takes = table.RecorderOf(0).Count(State::Took);
+        const auto takes = static_cast<std::size_t>(table.RecorderOf(0).Count(State::Took));
         const std::size_t perGame =
             52 - Game::HandSize(static_cast<std::size_t>(seats)) * static_cast<std::size_t>(seats) - 1;
         EXPECT_GE(takes, 3 * perGame);
@@ -433,8 +468,8 @@ TEST(RemiNewGame, GamesAmongComputerPlayersRunToTheirEndAndBeginAgainWithTheWhol
 TEST(RemiStates, TheDeclaredStatesOfMeldingAndValuesOutsideTheTableAreRefusedAndQueueNothing) {
     RemiTable table;
     table.AddScreen(table.Add("human"));
-    ASSERT_TRUE(table.Open(
-        2, RemiTable::RoomProps(2, {1}, RemiTable::Position(State::Take, 0, {{"Deck", Deck3}}, "Hand1"))));
+    ASSERT_TRUE(table.Start(
+        2, table.RemiProps(2, {1}, RemiTable::Position(State::Take, 0, {{"Deck", Deck3}}, "Hand1"))));
     table.Run(0.5);
     table.devices[0].With([&] {
         Game& game = table.GameOf(0);
