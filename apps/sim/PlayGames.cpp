@@ -5,6 +5,7 @@
 
 namespace cardroom::sim {
 
+const PlayGame* SevensPlay();
 const PlayGame* TablanetPlay();
 const PlayGame* RemiPlay();
 
@@ -12,7 +13,7 @@ namespace {
 
 // One entry per game: its PlayGame, from the game's own file beside this one.
 std::vector<const PlayGame*> Games() {
-    return {TablanetPlay(), RemiPlay()};
+    return {SevensPlay(), TablanetPlay(), RemiPlay()};
 }
 
 }  // namespace

@@ -60,6 +60,19 @@ TEST(SimArguments, BadArgumentsExitWithStatusTwo) {
     }
 }
 
+TEST(SimPlay, ShortSevensRunsOfTheLongRunsShapePrintAnAgreedSummaryAndExitZero) {
+    for (const char* args :
+         {"play --game sdm --seats 4 --games 2 --devices 4 --driver monkey --delay-ms 0-50 --seed 3",
+          "play --game sdm --seats 2 --games 2 --devices 1 --driver monkey --delay-ms 0-50 --seed 3"}) {
+        const SimRun run = Sim(args);
+        EXPECT_EQ(run.status, 0) << args;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        for (const char* field :
+             {"\"agreed\":true", "\"errors\":0", "\"game\":\"sdm\"", "\"gamesCompleted\":2"})
+            EXPECT_NE(run.out.find(field), std::string::npos) << args << ": " << run.out;
+    }
+}
+
 TEST(SimArguments, AnErrorIsOneLineOnStderr) {
     const std::string command = std::string(CARDROOM_SIM) + " shuffle --game xyz --seed 1 2>&1 >/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
