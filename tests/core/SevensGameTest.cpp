@@ -224,6 +224,30 @@ TEST_F(SevensTwoHumansTest,
     EXPECT_EQ(Stack(table.LastOf(State::RoundStart), "Pile1"), Refs({"TC", "TD"}));
 }
 
+TEST_F(SevensTwoHumansTest, WhenTheLeaderLeavesDuringHisDecisionTheMasterClientsComputerPlayerDecidesForHim) {
+    // Seat 1 led the Nine and seat 0 took the round with the other Nine.
+    Open(Position(
+        State::PlayOrSurrend, 1, 1,
+        {{"Board", Refs({"9C", "9D"})}, {"Hand0", Refs({"8D", "JD"})}, {"Hand1", Refs({"7S", "9H"})}}));
+    ASSERT_TRUE(table.RunUntil([&] { return GameOf(1).AltActionButton.ActiveSelf(); }, 5));
+    table.devices[1].With([&] { table.screens[1].rum->LeaveRoom(); });
+    Player* seat1 = nullptr;
+    ASSERT_TRUE(table.RunUntil(
+        [&] {
+            seat1 = table.devices[0].With([] { return Rum::Players()[1]; });
+            return seat1->ReplaceWithBotButton.ActiveSelf();
+        },
+        5));
+    // Everyone waits for the absent human.
+    table.Run(30);
+    EXPECT_EQ(table.Count(State::Played) + table.Count(State::Surrended), 0);
+    table.devices[0].With([&] { seat1->ReplaceWithBotButton.Click(); });
+    // The computer continues with the round's rank rather than its Seven.
+    ASSERT_TRUE(table.RunUntilCount(State::Played, 1, 5));
+    EXPECT_EQ(table.LastOf(State::Played).GetString("card"), R("9H"));
+    EXPECT_EQ(GameOf(0).Disagreements(), 0);
+}
+
 // ---- One human with computer players
 
 class SevensHumanTest : public ::testing::Test {
