@@ -7,6 +7,8 @@
 
 #include "ClientConnection.h"
 #include "CoreLoop.h"
+#include "Network/RoomProtocol.h"
+#include "Network/TransportErrorCode.h"
 #include "ServerLog.h"
 #include "WebSocketServer.h"
 
@@ -31,6 +33,8 @@ WebSocketServerOptions ListenerOptions(const ServerSettings& settings, ServerLog
     options.idleSeconds = settings.idleSeconds;
     options.certificateFile = settings.certificateFile;
     options.keyFile = settings.keyFile;
+    options.farewell = RoomProtocol::Encode(
+        ServerMessage(Disconnected{RoomErrorCode::ServerShuttingDown, "the server is shutting down"}));
     options.log = [&log](const std::string& line) { log.Line(line); };
     return options;
 }

@@ -11,7 +11,8 @@ namespace cardroom::server {
 namespace {
 
 struct Setting {
-    const char* name;  // the option without its dashes; the variable is CARDROOMD_ and the name in capitals
+    const char* name;   // the option without its dashes; the variable is CARDROOMD_ and the name in capitals
+    const char* value;  // what the value is, for the usage text
     std::string help;
     std::function<void(ServerSettings&, const std::string& value, const std::string& source)> apply;
 };
@@ -27,65 +28,69 @@ std::uint64_t Number(const std::string& value, const std::string& source, std::u
 }
 
 template <class T>
-Setting Limit(const char* name, const char* help, T RoomServiceLimits::*field, std::uint64_t min = 1) {
-    const std::string described = std::string(help) + " (" + std::to_string(RoomServiceLimits{}.*field) + ")";
-    return {name, described,
-            [field, min](ServerSettings& s, const std::string& value, const std::string& source) {
+Setting Limit(const char* name, const char* value, const char* help, T RoomServiceLimits::*field,
+              std::uint64_t min = 1) {
+    return {name, value, std::string(help) + " (" + std::to_string(RoomServiceLimits{}.*field) + ")",
+            [field, min](ServerSettings& s, const std::string& text, const std::string& source) {
                 s.limits.*field = static_cast<T>(
-                    Number(value, source, min, static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
+                    Number(text, source, min, static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
             }};
 }
 
 template <class T>
-Setting Whole(const char* name, const char* help, T ServerSettings::*field, std::uint64_t min,
-              std::uint64_t max) {
-    return {name, help,
-            [field, min, max](ServerSettings& s, const std::string& value, const std::string& source) {
-                s.*field = static_cast<T>(Number(value, source, min, max));
+Setting Whole(const char* name, const char* value, const char* help, T ServerSettings::*field,
+              std::uint64_t min, std::uint64_t max) {
+    return {name, value, help,
+            [field, min, max](ServerSettings& s, const std::string& text, const std::string& source) {
+                s.*field = static_cast<T>(Number(text, source, min, max));
             }};
 }
 
-Setting Text(const char* name, const char* help, std::string ServerSettings::*field) {
-    return {name, help,
-            [field](ServerSettings& s, const std::string& value, const std::string&) { s.*field = value; }};
+Setting Text(const char* name, const char* value, const char* help, std::string ServerSettings::*field) {
+    return {name, value, help,
+            [field](ServerSettings& s, const std::string& text, const std::string&) { s.*field = text; }};
 }
 
 const std::vector<Setting>& Settings() {
     using L = RoomServiceLimits;
     using S = ServerSettings;
     static const std::vector<Setting> settings = {
-        Text("listen", "ADDRESS   the address to listen on (127.0.0.1)", &S::address),
-        Whole("port", "N           the port; 0 picks a free one (7411)", &S::port, 0, 65535),
-        Whole("threads", "N        I/O threads (0: one per core beside the room thread)", &S::threads, 0,
-              256),
-        Text("certificate", "FILE  PEM certificate chain: serve wss:// instead of ws://",
+        Text("listen", "ADDRESS", "the address to listen on (127.0.0.1)", &S::address),
+        Whole("port", "N", "the port; 0 picks a free one (7411)", &S::port, 0, 65535),
+        Whole("threads", "N", "I/O threads; 0: one per core beside the room thread, at most 8 (0)",
+              &S::threads, 0, 256),
+        Text("certificate", "FILE", "PEM certificate chain: serve wss:// instead of ws://",
              &S::certificateFile),
-        Text("key", "FILE          PEM private key of the certificate", &S::keyFile),
-        Whole("idle-timeout", "SECONDS  drop a connection silent this long (60)", &S::idleSeconds, 5, 86400),
-        Whole("room-list-interval", "MS  gather room-list changes this long (100)", &S::roomListMilliseconds,
-              0, 60000),
-        Text("room-name-characters", "SET  the characters of room names, as \"a-zA-Z0-9 _-\" (any printable)",
-             &S::roomNameCharacters),
-        Limit("max-connections", "N", &L::maxConnections),
-        Limit("max-rooms", "N", &L::maxRooms),
-        Limit("max-room-name-length", "BYTES", &L::maxRoomNameLength),
-        Limit("max-identity-length", "BYTES", &L::maxIdentityLength),
-        Limit("max-app-version-length", "BYTES", &L::maxAppVersionLength),
-        Limit("max-resume-token-length", "BYTES", &L::maxResumeTokenLength),
-        Limit("max-players-per-room", "N", &L::maxPlayersPerRoom),
-        Limit("max-keys-per-room", "N", &L::maxKeysPerRoom),
-        Limit("max-bytes-per-room", "BYTES", &L::maxBytesPerRoom),
-        Limit("max-key-length", "BYTES", &L::maxKeyLength),
-        Limit("max-string-length", "BYTES", &L::maxStringLength),
-        Limit("max-array-length", "N", &L::maxArrayLength),
-        Limit("max-lobby-properties", "N", &L::maxLobbyProperties),
-        Limit("max-method-name-length", "BYTES", &L::maxMethodNameLength),
-        Limit("max-call-arguments", "N", &L::maxCallArguments, 0),
-        Limit("max-call-bytes", "BYTES", &L::maxCallBytes),
-        Limit("max-frame-bytes", "BYTES", &L::maxFrameBytes, 64),
-        Limit("max-messages-per-second", "N", &L::maxMessagesPerSecond),
-        Limit("max-errors-per-connection", "N", &L::maxErrorsPerConnection),
-        Limit("max-queued-bytes", "BYTES  a connection's unsent output before it is dropped",
+        Text("key", "FILE", "PEM private key of the certificate", &S::keyFile),
+        Whole("idle-timeout", "SECONDS",
+              "drop a connection that answers nothing, not even pings, this long (60)", &S::idleSeconds, 5,
+              86400),
+        Whole("room-list-interval", "MS", "gather room-list changes this long; 0: send each at once (100)",
+              &S::roomListMilliseconds, 0, 60000),
+        Text("room-name-characters", "SET",
+             "the characters room names may hold, as a-zA-Z0-9_- (any printable)", &S::roomNameCharacters),
+        Limit("max-connections", "N", "connections at once", &L::maxConnections),
+        Limit("max-rooms", "N", "rooms at once", &L::maxRooms),
+        Limit("max-room-name-length", "BYTES", "a room name", &L::maxRoomNameLength),
+        Limit("max-identity-length", "BYTES", "a player identity", &L::maxIdentityLength),
+        Limit("max-app-version-length", "BYTES", "an application version", &L::maxAppVersionLength),
+        Limit("max-resume-token-length", "BYTES", "a resume token", &L::maxResumeTokenLength),
+        Limit("max-players-per-room", "N", "places of a room", &L::maxPlayersPerRoom),
+        Limit("max-keys-per-room", "N", "properties a room holds", &L::maxKeysPerRoom),
+        Limit("max-bytes-per-room", "BYTES", "keys and values a room holds", &L::maxBytesPerRoom),
+        Limit("max-key-length", "BYTES", "a property key", &L::maxKeyLength),
+        Limit("max-string-length", "BYTES", "a string value or array element", &L::maxStringLength),
+        Limit("max-array-length", "N", "elements of a string array", &L::maxArrayLength),
+        Limit("max-lobby-properties", "N", "lobby-visible properties of a room", &L::maxLobbyProperties),
+        Limit("max-method-name-length", "BYTES", "a remote call's method name", &L::maxMethodNameLength),
+        Limit("max-call-arguments", "N", "arguments of a remote call", &L::maxCallArguments, 0),
+        Limit("max-call-bytes", "BYTES", "all arguments of a remote call", &L::maxCallBytes),
+        Limit("max-frame-bytes", "BYTES", "a frame; far larger ones end the connection", &L::maxFrameBytes,
+              64),
+        Limit("max-messages-per-second", "N", "messages a connection may send", &L::maxMessagesPerSecond),
+        Limit("max-errors-per-connection", "N", "refused messages before the connection is closed",
+              &L::maxErrorsPerConnection),
+        Limit("max-queued-bytes", "BYTES", "unsent output of a connection before it is dropped as too slow",
               &L::maxQueuedBytesPerConnection, 1024),
     };
     return settings;
@@ -160,7 +165,11 @@ std::string ServerSettings::Usage() {
         "usage: cardroomd [options]\n"
         "Every option may also be given as an environment variable: --max-rooms 10 is "
         "CARDROOMD_MAX_ROOMS=10.\n";
-    for (const Setting& s : Settings()) usage += std::string("  --") + s.name + " " + s.help + "\n";
+    for (const Setting& s : Settings()) {
+        std::string option = std::string("  --") + s.name + " " + s.value;
+        option.resize(std::max<std::size_t>(option.size() + 2, 36), ' ');
+        usage += option + s.help + "\n";
+    }
     return usage;
 }
 

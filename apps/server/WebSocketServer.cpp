@@ -130,7 +130,11 @@ public:
     std::size_t Loop() const override { return _loop.index; }
     const std::string& Remote() const override { return _remote; }
 
-    void ShutDown() override { CloseWith(websocket::close_code::going_away, "server shutting down"); }
+    void ShutDown() override {
+        if (_handler && !_server.options.farewell.empty())
+            Enqueue(std::make_shared<const std::string>(_server.options.farewell));
+        CloseWith(websocket::close_code::going_away, "server shutting down");
+    }
 
 private:
     static WsStream<Secure> MakeStream(WebSocketServer::Impl& server, tcp::socket socket) {

@@ -52,6 +52,8 @@ struct WebSocketServerOptions {
     // A PEM certificate chain and key; both empty for plain ws://.
     std::string certificateFile;
     std::string keyFile;
+    // A text frame every open connection is sent before the closing handshake when the server stops.
+    std::string farewell;
     // Where connection-level failures are logged; called from any I/O thread.
     std::function<void(const std::string& line)> log;
 };

@@ -326,12 +326,13 @@ TEST_F(RoomServerTest, ALiveIdentityIsTakenOnlyWithItsTokenAndTheOldConnectionIs
 
 // ---- The server itself ----
 
-TEST_F(RoomServerTest, StoppingClosesEveryConnectionWithAClosingHandshake) {
+TEST_F(RoomServerTest, StoppingTellsEveryConnectionAndClosesItWithAClosingHandshake) {
     auto a = Peer("a");
     auto b = Peer("b");
     b->Create("r");
     server.server.Stop();
     for (auto* peer : {a.get(), b.get()}) {
+        EXPECT_EQ(peer->Await<Disconnected>().code, RoomErrorCode::ServerShuttingDown);
         const auto reason = peer->WaitClosed();
         ASSERT_TRUE(reason);
         EXPECT_NE(reason->find("server shutting down"), std::string::npos) << *reason;
