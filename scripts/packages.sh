@@ -1,7 +1,7 @@
 # Debian packages the build needs, and a helper that installs the missing ones (as root, or with sudo).
 # Sourced by ./run.sh and ./test.sh.
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libboost-dev nlohmann-json3-dev)
+BUILD_PACKAGES=(build-essential cmake pkg-config libboost-dev nlohmann-json3-dev libssl-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 
 ensure_packages() {
