@@ -61,14 +61,14 @@ FrameTask Card::InstantMove(CardStack& newStack) {
 
 FrameTask Card::_moveTo(CardStack& newStack, double duration) {
     const auto alive = _alive;
-    SceneObject* slot = Parent();
     // Drawn above everything else while it flies.
     ReparentKeepingPlace(*this, TopLevelCanvas(*this));
     _inFlight = true;
-    if (Stack) Stack->ReleaseSlot(slot);
+    if (Stack) Stack->ReleaseSlot(Slot);
     Stack = &newStack;
     newStack.BeforeCardAdded(*this);
     SceneObject* target = newStack.ReserveSlot();
+    Slot = target;
     if (duration > 0) {
         if (newStack.AudioClip) newStack.AudioClip->Play();
         co_await MoveRoutine(*target, duration);

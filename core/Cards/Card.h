@@ -34,6 +34,9 @@ public:
 
     // The stack that holds the card now; set when a move starts.
     CardStack* Stack = nullptr;
+    // The place the card holds in Stack, set with it. Kept apart from the card's parent, which is the
+    // canvas while the card flies or is dragged.
+    SceneObject* Slot = nullptr;
 
     // True shows the face, false the back.
     void SetIsShown(bool shown);

@@ -116,7 +116,8 @@ void CardStack::CheckValue(const StringArray& refs) const {
 
 void CardStack::AddCard(const std::string& cardRef) {
     Card& card = CopyCardTemplate(Device().Scene());
-    card.SetParent(ReserveSlot());
+    card.Slot = ReserveSlot();
+    card.SetParent(card.Slot);
     RectTransformExtensions::Reset(card);
     TransformExtensions::Reset(card);
     // Named before it is activated: the card reads its identity from its name.

@@ -36,10 +36,11 @@ struct PlayTable : test::TestDevice {
         board.AddBehaviour<Droppable>().OnDropCb = [this](Card& card) {
             decided.push_back(card.Name() + (card.Parent() == &canvas ? " while dragged" : " elsewhere"));
             if (!accept) return false;
-            // The Play state's handling: the card leaves the hand for the board, the affordances go.
-            std::erase(hand.Cards, &card);
+            // The Play state's handling: the card leaves its hand for the board, the affordances go.
+            CardStack& from = *card.Stack;
+            std::erase(from.Cards, &card);
             board.Cards.push_back(&card);
-            for (Card* c : hand.Cards) c->RemoveBehaviour<Draggable>();
+            for (Card* c : from.Cards) c->RemoveBehaviour<Draggable>();
             card.RemoveBehaviour<Draggable>();
             owner.StartTask(card.InstantMove(board));
             return true;
@@ -149,6 +150,38 @@ TEST(Draggable, ADragUnderWayWhenThePlayRemovesTheAffordancesReturnsTheCardUnles
     EXPECT_TRUE(t.decided.empty());
     t.context.RunFor(1.0);
     EXPECT_EQ(played.Parent(), &t.boardSlot1);
+}
+
+TEST(Draggable, ACardDraggedOutOfASlotFreesThatSlotWhenPlayedAndKeepsItWhenRefused) {
+    for (bool accept : {false, true}) {
+        PlayTable t;
+        t.accept = accept;
+        CardStack seat("Hand1");
+        SceneObject seatSlot0("Hand1Slot0"), seatSlot1("Hand1Slot1");
+        seat.SetParent(&t.canvas);
+        seat.AreCardsShown = true;
+        for (SceneObject* slot : {&seatSlot0, &seatSlot1}) {
+            slot->SetParent(&seat);
+            seat.Slots.push_back(slot);
+        }
+        seat.SetActive(true);
+        seat.Rebuild({{"Hand1", StringArray{"1-1", "1-2"}}});
+        Card& card = *seat.Cards[0];
+        card.AddBehaviour<Draggable>();
+        t.DragTo(card, {300, 300}, &t.board);
+        EXPECT_EQ(card.Parent(), accept ? &t.boardSlot1 : &seatSlot0) << accept;
+        EXPECT_EQ(card.SiblingIndex(), 0) << accept;
+        EXPECT_EQ(seat.IsSlotFree(&seatSlot0), accept) << accept;
+        if (!accept) continue;
+        // The board's own card goes to the seat: it takes the slot the played card left.
+        Card& next = *t.board.Cards[0];
+        std::erase(t.board.Cards, &next);
+        seat.Cards.push_back(&next);
+        t.owner.StartTask(next.InstantMove(seat));
+        EXPECT_EQ(next.Parent(), &seatSlot0);
+        EXPECT_TRUE(t.board.IsSlotFree(&t.boardSlot0));
+        EXPECT_FALSE(seat.IsSlotFree(&seatSlot1));
+    }
 }
 
 TEST(Draggable, AClickPlaysACardTheWayADropOnTheTableWould) {
