@@ -1,7 +1,0 @@
-#include "UI/AvatarDialog.h"
-
-namespace cardroom {
-
-AvatarDialog::AvatarDialog() : PictureDialog("AvatarDialog", Sprites::Avatars()) {}
-
-}  // namespace cardroom
