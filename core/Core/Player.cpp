@@ -56,7 +56,7 @@ std::string Player::GetRandomName() {
     return "Guest" + std::to_string(GRandom::Instance().Next(1, 99999));
 }
 
-Player::Player() : SceneObject("Player") {
+Player::Player() : SceneObject("Player"), _room(RoomService::Of(Device())) {
     for (SceneObject* element :
          std::initializer_list<SceneObject*>{&StateImage, &NameText, &ScoreText, &CountryImage, &OfflineImage,
                                              &ReplaceWithBotButton, &GiftButton})
@@ -71,20 +71,22 @@ Player::Player() : SceneObject("Player") {
     ReplaceWithBotButton.OnClick.Connect([this] { ReplaceWithBot(); });
     GiftButton.OnClick.Connect([this] { GiftOther(); });
     StateImage.SetColor(_defaultColor);
-    RoomService::Of(Device()).AddListener(this);
+    _room.AddListener(this);
 }
 
 Player::~Player() {
-    RoomService::Of(Device()).RemoveListener(this);
+    _room.RemoveListener(this);
 }
 
 void Player::Init(int seat) {
     Seat = seat;
-    ApplyOwnKeys(RoomService::Of(Device()).RoomProperties());
+    _keys = {PropId(seat),     PropName(seat),    PropPoints(seat),
+             PropAvatar(seat), PropCountry(seat), PropGifts(seat)};
+    ApplyOwnKeys(_room.RoomProperties());
 }
 
 bool Player::Local() const {
-    return Me || (Bot && RoomService::Of(Device()).IsMasterClient());
+    return Me || (Bot && _room.IsMasterClient());
 }
 
 // ---- Room keys
@@ -94,24 +96,24 @@ void Player::OnRoomPropertiesChanged(const PropertyTable& changed) {
 }
 
 void Player::ApplyOwnKeys(const PropertyTable& changed) {
-    if (auto gifts = changed.GetStringArray(PropGifts(Seat))) ApplyGifts(*gifts);
+    if (auto gifts = changed.GetStringArray(_keys.gifts)) ApplyGifts(*gifts);
     // Points come from the room for every seat, this device's own and bots included: the end of a game
     // writes the agreed totals (GameBase::AddPointsToWrite), and no device adds to its own copy.
-    if (changed.Contains(PropPoints(Seat))) ApplyPoints(changed.GetInt(PropPoints(Seat)).value_or(0));
+    if (changed.Contains(_keys.points)) ApplyPoints(changed.GetInt(_keys.points).value_or(0));
     // The own seat and bots keep what they were given when the seat was taken.
     if (Me || Bot) return;
-    if (changed.Contains(PropId(Seat))) ApplyId(changed.GetString(PropId(Seat)).value_or(""));
-    if (auto name = changed.GetString(PropName(Seat))) {
+    if (changed.Contains(_keys.id)) ApplyId(changed.GetString(_keys.id).value_or(""));
+    if (auto name = changed.GetString(_keys.name)) {
         Username = *name;
         NameText.SetText(*name);
     }
-    if (changed.Contains(PropAvatar(Seat))) ApplyAvatar(changed.GetString(PropAvatar(Seat)).value_or(""));
-    if (changed.Contains(PropCountry(Seat))) ApplyCountry(changed.GetString(PropCountry(Seat)).value_or(""));
+    if (changed.Contains(_keys.avatar)) ApplyAvatar(changed.GetString(_keys.avatar).value_or(""));
+    if (changed.Contains(_keys.country)) ApplyCountry(changed.GetString(_keys.country).value_or(""));
 }
 
 void Player::ApplyId(const std::string& newId) {
     Id = newId;
-    Me = newId == RoomService::Of(Device()).LocalPlayerName();
+    Me = newId == _room.LocalPlayerName();
     Bot = newId == BotId;
     Other = !Me && !Bot;
     SeatRelatively();
@@ -143,7 +145,7 @@ void Player::SetPoints(std::int32_t newPoints) {
     ApplyPoints(newPoints);
     PropertyTable props;
     props.Set(PropPoints(Seat), newPoints);
-    RoomService::Of(Device()).SetRoomProperties(std::move(props));
+    _room.SetRoomProperties(std::move(props));
 }
 
 void Player::ApplyAvatar(const std::string& newAvatarUrl) {
@@ -210,7 +212,7 @@ void Player::ColorAsWinner() {
 
 void Player::ReplaceWithBot() {
     ReplaceWithBotButton.SetActive(false);
-    RoomService::Of(Device()).SetRoomProperties(GetBotProps(Seat));
+    _room.SetRoomProperties(GetBotProps(Seat));
 }
 
 void Player::GiftOther() {
@@ -218,7 +220,7 @@ void Player::GiftOther() {
 }
 
 bool Player::IsLocalMember(const RoomMember& member) const {
-    return member.id == RoomService::Of(Device()).LocalPlayerName();
+    return member.id == _room.LocalPlayerName();
 }
 
 void Player::OnPlayerLeft(const RoomMember& member) {
@@ -227,7 +229,7 @@ void Player::OnPlayerLeft(const RoomMember& member) {
     if (!game || !game->ActiveSelf()) {
         // The room is still filling: the seat is free again. Every device that sees the departure writes
         // the release; the compare-and-set lets one of them through.
-        RoomService& room = RoomService::Of(Device());
+        RoomService& room = _room;
         PropertyTable release;
         release.Set(PropId(Seat), PropertyValue{});
         PropertyTable expected;
@@ -238,7 +240,7 @@ void Player::OnPlayerLeft(const RoomMember& member) {
         return;
     }
     OfflineImage.SetActive(true);
-    if (RoomService::Of(Device()).IsMasterClient()) ReplaceWithBotButton.SetActive(true);
+    if (_room.IsMasterClient()) ReplaceWithBotButton.SetActive(true);
 }
 
 void Player::OnPlayerEntered(const RoomMember& member) {

@@ -17,6 +17,7 @@ namespace cardroom {
 
 class CardStack;
 class Player;
+class RoomService;
 
 // Who opens the gift dialog for a seat's gift button (the gift dialog registers itself; without one the
 // button does nothing).
@@ -112,6 +113,11 @@ private:
     Color _turnColor{0, 1, 1, 1};
     Color _winnerColor{1, 0.92156863f, 0.015686275f, 1};
     std::vector<std::unique_ptr<Image>> _gifts;
+    RoomService& _room;
+    // The seat's room keys, made once the seat is known.
+    struct Keys {
+        std::string id, name, points, avatar, country, gifts;
+    } _keys;
 };
 
 }  // namespace cardroom

@@ -48,7 +48,7 @@ private:
     GameBase& _game;
 };
 
-GameBase::GameBase(std::string name) : SceneObject(std::move(name)) {
+GameBase::GameBase(std::string name) : SceneObject(std::move(name)), _room(RoomService::Of(Device())) {
     // A controller waits inactive in its table area until the room is full.
     SetActive(false);
 }
@@ -58,7 +58,7 @@ GameBase::~GameBase() {
 }
 
 RoomService& GameBase::Room() const {
-    return RoomService::Of(Device());
+    return _room;
 }
 
 std::string GameBase::CardRefOf(const PropertyTable& changed, const char* key) {

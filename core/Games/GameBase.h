@@ -121,6 +121,7 @@ private:
     void DestroyHands();
     void CheckAgreement(const PropertyTable& changed);
 
+    RoomService& _room;
     std::int32_t _step = 0;
     std::unique_ptr<Events> _events;
     std::vector<std::unique_ptr<CardStack>> _hands;
