@@ -55,6 +55,11 @@ DeviceContext& DeviceContext::Current() {
     return processDefault;
 }
 
+std::size_t DeviceContext::NextStaticsIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
 SubtractiveRandom& DeviceContext::GRandom() {
     if (!_gRandom)
         _gRandom = std::make_unique<SubtractiveRandom>(_randomSeed ? *_randomSeed : TickCountSeed());

@@ -62,9 +62,13 @@ public:
 
     // Per-device state of a class that the rest of the code sees as static (room speed, the lobby's
     // choices ...). Made on first use.
+    // Each type has a process-wide slot number, so a lookup is an index (it runs in every frame's hot
+    // paths: the room service, input, timings).
     template <class T>
     T& Statics() {
-        auto& slot = _statics[std::type_index(typeid(T))];
+        static const std::size_t index = NextStaticsIndex();
+        if (index >= _statics.size()) _statics.resize(index + 1);
+        auto& slot = _statics[index];
         if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
         return *static_cast<T*>(slot.get());
     }
@@ -91,7 +95,8 @@ private:
     std::optional<std::int32_t> _randomSeed;
     std::unique_ptr<SubtractiveRandom> _gRandom;
     std::unordered_map<std::type_index, SingletonSlot> _singletons;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _statics;
+    static std::size_t NextStaticsIndex();
+    std::vector<std::shared_ptr<void>> _statics;
     std::vector<std::function<void()>> _frameHooks;
     std::unique_ptr<cardroom::Scene>
         _scene;  // last member: its objects go first, while the rest still stands
