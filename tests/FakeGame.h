@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Cards/CardStack.h"
@@ -77,6 +78,7 @@ public:
     std::vector<std::vector<std::int32_t>> PointsAtEnd;
     double HumanDelay = 0.2;
     bool HumanPaused = false;
+    bool FailNextShuffle = false;
     std::int32_t StartsWithState = -1;  // the first state this device ran
 
     std::unique_ptr<GameState> MakeState(std::int32_t value, const PropertyTable& changed);
@@ -149,6 +151,7 @@ public:
         Ctx.Seeds.push_back(_seed);
         Ctx.TrySetProperties({{GameBase::PropState, FakeGame::Play}});
         co_await WaitSeconds(Rum::CardTime());
+        if (std::exchange(Ctx.FailNextShuffle, false)) throw std::runtime_error("a broken shuffle");
     }
 
 private:

@@ -165,7 +165,13 @@ FrameTask GameBase::Loop() {
             _queuedChanges.pop_front();
         }
         Log::Info(state->ClassName() + "\t" + Seconds(TimeSinceStart()));
-        co_await state->Handle();
+        // A state that fails (a move naming cards this device does not hold ...) must not end the loop:
+        // the device would never run another state. The failure is logged and the room's next state runs.
+        try {
+            co_await state->Handle();
+        } catch (const std::exception& e) {
+            Log::Error("State " + state->ClassName() + " failed: " + e.what());
+        }
         ++_step;
         ++_statesRun;
     }

@@ -97,6 +97,17 @@ TEST_F(GameBaseTest, ChangesWithoutStateQueueNothingAndUnknownStatesAreOutOfRang
     EXPECT_GT(game.StatesRun(), before);
 }
 
+TEST_F(GameBaseTest, AStateThatFailsIsLoggedAndTheLoopGoesOn) {
+    OpenOffline(2);
+    FakeGame& game = table.GameOf(0);
+    game.FailNextShuffle = true;
+    std::unique_ptr<LogCapture> capture;
+    table.devices[0].With([&] { capture = std::make_unique<LogCapture>(); });
+    ASSERT_TRUE(table.RunUntil([&] { return game.EndsRun >= 1; }, 60));
+    EXPECT_TRUE(capture->Contains("State Shuffle failed: a broken shuffle"));
+    EXPECT_FALSE(game.FailNextShuffle);
+}
+
 TEST_F(GameBaseTest, TheLoopRunsOneStateAtATimeInArrivalOrder) {
     OpenOffline(2);
     FakeGame& game = table.GameOf(0);
