@@ -101,8 +101,8 @@ void CoreLoop::Run() {
             stopping = _stopping && work.empty();
         }
         for (Item& item : work) Handle(item);
+        EndTooManyErrors();  // before the items (and with them the last hold on ended links) go
         work.clear();
-        EndTooManyErrors();
         if (_roomListInterval.count() > 0 && Clock::now() >= nextPublish) {
             _core.PublishRoomList();
             nextPublish = Clock::now() + _roomListInterval;
@@ -144,19 +144,21 @@ void CoreLoop::Handle(Item& item) {
         _log.Line("refused " + (failure->request.empty() ? std::string("a frame") : failure->request) +
                   " from connection " + std::to_string(link.id) + ": " + std::to_string(failure->code) + " " +
                   failure->message);
-        Send(item.link, std::make_shared<const ServerMessage>(std::move(*failure)));
-        CountError(item.link);
+        Send(link, std::make_shared<const ServerMessage>(std::move(*failure)));
+        CountError(link);
         return;
     }
     _core.Receive(link.id, std::move(std::get<ClientMessage>(item.event)));
 }
 
 void CoreLoop::OpenInCore(const std::shared_ptr<CoreLink>& link) {
-    auto id = _core.Open([this, link](const ServerMessagePtr& message) { Sink(link, message); });
+    // The link outlives the core's connection: whoever ends the connection in the core holds it. A raw
+    // pointer keeps the sink small enough for std::function to hold without an allocation.
+    auto id = _core.Open([this, raw = link.get()](const ServerMessagePtr& message) { Sink(*raw, message); });
     if (!id) {
         _log.Line("connection from " + link->peer->Remote() + " refused: the server is full");
         link->ended = true;
-        Send(link,
+        Send(*link,
              std::make_shared<const ServerMessage>(Disconnected{RoomErrorCode::ServiceFull, "server full"}),
              true);
         return;
@@ -165,11 +167,10 @@ void CoreLoop::OpenInCore(const std::shared_ptr<CoreLink>& link) {
     link->open = true;
 }
 
-void CoreLoop::Sink(const std::shared_ptr<CoreLink>& link, const ServerMessagePtr& message) {
-    if (const auto* end = std::get_if<Disconnected>(message.get())) {
+void CoreLoop::Sink(CoreLink& link, const ServerMessagePtr& message) {
+    if (std::holds_alternative<Disconnected>(*message)) {
         // The core has already let go of this connection (its identity was resumed elsewhere).
-        (void)end;
-        link->ended = true;
+        link.ended = true;
         return Send(link, message, true);
     }
     Send(link, message);
@@ -179,33 +180,33 @@ void CoreLoop::Sink(const std::shared_ptr<CoreLink>& link, const ServerMessagePt
     }
 }
 
-void CoreLoop::CountError(const std::shared_ptr<CoreLink>& link) {
-    if (++link->errors == _maxErrors + 1) _overErrorLimit.push_back(link);
+void CoreLoop::CountError(CoreLink& link) {
+    if (++link.errors == _maxErrors + 1) _overErrorLimit.push_back(&link);
 }
 
 // The core may not be called from inside its sinks, so connections over the error limit end here, after
 // the request that tipped them over.
 void CoreLoop::EndTooManyErrors() {
-    for (const auto& link : _overErrorLimit) {
+    for (CoreLink* link : _overErrorLimit) {
         if (link->ended) continue;
         link->ended = true;
         const std::string why = "more than " + std::to_string(_maxErrors) + " refused messages";
         _log.Line("connection " + std::to_string(link->id) + " (" + link->peer->Remote() +
                   ") closed: " + why);
         _core.Close(link->id);
-        Send(link, std::make_shared<const ServerMessage>(Disconnected{RoomErrorCode::TooManyErrors, why}),
+        Send(*link, std::make_shared<const ServerMessage>(Disconnected{RoomErrorCode::TooManyErrors, why}),
              true);
     }
     _overErrorLimit.clear();
 }
 
-void CoreLoop::Send(const std::shared_ptr<CoreLink>& link, ServerMessagePtr message, bool closeAfter) {
+void CoreLoop::Send(CoreLink& link, ServerMessagePtr message, bool closeAfter) {
     // The core hands one shared message to every member it goes to, one after the other.
     if (message != _lastMessage) {
         _lastEncoded = std::make_shared<Encoded>(message);
         _lastMessage = std::move(message);
     }
-    _outgoing[link->loop].push_back({link, _lastEncoded, closeAfter});
+    _outgoing[link.loop].push_back({link.peer, _lastEncoded, closeAfter});
 }
 
 void CoreLoop::Flush() {
@@ -213,8 +214,8 @@ void CoreLoop::Flush() {
         if (_outgoing[loop].empty()) continue;
         _server.Post(loop, [batch = std::move(_outgoing[loop])] {
             for (const Outgoing& out : batch) {
-                out.link->peer->Send(out.message->Text(out.message));
-                if (out.closeAfter) out.link->peer->Close(out.message->Reason());
+                out.peer->Send(out.message->Text(out.message));
+                if (out.closeAfter) out.peer->Close(out.message->Reason());
             }
         });
         _outgoing[loop] = {};

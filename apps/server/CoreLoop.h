@@ -68,7 +68,7 @@ private:
         Event event;
     };
     struct Outgoing {
-        std::shared_ptr<CoreLink> link;
+        std::shared_ptr<Peer> peer;
         std::shared_ptr<Encoded> message;
         bool closeAfter = false;
     };
@@ -77,10 +77,10 @@ private:
     void Run();
     void Handle(Item& item);
     void OpenInCore(const std::shared_ptr<CoreLink>& link);
-    void Sink(const std::shared_ptr<CoreLink>& link, const ServerMessagePtr& message);
-    void CountError(const std::shared_ptr<CoreLink>& link);
+    void Sink(CoreLink& link, const ServerMessagePtr& message);
+    void CountError(CoreLink& link);
     void EndTooManyErrors();
-    void Send(const std::shared_ptr<CoreLink>& link, ServerMessagePtr message, bool closeAfter = false);
+    void Send(CoreLink& link, ServerMessagePtr message, bool closeAfter = false);
     void Flush();
     void CopyStats();
 
@@ -102,7 +102,7 @@ private:
     std::vector<std::vector<Outgoing>> _outgoing;  // per I/O loop
     ServerMessagePtr _lastMessage;
     std::shared_ptr<Encoded> _lastEncoded;
-    std::vector<std::shared_ptr<CoreLink>> _overErrorLimit;
+    std::vector<CoreLink*> _overErrorLimit;
 };
 
 }  // namespace cardroom::server

@@ -13,6 +13,10 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -66,6 +70,18 @@ struct IoLoop {
     }
 };
 
+// A peer that is gone (its host down, the network cut) is noticed in about `seconds`: probes after half of
+// it, and unacknowledged data given up after all of it.
+void KeepAlive(int fd, int seconds) {
+    const int on = 1, idle = std::max(1, seconds / 2), interval = std::max(1, seconds / 6), probes = 3;
+    const unsigned timeout = static_cast<unsigned>(seconds) * 1000;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &timeout, sizeof timeout);
+}
+
 std::string RemoteOf(const tcp::socket& socket) {
     error_code ec;
     const auto remote = socket.remote_endpoint(ec);
@@ -113,6 +129,7 @@ public:
         _loop.Link(this);
         error_code ignored;
         Socket().set_option(tcp::no_delay(true), ignored);
+        KeepAlive(Socket().native_handle(), _server.options.idleSeconds);
         if constexpr (Secure)
             StartTls();
         else
@@ -172,11 +189,12 @@ private:
 
     void StartWebSocket() {
         if (_finished) return;
+        // The opening and closing handshakes are timed here; a quiet connection is watched by the kernel's
+        // keep-alive (KeepAlive), which holds no timer and no ping per connection in this process.
         auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
         timeouts.handshake_timeout = std::chrono::seconds(10);
-        // Pinged halfway through, a connection that is only quiet answers and stays; a dead one goes.
-        timeouts.idle_timeout = std::chrono::seconds(_server.options.idleSeconds);
-        timeouts.keep_alive_pings = true;
+        timeouts.idle_timeout = websocket::stream_base::none();
+        timeouts.keep_alive_pings = false;
         _ws.set_option(timeouts);
         _ws.read_message_max(_server.options.maxFrame *
                              std::max<std::size_t>(_server.options.hardFrameFactor, 1));
@@ -264,7 +282,7 @@ private:
             if (_queue.empty()) {
                 _sending.shrink_to_fit();
                 _queue.shrink_to_fit();
-                if (_closeReason) StartClose();
+                if (_closing) StartClose();
                 return;
             }
             _sending.swap(_queue);
@@ -286,7 +304,8 @@ private:
     void CloseWith(websocket::close_code code, const std::string& reason) {
         if (_closing || _finished) return;
         _closing = true;
-        _closeReason = websocket::close_reason(code, reason.substr(0, 120));
+        _closeCode = code;
+        _closeReason = reason.substr(0, 120);
         if (!_ws.is_open()) return Drop(reason);
         if (!_writing) StartClose();
     }
@@ -294,9 +313,8 @@ private:
     void StartClose() {
         if (_closeStarted) return;
         _closeStarted = true;
-        _ws.async_close(*_closeReason, [self = this->shared_from_this()](error_code) {
-            self->Finish(std::string(self->_closeReason->reason.c_str()));
-        });
+        _ws.async_close(websocket::close_reason(_closeCode, _closeReason),
+                        [self = this->shared_from_this()](error_code) { self->Finish(self->_closeReason); });
     }
 
     void Drop(const std::string& reason) {
@@ -321,7 +339,7 @@ private:
         _sending.clear();
         _tlsTimer.reset();
         _loop.Unlink(this);
-        if (_handler) _handler->Closed(_closeReason ? std::string(_closeReason->reason.c_str()) : reason);
+        if (_handler) _handler->Closed(_closeReason.empty() ? reason : _closeReason);
         _handler.reset();
         --_server.connections;
         if (_loop.shuttingDown && !_loop.sessions) _loop.work.reset();
@@ -333,14 +351,15 @@ private:
     WsStream<Secure> _ws;
     std::unique_ptr<PeerHandler> _handler;
     std::unique_ptr<asio::steady_timer> _tlsTimer;
-    std::array<char, 64> _head{};
+    std::array<char, 32> _head{};
     std::string _message;
     std::size_t _received = 0;  // bytes of the current frame, also those skipped
     std::vector<std::shared_ptr<const std::string>> _queue;
     std::vector<std::shared_ptr<const std::string>> _sending;
     std::size_t _sendIndex = 0;
     std::size_t _queuedBytes = 0;
-    std::optional<websocket::close_reason> _closeReason;
+    websocket::close_code _closeCode = websocket::close_code::normal;
+    std::string _closeReason;  // set once closing; the closing handshake's reason
     bool _writing = false;
     bool _closing = false;
     bool _closeStarted = false;

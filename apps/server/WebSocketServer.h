@@ -46,8 +46,8 @@ struct WebSocketServerOptions {
     std::size_t hardFrameFactor = 16;
     std::size_t maxQueuedBytes = 1024 * 1024;
     std::size_t maxConnections = 100000;
-    // A connection that sends nothing, not even the answer to the ping sent halfway, for this long is
-    // dropped.
+    // A connection whose peer is gone (no answer to the kernel's keep-alive probes, sent data not
+    // acknowledged) is dropped after about this long; a peer that is only quiet stays.
     int idleSeconds = 60;
     // A PEM certificate chain and key; both empty for plain ws://.
     std::string certificateFile;

@@ -12,5 +12,6 @@ int RandomCommand(const std::vector<std::string>& words, std::ostream& out);
 int ShuffleCommand(const std::vector<std::string>& words, std::ostream& out);
 int DemoCommand(const std::vector<std::string>& words, std::ostream& out);
 int PlayCommand(const std::vector<std::string>& words, std::ostream& out);
+int LoadCommand(const std::vector<std::string>& words, std::ostream& out);
 
 }  // namespace cardroom::sim

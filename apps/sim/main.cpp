@@ -14,7 +14,9 @@ const char* const Usage =
     "usage: cardroom-sim <command> [options]\n"
     "  random  --seed S --count N [--max M]   N values of the seeded generator\n"
     "  shuffle --game tbl|sdm|mau|cre|rem --seed S   a game's deck after the seeded shuffle\n"
-    "  demo    [--seed S]                     every game's deck shuffled from one seed\n";
+    "  demo    [--seed S]                     every game's deck shuffled from one seed\n"
+    "  load    --server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
+    "          --server-pid P --echo-pid P]   rooms writing on a cardroomd, beside a bare echo server\n";
 
 }  // namespace
 
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
         {{"random", RandomCommand},
          {"shuffle", ShuffleCommand},
          {"demo", DemoCommand},
-         {"play", PlayCommand}};
+         {"play", PlayCommand},
+         {"load", LoadCommand}};
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         std::cerr << "cardroom-sim: no command given (random, shuffle or demo; --help explains them)\n";

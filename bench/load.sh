@@ -1,0 +1,56 @@
+#!/bin/bash
+# The room server's load figures beside the bare echo server's, in one run on this machine:
+#   bench/load.sh [BUILD_DIR] [-- cardroom-sim load options]
+# BUILD_DIR (default build/release) holds a Release build with the benchmarks (cmake -DCARDROOM_BENCH=ON).
+# Both servers get the same number of I/O threads (SERVER_THREADS, default 4); the room server also runs
+# its room thread. Examples:
+#   bench/load.sh -- --rooms 1000 --seconds 10                  every client writing as fast as it can
+#   bench/load.sh -- --rooms 1000 --seconds 10 --rate 10        10 writes a second per room
+#   bench/load.sh -- --rooms 10 --seconds 3 --idle 20000        memory of idle connections
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=build/release
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then
+    build=$1
+    shift
+fi
+[ "${1:-}" = "--" ] && shift
+threads=${SERVER_THREADS:-4}
+
+for program in apps/server/cardroomd bench/cardroom-echo apps/sim/cardroom-sim; do
+    if [ ! -x "$build/$program" ]; then
+        echo "missing $build/$program: cmake -S . -B $build -DCMAKE_BUILD_TYPE=Release -DCARDROOM_BENCH=ON" >&2
+        exit 2
+    fi
+done
+
+ulimit -n "$(ulimit -Hn)"
+pids=()
+trap 'kill -TERM "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+
+# Starts a server whose first stdout line is "listening on URL"; sets url and pid.
+start() {
+    local out
+    out=$(mktemp)
+    "$@" >"$out" 2>/dev/null &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 100); do
+        url=$(sed -n 's/^listening on //p' "$out")
+        [ -n "$url" ] && break
+        sleep 0.1
+    done
+    rm -f "$out"
+    [ -n "$url" ] || { echo "$1 did not start" >&2; exit 1; }
+}
+
+start "$build/bench/cardroom-echo" --port 0 --threads "$threads"
+echo_url=$url echo_pid=$pid
+# The clients of a load run write far faster than a player would: the rate limit is lifted.
+start "$build/apps/server/cardroomd" --port 0 --threads "$threads" --max-messages-per-second 1000000 \
+    --max-errors-per-connection 1000000
+server_url=$url server_pid=$pid
+
+"$build/apps/sim/cardroom-sim" load --echo "$echo_url" --echo-pid "$echo_pid" --server "$server_url" \
+    --server-pid "$server_pid" "$@"
