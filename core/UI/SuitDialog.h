@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Cards/CardSuit.h"
+#include "Platform/Elements.h"
+#include "Utils/Singleton.h"
+
+namespace cardroom {
+
+// The panel of four suit buttons that the shedding games show when a player names a suit, and the four
+// pictures with which a named suit is shown. It has no behaviour of its own: the game that asks attaches
+// it. Made hidden.
+class SuitDialog : public Singleton<SuitDialog> {
+public:
+    SuitDialog();
+
+    // What a game does to ask: drops the buttons' earlier listeners, makes each button hide the panel and
+    // report its suit, puts the panel in front of its siblings and shows it.
+    void Ask(std::function<void(CardSuit)> onChosen);
+    void Hide() { SetActive(false); }
+
+    Button& ButtonOf(CardSuit suit);
+    // The picture that shows a named suit.
+    const std::string& SpriteOf(CardSuit suit) const;
+
+    Button SpadeButton{"SpadeButton"};
+    Button HeartButton{"HeartButton"};
+    Button ClubButton{"ClubButton"};
+    Button DiamondButton{"DiamondButton"};
+    std::string SpadeSprite = "suit-spade";
+    std::string HeartSprite = "suit-heart";
+    std::string ClubSprite = "suit-club";
+    std::string DiamondSprite = "suit-diamond";
+};
+
+}  // namespace cardroom
