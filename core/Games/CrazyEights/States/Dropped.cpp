@@ -1,0 +1,29 @@
+#include "Games/CrazyEights/States/Dropped.h"
+
+#include "Cards/Card.h"
+#include "Core/Player.h"
+#include "Platform/Log.h"
+
+namespace cardroom::CrazyEights {
+
+FrameTask Dropped::Handle() {
+    Ctx.CurrentPlayer->ResetColor();
+    Card* card = Ctx.GetCard(_handCardRef);
+    PropertyTable props;
+    if (!card || !Shedding::DropOnBoard(Ctx, *card, props)) {
+        Log::Error("Dropped: " + _handCardRef + " is not in the hand on turn");
+        co_return;
+    }
+    if (!Ctx.CurrentPlayer->Hand->Cards.empty()) {
+        Ctx.CurrentPlayer = Ctx.NextPlayer();
+        props.Set(Game::PropCurrent, Ctx.CurrentPlayer->Seat);
+        SetState(props, State::Play);
+    } else {
+        SetState(props, State::End);
+    }
+    Ctx.TrySetProperties(std::move(props));
+    Ctx.HideChosenSuit();
+    co_await card->MoveTo(*Ctx.Board);
+}
+
+}  // namespace cardroom::CrazyEights
