@@ -8,12 +8,14 @@ namespace cardroom::sim {
 const PlayGame* SevensPlay();
 const PlayGame* TablanetPlay();
 const PlayGame* RemiPlay();
+const PlayGame* MaumauPlay();
+const PlayGame* CrazyEightsPlay();
 
 namespace {
 
 // One entry per game: its PlayGame, from the game's own file beside this one.
 std::vector<const PlayGame*> Games() {
-    return {SevensPlay(), TablanetPlay(), RemiPlay()};
+    return {SevensPlay(), TablanetPlay(), RemiPlay(), MaumauPlay(), CrazyEightsPlay()};
 }
 
 }  // namespace
