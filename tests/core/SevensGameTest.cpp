@@ -497,7 +497,10 @@ struct ScoreAudit {
     std::vector<std::string> failures;
 
     void Run(PropertyTable room, const std::vector<PropertyTable>& changes, int seats) {
-        std::optional<Team> winner;
+        // A flag beside a plain team rather than an optional: GCC 12 at -O2 misreads the optional as
+        // maybe uninitialised.
+        bool ended = false;
+        Team winner = Team::First;
         for (const auto& change : changes) {
             const PropertyTable before = room;
             room.Merge(change);
@@ -511,18 +514,19 @@ struct ScoreAudit {
                 const auto [team, type] = Rules::TeamWonAndType(
                     {{Team::First, Ids(Stack(room, "Pile0"))}, {Team::Second, Ids(Stack(room, "Pile1"))}});
                 winner = team.value_or(TeamOfSeat(room.GetInt("last").value_or(0)));
-            } else if (*state == static_cast<int>(State::GameStart) && winner) {
+                ended = true;
+            } else if (*state == static_cast<int>(State::GameStart) && ended) {
                 ++games;
                 for (int seat = 0; seat < seats; ++seat) {
                     const auto key = Player::PropPoints(seat);
                     const int award = room.GetInt(key).value_or(0) - before.GetInt(key).value_or(0);
-                    if (award != (TeamOfSeat(seat) == *winner ? 1 : 0))
+                    if (award != (TeamOfSeat(seat) == winner ? 1 : 0))
                         Fail("seat " + std::to_string(seat) + " got " + std::to_string(award));
                 }
-                if (room.GetInt("first") != static_cast<int>(*winner))
+                if (room.GetInt("first") != static_cast<int>(winner))
                     Fail("the next game is led by the wrong seat");
                 if (Stack(room, "Deck").size() != 32) Fail("the deck is not whole");
-                winner.reset();
+                ended = false;
             }
         }
     }
