@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
-ensure_packages "${TEST_PACKAGES[@]}"
+ensure_packages "${TEST_PACKAGES[@]}" "${APP_PACKAGES[@]}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -14,6 +14,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 jobs=$(build_jobs)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCARDROOM_SANITIZE=ON -DCARDROOM_BENCH=OFF
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCARDROOM_SANITIZE=ON -DCARDROOM_BENCH=OFF -DCARDROOM_APP=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" "$@"

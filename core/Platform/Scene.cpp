@@ -9,9 +9,11 @@ namespace cardroom {
 SceneObject::SceneObject(std::string name)
     : _device(DeviceContext::Current()), _scene(&_device.Scene()), _name(std::move(name)) {
     _scene->_objects.push_back(this);
+    _scene->ObjectAdded.Emit(*this);
 }
 
 SceneObject::~SceneObject() {
+    if (_scene) _scene->ObjectRemoved.Emit(*this);
     StopTasks();
     _behaviours.clear();
     // Listeners belong to parts of this object that are already gone.

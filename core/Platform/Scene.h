@@ -161,6 +161,12 @@ public:
     // The objects with this tag that are active in the scene.
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
 
+    // Told when an object joins the scene (from its base constructor, so only the SceneObject part may be
+    // used) and when it leaves it (from its destructor). The app's view keeps its mirror of the scene with
+    // these; the logic has no use for them.
+    Signal<SceneObject&> ObjectAdded;
+    Signal<SceneObject&> ObjectRemoved;
+
     template <class T>
     T& Adopt(std::unique_ptr<T> object) {
         T& ref = *object;

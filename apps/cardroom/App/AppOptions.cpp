@@ -1,0 +1,58 @@
+#include "AppOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace cardroom {
+
+std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QString& error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Cardroom: traditional card games for two or four players"));
+    parser.addHelpOption();
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("The room server to use instead of the embedded one."),
+                                    QStringLiteral("ws://host:port"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Keep the preferences in this file."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a PNG of the lobby to this file, then quit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The window's size."),
+                                  QStringLiteral("WIDTHxHEIGHT"));
+    parser.addOptions({server, settings, screenshot, size});
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        error = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("cardroom"));
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().front();
+        return std::nullopt;
+    }
+    AppOptions options;
+    options.server = parser.value(server);
+    if (!options.server.isEmpty() && !options.server.startsWith(QStringLiteral("ws://")) &&
+        !options.server.startsWith(QStringLiteral("wss://"))) {
+        error = QStringLiteral("--server wants a ws:// or wss:// address, not ") + options.server;
+        return std::nullopt;
+    }
+    options.settingsFile = parser.value(settings);
+    options.screenshot = parser.value(screenshot);
+    if (parser.isSet(size)) {
+        static const QRegularExpression pattern(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
+        const auto match = pattern.match(parser.value(size));
+        if (!match.hasMatch()) {
+            error = QStringLiteral("--size wants WIDTHxHEIGHT, not ") + parser.value(size);
+            return std::nullopt;
+        }
+        options.windowSize = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    return options;
+}
+
+}  // namespace cardroom

@@ -1,0 +1,91 @@
+#include "AppRuntime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include "App/BackKeyFilter.h"
+#include "App/EngineSingleton.h"
+#include "Pictures/Pictures.h"
+#include "Platform/Clock.h"
+#include "Platform/DeviceContext.h"
+#include "Platform/FrameDriver.h"
+#include "Platform/QtPreferences.h"
+#include "Scene/SceneBridge.h"
+
+namespace cardroom {
+
+namespace {
+
+// The frames to wait before the screenshot of `--screenshot`: the first shows the lobby, the next ones are
+// sure to have every picture in place.
+constexpr int ScreenshotAfterFrames = 3;
+
+std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
+    if (options.settingsFile.isEmpty()) return std::make_unique<QtPreferences>();
+    return std::make_unique<QtPreferences>(options.settingsFile);
+}
+
+}  // namespace
+
+AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {
+    DeviceContext::Options device;
+    device.name = "app";
+    device.clock = std::make_unique<RealClock>();
+    device.preferences = MakePreferences(_options);
+    _device = std::make_unique<DeviceContext>(std::move(device));
+    _scope = std::make_unique<DeviceScope>(*_device);
+    _scene = std::make_unique<SceneBridge>(*_device);
+    _pictures = std::make_unique<Pictures>();
+    _engine = std::make_unique<QQmlApplicationEngine>();
+    EngineSingleton<SceneBridge>::Provide(*_engine, *_scene);
+    EngineSingleton<Pictures>::Provide(*_engine, *_pictures);
+}
+
+AppRuntime::~AppRuntime() {
+    _frames.reset();
+    _engine.reset();
+    _pictures.reset();
+    _scene.reset();
+    _scope.reset();
+    _device.reset();
+}
+
+bool AppRuntime::Start() {
+    _engine->setInitialProperties({{QStringLiteral("width"), _options.windowSize.width()},
+                                   {QStringLiteral("height"), _options.windowSize.height()}});
+    _engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Cardroom/Main.qml")));
+    if (_engine->rootObjects().isEmpty()) return false;
+    _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().front());
+    if (!_window) return false;
+    _frames = std::make_unique<FrameDriver>(*_device, *_window);
+    connect(_frames.get(), &FrameDriver::frameDone, _scene.get(), &SceneBridge::Flush);
+    _backKey = std::make_unique<BackKeyFilter>(*_device);
+    _window->installEventFilter(_backKey.get());
+    if (!_options.screenshot.isEmpty())
+        connect(_window, &QQuickWindow::frameSwapped, this, [this] {
+            if (++_framesShown == ScreenshotAfterFrames)
+                QTimer::singleShot(0, this, &AppRuntime::ScreenshotAndQuit);
+        });
+    return true;
+}
+
+bool AppRuntime::SaveScreenshot(const QString& path) {
+    if (!_window) return false;
+    const QImage image = _window->grabWindow();
+    if (image.isNull()) return false;
+    const QFileInfo file(path);
+    if (!QDir().mkpath(file.absolutePath())) return false;
+    return image.save(file.absoluteFilePath(), "PNG");
+}
+
+void AppRuntime::ScreenshotAndQuit() {
+    const bool saved = SaveScreenshot(_options.screenshot);
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
+}  // namespace cardroom

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QString>
+#include <memory>
+
+#include "AppOptions.h"
+
+class QQmlApplicationEngine;
+
+namespace cardroom {
+
+class BackKeyFilter;
+class DeviceContext;
+class DeviceScope;
+class FrameDriver;
+class Pictures;
+class SceneBridge;
+
+// The running app: the device (real clock, preferences in QSettings), its scene shown to QML, the QML
+// engine with the main window, and the frame loop that runs the core once per rendered frame. The device
+// is current on the GUI thread for as long as the app runs.
+class AppRuntime : public QObject {
+    Q_OBJECT
+public:
+    explicit AppRuntime(AppOptions options, QObject* parent = nullptr);
+    ~AppRuntime() override;
+
+    // Loads the main window and starts the frames; false when the QML cannot be loaded.
+    bool Start();
+
+    DeviceContext& Device() { return *_device; }
+    SceneBridge& Scene() { return *_scene; }
+    QQmlApplicationEngine& Engine() { return *_engine; }
+    QQuickWindow* Window() const { return _window; }
+    FrameDriver* Frames() const { return _frames.get(); }
+    const AppOptions& Options() const { return _options; }
+
+    // Saves what the window shows as a PNG file, making its folders as needed.
+    bool SaveScreenshot(const QString& path);
+
+private:
+    void ScreenshotAndQuit();
+
+    AppOptions _options;
+    std::unique_ptr<DeviceContext> _device;
+    std::unique_ptr<DeviceScope> _scope;
+    std::unique_ptr<SceneBridge> _scene;
+    std::unique_ptr<Pictures> _pictures;
+    std::unique_ptr<QQmlApplicationEngine> _engine;  // after the bridge: QML lets go of the items first
+    QPointer<QQuickWindow> _window;
+    std::unique_ptr<FrameDriver> _frames;
+    std::unique_ptr<BackKeyFilter> _backKey;
+    int _framesShown = 0;
+};
+
+}  // namespace cardroom

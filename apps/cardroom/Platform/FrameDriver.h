@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+
+class QQuickWindow;
+
+namespace cardroom {
+
+class DeviceContext;
+
+// Runs the device's frames in step with the window: one frame of the core (its frame hooks, which deliver
+// the room service's events, then its frame tasks) before each rendered frame, on the GUI thread, timed
+// by the device's clock. It asks the window for the next frame straight away, so waits and flights keep
+// running while nothing on screen changes; while the window renders nothing (hidden, minimised) a timer
+// keeps the frames going at a slower pace, so the rooms are still served.
+class FrameDriver : public QObject {
+    Q_OBJECT
+public:
+    FrameDriver(DeviceContext& device, QQuickWindow& window, QObject* parent = nullptr);
+
+    std::uint64_t Frames() const { return _frames; }
+    // Seconds the core spent in the last frame and at most in any frame so far.
+    double LastCoreSeconds() const { return _lastCoreSeconds; }
+    double MaxCoreSeconds() const { return _maxCoreSeconds; }
+
+    // One frame now, outside the window's rhythm (tests step the app this way).
+    void RunFrame();
+
+signals:
+    // After each frame of the core, when its changes are ready to be shown.
+    void frameDone();
+
+private:
+    void OnWindowFrame();
+    void OnIdleCheck();
+
+    DeviceContext& _device;
+    QPointer<QQuickWindow> _window;
+    QTimer _idle;
+    QElapsedTimer _sinceFrame;
+    std::uint64_t _frames = 0;
+    double _lastCoreSeconds = 0;
+    double _maxCoreSeconds = 0;
+};
+
+}  // namespace cardroom

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Platform/Signal.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace cardroom {
+
+class DeviceContext;
+class SceneChildren;
+class SceneItem;
+class SceneObject;
+
+// The QML singleton `Scene`: the device's scene objects as SceneItems, found by name. An item is made the
+// first time QML asks for its object and lives as long as the object. The bridge listens to every object's
+// Changed and shows the changes in one batch after each frame and after each player's action, so QML sees
+// at most one change of a value per frame.
+class SceneBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Scene)
+    QML_SINGLETON
+    // Grows whenever objects joined or left the scene; bindings that look objects up by name depend on it
+    // (`Scene.revision, Scene.find("Lobby")`), so they find objects made after the binding first ran.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    explicit SceneBridge(DeviceContext& device, QObject* parent = nullptr);
+    ~SceneBridge() override;
+
+    static SceneBridge* create(QQmlEngine* engine, QJSEngine*);
+
+    int revision() const { return _revision; }
+    // The item of the first object with that name, or null.
+    Q_INVOKABLE cardroom::SceneItem* find(const QString& name);
+
+    DeviceContext& Device() const { return _device; }
+    // The item of an object, made on first use; null for null.
+    SceneItem* ItemFor(SceneObject* object);
+    SceneItem* ExistingItem(const SceneObject* object) const;
+
+    // Makes the items of other element kinds (cards, stacks ...): a maker returns null for objects that are
+    // not its kind. Makers added later are tried first; a plain SceneItem is made when none answers.
+    using Maker = std::function<SceneItem*(SceneObject&, SceneBridge&)>;
+    void AddKind(Maker maker);
+
+    // Shows every change since the last flush.
+    Q_INVOKABLE void flush() { Flush(); }
+    void Flush();
+
+    void AddModel(SceneChildren* model);
+    void RemoveModel(SceneChildren* model);
+
+signals:
+    void revisionChanged();
+
+private:
+    void Watch(SceneObject& object);
+    void OnAdded(SceneObject& object);
+    void OnRemoved(SceneObject& object);
+    void MarkDirty(SceneObject& object);
+    void ScheduleFlush();
+    SceneItem* Make(SceneObject& object);
+
+    DeviceContext& _device;
+    std::vector<Maker> _makers;
+    std::unordered_map<const SceneObject*, SceneItem*> _items;
+    std::unordered_map<SceneObject*, Signal<>::Connection> _watched;
+    std::unordered_set<SceneObject*> _dirty;
+    std::vector<SceneChildren*> _models;
+    Signal<SceneObject&>::Connection _addedConnection = 0;
+    Signal<SceneObject&>::Connection _removedConnection = 0;
+    bool _membersChanged = false;
+    bool _flushQueued = false;
+    int _revision = 0;
+};
+
+}  // namespace cardroom

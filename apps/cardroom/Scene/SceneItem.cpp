@@ -1,0 +1,85 @@
+#include "SceneItem.h"
+
+#include <QString>
+
+#include "App/QtText.h"
+#include "SceneBridge.h"
+#include "SceneChildren.h"
+
+namespace cardroom {
+
+namespace {
+
+SceneObject* FindDescendant(SceneObject& object, const std::string& name) {
+    for (SceneObject* child : object.Children()) {
+        if (child->Name() == name) return child;
+        if (SceneObject* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SceneItem::SceneItem(SceneObject& object, SceneBridge& bridge)
+    : QObject(&bridge), _object(&object), _bridge(bridge) {
+    Refresh();
+}
+
+SceneItem::~SceneItem() = default;
+
+SceneItem* SceneItem::parentItem() const {
+    return _object ? _bridge.ItemFor(_object->Parent()) : nullptr;
+}
+
+QAbstractItemModel* SceneItem::childItems() {
+    if (!_children) _children = new SceneChildren(*this, _bridge);
+    return _children;
+}
+
+SceneItem* SceneItem::child(const QString& name) {
+    if (!_object) return nullptr;
+    return _bridge.ItemFor(FindDescendant(*_object, name.toStdString()));
+}
+
+bool SceneItem::Refresh() {
+    if (!_object) return false;
+    const SceneObject& o = *_object;
+    const bool hierarchyMoved = o.ActiveSelf() != _activeSelf || o.Parent() != _parent;
+    Assign(this, _name, FromUtf8(o.Name()), &SceneItem::nameChanged);
+    Assign(this, _activeSelf, o.ActiveSelf(), &SceneItem::activeSelfChanged);
+    Assign(this, _parent, o.Parent(), &SceneItem::parentItemChanged);
+    Assign(this, _siblingIndex, o.SiblingIndex(), &SceneItem::siblingIndexChanged);
+    RefreshActive();
+
+    const Transform& t = o.Transform();
+    const QPointF position(t.Position.x, t.Position.y);
+    const QPointF scale(t.Scale.x, t.Scale.y);
+    const QSizeF size(t.Size.x, t.Size.y);
+    if (position != _position || t.Rotation != _rotation || scale != _scale || size != _size) {
+        _position = position;
+        _rotation = t.Rotation;
+        _scale = scale;
+        _size = size;
+        emit transformChanged();
+    }
+    RefreshElement();
+    return hierarchyMoved;
+}
+
+void SceneItem::RefreshActive() {
+    Assign(this, _active, _object && _object->ActiveInHierarchy(), &SceneItem::activeChanged);
+}
+
+void SceneItem::Forget() {
+    if (!_object) return;
+    _object = nullptr;
+    _parent = nullptr;
+    emit aliveChanged();
+    RefreshActive();
+}
+
+void SceneItem::ShowChanges() {
+    _bridge.Flush();
+}
+
+}  // namespace cardroom

@@ -1,0 +1,132 @@
+#include "App/AppRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Platform/DeviceContext.h"
+#include "Platform/FrameDriver.h"
+#include "Platform/FrameScheduler.h"
+#include "Platform/Input.h"
+#include "Platform/Preferences.h"
+
+namespace cardroom {
+namespace {
+
+// Screenshots of the tests land in the build folder, to be looked at.
+QString ShotPath(const QString& name) {
+    return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
+}
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    AppOptions Options() {
+        AppOptions options;
+        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        return options;
+    }
+    // Lets the window render until `frames` more frames of the core ran.
+    static bool RunFrames(AppRuntime& app, int frames) {
+        QSignalSpy done(app.Frames(), &FrameDriver::frameDone);
+        while (done.count() < frames)
+            if (!done.wait(2000)) return false;
+        return true;
+    }
+    // Walks the visual tree: items made by a Repeater are not QObject children of the window.
+    static QQuickItem* Item(AppRuntime& app, const char* objectName) {
+        return Find(app.Window()->contentItem(), QString::fromUtf8(objectName));
+    }
+    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
+        if (item->objectName() == objectName) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = Find(child, objectName)) return found;
+        return nullptr;
+    }
+    QTemporaryDir _dir;
+};
+
+TEST_F(AppWindowTest, StartsWithTheLobbyAndRunsTheCoreOncePerFrame) {
+    AppRuntime app(Options());
+    ASSERT_TRUE(app.Start());
+    ASSERT_NE(app.Window(), nullptr);
+    EXPECT_EQ(app.Window()->size(), QSize(800, 450));
+    QSignalSpy swapped(app.Window(), &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(RunFrames(app, 5));
+    EXPECT_NE(Item(app, "LobbyScreen"), nullptr);
+    EXPECT_GE(app.Device().Scheduler().FrameCount(), 5u);
+    // Every rendered frame was preceded by a frame of the core.
+    EXPECT_LE(swapped.count(), static_cast<int>(app.Frames()->Frames()));
+    EXPECT_GT(app.Device().GetClock().Now(), 0);  // the real clock moves
+}
+
+TEST_F(AppWindowTest, ACardFaceRendersAndTheScreenshotIsSaved) {
+    AppRuntime app(Options());
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(RunFrames(app, 3));
+    QQuickItem* ace = Item(app, "LobbyCard-card-2-12");  // the Ace of Hearts
+    ASSERT_NE(ace, nullptr);
+    const QString path = ShotPath(QStringLiteral("app-lobby.png"));
+    ASSERT_TRUE(app.SaveScreenshot(path));
+    const QImage shot(path);
+    ASSERT_EQ(shot.size(), app.Window()->size() * app.Window()->devicePixelRatio());
+    // The card alone, as drawn: the ace's big heart is red in the middle of the white face.
+    const auto grab = ace->grabToImage();
+    ASSERT_TRUE(grab);
+    QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+    ASSERT_TRUE(ready.wait(5000));
+    const QImage card = grab->image();
+    ASSERT_FALSE(card.isNull());
+    const QColor middle = card.pixelColor(card.width() / 2, card.height() / 2);
+    EXPECT_GT(middle.red(), 150);
+    EXPECT_LT(middle.green(), 90);
+    const QColor face = card.pixelColor(card.width() / 2, card.height() / 12);
+    EXPECT_GT(face.lightness(), 200);
+    EXPECT_TRUE(card.save(ShotPath(QStringLiteral("app-card-ace-of-hearts.png"))));
+}
+
+TEST_F(AppWindowTest, ThePortraitWindowStacksTheLobby) {
+    AppOptions options = Options();
+    options.windowSize = QSize(450, 800);
+    AppRuntime app(options);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(RunFrames(app, 3));
+    EXPECT_TRUE(app.Window()->property("portrait").toBool());
+    QQuickItem* card = Item(app, "LobbyCard-card-back");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(app.SaveScreenshot(ShotPath(QStringLiteral("app-lobby-portrait.png"))));
+    app.Window()->resize(800, 450);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.Window()->property("portrait").toBool(); }, 2000));
+}
+
+TEST_F(AppWindowTest, EscapeReachesTheCoresKeyInputInTheNextFrame) {
+    AppRuntime app(Options());
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(RunFrames(app, 2));
+    bool seen = false;
+    QSignalSpy done(app.Frames(), &FrameDriver::frameDone);
+    QObject::connect(app.Frames(), &FrameDriver::frameDone,
+                     [&] { seen = seen || Input::GetKeyDown(Key::Escape); });
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    QTest::keyClick(app.Window(), Qt::Key_Escape);
+    ASSERT_TRUE(RunFrames(app, 2));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(AppWindowTest, PreferencesGoToTheSettingsFile) {
+    {
+        AppRuntime app(Options());
+        app.Device().Preferences().SetString("playerName", "Mara");
+    }
+    AppRuntime app(Options());
+    EXPECT_EQ(app.Device().Preferences().GetString("playerName", ""), "Mara");
+}
+
+}  // namespace
+}  // namespace cardroom
