@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
@@ -11,11 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Platform/Application.h"
 #include "Platform/DeviceContext.h"
+#include "Platform/DeviceLanguage.h"
 #include "Platform/FrameDriver.h"
 #include "Platform/FrameScheduler.h"
 #include "Platform/Input.h"
 #include "Platform/Preferences.h"
+#include "Platform/QtDeviceLanguage.h"
+#include "Platform/QtWindowHost.h"
+#include "Platform/ScreenService.h"
 
 namespace cardroom {
 namespace {
@@ -117,6 +123,30 @@ TEST_F(AppWindowTest, EscapeReachesTheCoresKeyInputInTheNextFrame) {
     QTest::keyClick(app.Window(), Qt::Key_Escape);
     ASSERT_TRUE(RunFrames(app, 2));
     EXPECT_TRUE(seen);
+}
+
+TEST_F(AppWindowTest, TheLogicsScreenshotsAndSizesReachTheWindow) {
+    AppRuntime app(Options());
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(RunFrames(app, 2));
+    const QString path = ShotPath(QStringLiteral("shots/Tbl/English/Nexus5.png"));
+    QFile::remove(path);
+    QSignalSpy saved(app.WindowHost(), &QtWindowHost::screenshotSaved);
+    Screen::SetResolution(960, 540);
+    Screen::CaptureScreenshot(path.toStdString());  // as a frame task of the screenshot driver would
+    EXPECT_EQ(saved.count(), 0);                    // taken once the frame is drawn
+    ASSERT_TRUE(saved.wait(5000));
+    EXPECT_TRUE(saved.front().at(1).toBool());
+    EXPECT_EQ(QImage(path).size(), QSize(960, 540));
+}
+
+TEST_F(AppWindowTest, TheSystemLocaleIsTheDeviceLanguageAndClosingTheWindowQuitsTheDevice) {
+    AppRuntime app(Options());
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(DeviceLanguage::Get(), QtDeviceLanguage().Language());
+    EXPECT_FALSE(Application::IsQuitting());
+    app.Window()->close();
+    EXPECT_TRUE(Application::IsQuitting());
 }
 
 TEST_F(AppWindowTest, PreferencesGoToTheSettingsFile) {

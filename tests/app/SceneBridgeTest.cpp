@@ -8,6 +8,10 @@
 #include <QSignalSpy>
 #include <memory>
 
+#include "Cards/Card.h"
+#include "Cards/Clickable.h"
+#include "Cards/Draggable.h"
+#include "Cards/Droppable.h"
 #include "Platform/Elements.h"
 #include "Scene/ElementItems.h"
 #include "Scene/SceneChildren.h"
@@ -201,6 +205,42 @@ TEST_F(SceneBridgeTest, ChildFindsADescendantByName) {
     EXPECT_EQ(found, bridge.ExistingItem(&create));
     EXPECT_NE(found, nullptr);
     EXPECT_EQ(item->child(QStringLiteral("Other")), nullptr);
+}
+
+TEST_F(SceneBridgeTest, PointerGesturesGoToTheCoresAffordances) {
+    SceneObject hand("Hand0");
+    SceneObject board("Board");
+    Card card("2-12");
+    card.SetParent(&hand);
+    int clicks = 0;
+    card.AddBehaviour<Clickable>().OnClickCb = [&] { ++clicks; };
+    std::vector<std::string> dropped;
+    bool accept = false;
+    board.AddBehaviour<Droppable>().OnDropCb = [&](Card& c) {
+        dropped.push_back(c.Name());
+        return accept;
+    };
+    card.AddBehaviour<Draggable>();
+    auto* item = bridge.find(QStringLiteral("2-12"));
+    auto* boardItem = bridge.find(QStringLiteral("Board"));
+
+    item->pointerClick();
+    EXPECT_EQ(clicks, 1);
+
+    SceneItem* dragged = item->beginDrag();
+    ASSERT_EQ(dragged, item);
+    dragged->dragTo(QPointF(40, 50));
+    EXPECT_EQ(dragged->position(), QPointF(40, 50));  // the core put the card under the pointer
+    dragged->endDrag(boardItem);                      // refused: back in the hand
+    EXPECT_EQ(dropped, std::vector<std::string>{"2-12"});
+    EXPECT_EQ(card.Parent(), &hand);
+    EXPECT_EQ(item->parentItem(), bridge.find(QStringLiteral("Hand0")));
+
+    card.RemoveBehaviour<Clickable>();
+    item->pointerClick();  // without the affordance a click does nothing
+    EXPECT_EQ(clicks, 1);
+    SceneObject plain("Plain");
+    EXPECT_EQ(bridge.find(QStringLiteral("Plain"))->beginDrag(), nullptr);
 }
 
 }  // namespace

@@ -1,20 +1,23 @@
 #include "AppRuntime.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include "App/BackKeyFilter.h"
 #include "App/EngineSingleton.h"
 #include "Pictures/Pictures.h"
+#include "Platform/Application.h"
+#include "Platform/Audio.h"
 #include "Platform/Clock.h"
 #include "Platform/DeviceContext.h"
+#include "Platform/DeviceLanguage.h"
 #include "Platform/FrameDriver.h"
+#include "Platform/QtAudio.h"
+#include "Platform/QtDeviceLanguage.h"
 #include "Platform/QtPreferences.h"
+#include "Platform/QtWindowHost.h"
+#include "Platform/ScreenService.h"
 #include "Scene/SceneBridge.h"
 
 namespace cardroom {
@@ -39,6 +42,8 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     device.preferences = MakePreferences(_options);
     _device = std::make_unique<DeviceContext>(std::move(device));
     _scope = std::make_unique<DeviceScope>(*_device);
+    Audio::SetService(std::make_shared<QtAudioService>());
+    DeviceLanguage::SetSource(std::make_shared<QtDeviceLanguage>());
     _scene = std::make_unique<SceneBridge>(*_device);
     _pictures = std::make_unique<Pictures>();
     _engine = std::make_unique<QQmlApplicationEngine>();
@@ -47,6 +52,8 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
 }
 
 AppRuntime::~AppRuntime() {
+    Application::SetHost(nullptr);
+    Screen::SetHost(nullptr);
     _frames.reset();
     _engine.reset();
     _pictures.reset();
@@ -64,28 +71,30 @@ bool AppRuntime::Start() {
     if (!_window) return false;
     _frames = std::make_unique<FrameDriver>(*_device, *_window);
     connect(_frames.get(), &FrameDriver::frameDone, _scene.get(), &SceneBridge::Flush);
-    _backKey = std::make_unique<BackKeyFilter>(*_device);
-    _window->installEventFilter(_backKey.get());
+    InstallPlatform();
     if (!_options.screenshot.isEmpty())
         connect(_window, &QQuickWindow::frameSwapped, this, [this] {
-            if (++_framesShown == ScreenshotAfterFrames)
-                QTimer::singleShot(0, this, &AppRuntime::ScreenshotAndQuit);
+            if (++_framesShown == ScreenshotAfterFrames) ScreenshotAndQuit();
         });
     return true;
 }
 
+void AppRuntime::InstallPlatform() {
+    _backKey = std::make_unique<BackKeyFilter>(*_device);
+    _window->installEventFilter(_backKey.get());
+    _windowHost = std::make_shared<QtWindowHost>(*_device, *_window);
+    Application::SetHost(_windowHost);
+    Screen::SetHost(_windowHost);
+}
+
 bool AppRuntime::SaveScreenshot(const QString& path) {
-    if (!_window) return false;
-    const QImage image = _window->grabWindow();
-    if (image.isNull()) return false;
-    const QFileInfo file(path);
-    if (!QDir().mkpath(file.absolutePath())) return false;
-    return image.save(file.absoluteFilePath(), "PNG");
+    return _window && QtWindowHost::SaveScreenshot(*_window, path);
 }
 
 void AppRuntime::ScreenshotAndQuit() {
-    const bool saved = SaveScreenshot(_options.screenshot);
-    QCoreApplication::exit(saved ? 0 : 1);
+    connect(_windowHost.get(), &QtWindowHost::screenshotSaved, this,
+            [](const QString&, bool saved) { QCoreApplication::exit(saved ? 0 : 1); });
+    _windowHost->CaptureScreenshot(_options.screenshot.toStdString());
 }
 
 }  // namespace cardroom

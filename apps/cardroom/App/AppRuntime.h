@@ -17,6 +17,7 @@ class DeviceContext;
 class DeviceScope;
 class FrameDriver;
 class Pictures;
+class QtWindowHost;
 class SceneBridge;
 
 // The running app: the device (real clock, preferences in QSettings), its scene shown to QML, the QML
@@ -40,8 +41,10 @@ public:
 
     // Saves what the window shows as a PNG file, making its folders as needed.
     bool SaveScreenshot(const QString& path);
+    QtWindowHost* WindowHost() const { return _windowHost.get(); }
 
 private:
+    void InstallPlatform();
     void ScreenshotAndQuit();
 
     AppOptions _options;
@@ -53,6 +56,7 @@ private:
     QPointer<QQuickWindow> _window;
     std::unique_ptr<FrameDriver> _frames;
     std::unique_ptr<BackKeyFilter> _backKey;
+    std::shared_ptr<QtWindowHost> _windowHost;
     int _framesShown = 0;
 };
 

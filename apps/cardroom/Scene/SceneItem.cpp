@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "App/QtText.h"
+#include "Cards/Pointer.h"
 #include "SceneBridge.h"
 #include "SceneChildren.h"
 
@@ -39,6 +40,25 @@ QAbstractItemModel* SceneItem::childItems() {
 SceneItem* SceneItem::child(const QString& name) {
     if (!_object) return nullptr;
     return _bridge.ItemFor(FindDescendant(*_object, name.toStdString()));
+}
+
+void SceneItem::pointerClick() {
+    Intent([this] { Pointer::Click(*_object); });
+}
+
+SceneItem* SceneItem::beginDrag() {
+    SceneObject* dragged = nullptr;
+    Intent([&] { dragged = Pointer::BeginDrag(*_object); });
+    return _bridge.ItemFor(dragged);
+}
+
+void SceneItem::dragTo(QPointF point) {
+    Intent([&] { Pointer::Drag(*_object, {point.x(), point.y()}); });
+}
+
+void SceneItem::endDrag(SceneItem* target) {
+    SceneObject* over = target ? target->Object() : nullptr;
+    Intent([&] { Pointer::EndDrag(*_object, over); });
 }
 
 bool SceneItem::Refresh() {

@@ -59,6 +59,16 @@ public:
     // The first descendant with that name, depth first; null when there is none.
     Q_INVOKABLE cardroom::SceneItem* child(const QString& name);
 
+    // The pointer's gestures on this object, handed to the core: the nearest Clickable, Draggable or
+    // Droppable from the object up through its parents decides what they do.
+    Q_INVOKABLE void pointerClick();
+    // The item whose object took the drag, or null when nothing did; the view drags that one.
+    Q_INVOKABLE cardroom::SceneItem* beginDrag();
+    // The pointer's place in the canvas's space.
+    Q_INVOKABLE void dragTo(QPointF point);
+    // The drag ends over `target` (null: over nothing); the drop reaches the target before the drag ends.
+    Q_INVOKABLE void endDrag(cardroom::SceneItem* target);
+
     // Reads the object again and tells what changed. Returns whether its own active flag or its parent
     // changed, which may change `active` of every descendant.
     bool Refresh();
