@@ -24,6 +24,8 @@ constexpr double BotReaction = 0.2;
 constexpr double IdleSuitReaction = 1.0;
 // Of the monkey's turns, the share it lets run out.
 constexpr std::int32_t MonkeyIdlePercent = 20;
+// How rarely the bot and idle drivers name a suit at random instead of their most frequent one.
+constexpr std::int32_t SuitWhimOneIn = 4;
 
 // Plays this device's human in a shedding game. It acts only while the game offers the human a move (the
 // extra-action button is up) or asks him for a suit, as a person at the table would.
@@ -104,13 +106,15 @@ private:
                                                             : _random.NextDouble() * 3;
         if (TimeSinceStart() - _askedAt < reaction) return true;
         CardSuit suit = _suit;
-        if (_kind == DriverKind::Monkey) {
-            suit = AllSuits[_random.Next(4)];
-        } else if (_kind == DriverKind::Idle) {
+        if (_kind == DriverKind::Idle) {
             std::vector<CardId> hand;
             for (const Card* card : Hand()) hand.push_back(card->Id());
             suit = hand.empty() ? CardSuit::Club : Shedding::MostFrequentSuit(hand);
         }
+        // When every seat names its most frequent suit, the wild cards can circle for ever through a stock
+        // rebuilt from the board without shuffling, each player naming a suit the next one lacks; a person
+        // names another suit now and then, and so do the scripted players.
+        if (_kind == DriverKind::Monkey || _random.Next(SuitWhimOneIn) == 0) suit = AllSuits[_random.Next(4)];
         _askedAt = -1;
         picker->ButtonOf(suit).Click();
         return true;

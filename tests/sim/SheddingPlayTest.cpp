@@ -40,13 +40,13 @@ TEST(SheddingPlay, EveryDriverCompletesGamesWithAgreedStacksAndOnePointPerGame) 
         std::int64_t games;
         std::int32_t seed = 2;
     };
-    // Players who all choose like the computer can pass the eights (or jacks) round for ever once the stock
-    // holds nothing else and each names a suit the next one lacks; with seed 2 Crazy Eights gets there in
-    // the third game, so the bot driver plays other deals.
+    // Players who all name their most frequent suit can pass the eights (or jacks) round for ever once the
+    // stock holds nothing else and each names a suit the next one lacks; with seed 2 Crazy Eights gets there
+    // in the third game at four seats. The scripted players name another suit now and then, so it ends.
     const Case cases[] = {
         {4, 4, sim::DriverKind::Monkey, 3}, {2, 1, sim::DriverKind::Monkey, 4},
-        {4, 2, sim::DriverKind::Bot, 3, 3}, {2, 2, sim::DriverKind::Idle, 2},
-        {4, 1, sim::DriverKind::Idle, 2},
+        {4, 2, sim::DriverKind::Bot, 3},    {2, 1, sim::DriverKind::Bot, 4},
+        {2, 2, sim::DriverKind::Idle, 2},   {4, 1, sim::DriverKind::Idle, 2},
     };
     for (GameName game : {GameName::Mau, GameName::Cre})
         for (const Case& c : cases) {
