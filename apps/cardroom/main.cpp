@@ -2,9 +2,11 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 #include "App/AppOptions.h"
 #include "App/AppRuntime.h"
+#include "App/Automation.h"
 
 Q_IMPORT_QML_PLUGIN(CardroomPlugin)
 
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     if (!runtime.Start()) {
         std::fprintf(stderr, "cardroom: the main window could not be loaded\n");
         return 1;
+    }
+    std::unique_ptr<cardroom::Automation> automation;
+    if (options->automation) {
+        automation = std::make_unique<cardroom::Automation>(runtime);
+        automation->ReadStandardInput();
     }
     return QGuiApplication::exec();
 }

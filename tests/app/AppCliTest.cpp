@@ -48,6 +48,7 @@ TEST(AppCli, RefusesUnusableArgumentsWithOneLine) {
     } cases[] = {
         {{QStringLiteral("--server"), QStringLiteral("http://example")}, "ws://"},
         {{QStringLiteral("--size"), QStringLiteral("big")}, "WIDTHxHEIGHT"},
+        {{QStringLiteral("--port"), QStringLiteral("65536")}, "0 to 65535"},
         {{QStringLiteral("--frobnicate")}, "frobnicate"},
         {{QStringLiteral("extra")}, "extra"},
     };

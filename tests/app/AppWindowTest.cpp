@@ -36,6 +36,7 @@ protected:
     AppOptions Options() {
         AppOptions options;
         options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        options.roomPort = 0;  // tests running side by side each serve their own rooms
         return options;
     }
     // Lets the window render until `frames` more frames of the core ran.

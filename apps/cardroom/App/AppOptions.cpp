@@ -21,7 +21,17 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
                                         QStringLiteral("file"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The window's size."),
                                   QStringLiteral("WIDTHxHEIGHT"));
-    parser.addOptions({server, settings, screenshot, size});
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral(
+            "The loopback port the app serves rooms on when no server is given (0: any free one)."),
+        QStringLiteral("port"), QString::number(server::DefaultPort));
+    const QCommandLineOption automation(
+        QStringLiteral("automation"),
+        QStringLiteral(
+            "Take commands on standard input that click, type and read what the window shows, each "
+            "answered on standard output (for tests and scripts)."));
+    parser.addOptions({server, port, settings, screenshot, size, automation});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -41,7 +51,15 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
         error = QStringLiteral("--server wants a ws:// or wss:// address, not ") + options.server;
         return std::nullopt;
     }
+    bool portIsNumber = false;
+    const uint portValue = parser.value(port).toUInt(&portIsNumber);
+    if (!portIsNumber || portValue > 65535) {
+        error = QStringLiteral("--port wants a number from 0 to 65535, not ") + parser.value(port);
+        return std::nullopt;
+    }
+    options.roomPort = static_cast<std::uint16_t>(portValue);
     options.settingsFile = parser.value(settings);
+    options.automation = parser.isSet(automation);
     options.screenshot = parser.value(screenshot);
     if (parser.isSet(size)) {
         static const QRegularExpression pattern(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));

@@ -6,6 +6,7 @@
 
 #include "App/BackKeyFilter.h"
 #include "App/EngineSingleton.h"
+#include "App/RoomServerChoice.h"
 #include "Pictures/Pictures.h"
 #include "Platform/Application.h"
 #include "Platform/Audio.h"
@@ -18,6 +19,7 @@
 #include "Platform/QtPreferences.h"
 #include "Platform/QtWindowHost.h"
 #include "Platform/ScreenService.h"
+#include "RoomService/RoomService.h"
 #include "Scene/SceneBridge.h"
 
 namespace cardroom {
@@ -44,6 +46,9 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     _scope = std::make_unique<DeviceScope>(*_device);
     Audio::SetService(std::make_shared<QtAudioService>());
     DeviceLanguage::SetSource(std::make_shared<QtDeviceLanguage>());
+    _rooms = std::make_shared<RoomServerChoice>(RoomServerChoice::Configured(_options.server.toStdString()),
+                                                _options.roomPort);
+    RoomService::Of(*_device).SetConnector(_rooms);
     _scene = std::make_unique<SceneBridge>(*_device);
     _pictures = std::make_unique<Pictures>();
     _engine = std::make_unique<QQmlApplicationEngine>();

@@ -18,6 +18,7 @@ class DeviceScope;
 class FrameDriver;
 class Pictures;
 class QtWindowHost;
+class RoomServerChoice;
 class SceneBridge;
 
 // The running app: the device (real clock, preferences in QSettings), its scene shown to QML, the QML
@@ -42,12 +43,15 @@ public:
     // Saves what the window shows as a PNG file, making its folders as needed.
     bool SaveScreenshot(const QString& path);
     QtWindowHost* WindowHost() const { return _windowHost.get(); }
+    // Where the rooms are served: the configured server, or this app or another on the loopback port.
+    const RoomServerChoice& Rooms() const { return *_rooms; }
 
 private:
     void InstallPlatform();
     void ScreenshotAndQuit();
 
     AppOptions _options;
+    std::shared_ptr<RoomServerChoice> _rooms;  // before the device, whose room service connects through it
     std::unique_ptr<DeviceContext> _device;
     std::unique_ptr<DeviceScope> _scope;
     std::unique_ptr<SceneBridge> _scene;
