@@ -104,7 +104,7 @@ void Automation::OnFrame() {
     while (!_queue.empty()) {
         Command& command = _queue.front();
         if (!Try(command)) {
-            if (command.since.elapsed() <= TimeoutMs) return;
+            if (command.since.elapsed() <= _timeoutMs) return;
             Answer(QStringLiteral("error timeout: ") + command.words.join(QLatin1Char(' ')));
         }
         _queue.pop_front();

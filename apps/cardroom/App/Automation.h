@@ -19,8 +19,8 @@ class SceneItem;
 
 // Drives the app through what it shows, for tests and scripts (`--automation`): commands come one per line
 // and each is answered with one line once it is done, "ok" (with a value for `text`) or "error WHY". A
-// command waits, frame by frame, until what it names is shown; it fails after `TimeoutMs`. Objects are
-// named by paths of scene names, "Lobby/CreateRoomButton" (the first object of the first name, then the
+// command waits, frame by frame, until what it names is shown; it fails after a timeout (a minute). Objects
+// are named by paths of scene names, "Lobby/CreateRoomButton" (the first object of the first name, then the
 // first descendant of each further name).
 //
 //   click PATH        a mouse click in the middle of the object as drawn (a button waits to be enabled)
@@ -36,7 +36,7 @@ class SceneItem;
 class Automation : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 TimeoutMs = 60000;
+    static constexpr qint64 DefaultTimeoutMs = 60000;
 
     explicit Automation(AppRuntime& app, QObject* parent = nullptr);
     ~Automation() override;
@@ -45,6 +45,8 @@ public:
     void ReadStandardInput();
     // Queues one command line; its answer comes as `answered`.
     void Submit(const QString& line);
+    // How long a command may wait for what it names.
+    void SetTimeout(qint64 ms) { _timeoutMs = ms; }
 
 signals:
     void answered(const QString& line);
@@ -79,6 +81,7 @@ private:
     std::deque<Command> _queue;
     std::unique_ptr<QSocketNotifier> _input;
     QByteArray _pendingInput;
+    qint64 _timeoutMs = DefaultTimeoutMs;
     bool _autoplay = false;
     // Frames to let pass after a tap before the next, so a tap the game does not take is not repeated in
     // every frame.

@@ -1,0 +1,158 @@
+// The automation channel clicks, types and reads what the window draws of the core's scene, through the
+// window's mouse and keys; a test panel of scene elements stands in for a screen.
+#include "App/Automation.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "App/AppRuntime.h"
+#include "Platform/Elements.h"
+#include "Platform/FrameDriver.h"
+
+namespace cardroom {
+namespace {
+
+// A button, a field and a text of the scene, drawn as the scene's components draw them: each view names
+// its object in `item`.
+constexpr const char* PanelQml = R"(
+import QtQuick
+import Cardroom
+Item {
+    anchors.fill: parent
+    z: 1000
+    Rectangle {
+        property ButtonItem item: (Scene.revision, Scene.find("ProbeButton"))
+        visible: item !== null && item.active
+        x: 10; y: 10; width: 120; height: 40
+        MouseArea {
+            anchors.fill: parent
+            enabled: parent.item !== null && parent.item.interactable
+            onClicked: parent.item.click()
+        }
+    }
+    Rectangle {
+        id: field
+        property InputFieldItem item: (Scene.revision, Scene.find("ProbeField"))
+        x: 10; y: 60; width: 200; height: 40
+        TextInput {
+            anchors.fill: parent
+            text: field.item ? field.item.text : ""
+            onTextEdited: field.item.setText(text)
+            onEditingFinished: field.item.endEdit()
+        }
+    }
+    Text {
+        property TextItem item: (Scene.revision, Scene.find("ProbeText"))
+        visible: item !== null && item.active
+        x: 10; y: 110; width: 200; height: 30
+        text: item ? item.text : ""
+    }
+}
+)";
+
+class AutomationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions options;
+        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        options.roomPort = 0;
+        _app = std::make_unique<AppRuntime>(options);
+        ASSERT_TRUE(_app->Start());
+        _button = std::make_unique<Button>("ProbeButton");
+        _field = std::make_unique<InputField>("ProbeField");
+        _text = std::make_unique<Text>("ProbeText");
+        _button->OnClick.Connect([this] { ++_clicks; });
+        _field->OnEndEdit.Connect([this](const std::string& text) { _ended = text; });
+        QQmlComponent component(&_app->Engine());
+        component.setData(PanelQml, QUrl(QStringLiteral("qrc:/test/Panel.qml")));
+        _panel.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_NE(_panel, nullptr) << component.errorString().toStdString();
+        _panel->setParentItem(_app->Window()->contentItem());
+        _automation = std::make_unique<Automation>(*_app);
+        QObject::connect(_automation.get(), &Automation::answered,
+                         [this](const QString& line) { _answers.push_back(line.toStdString()); });
+    }
+    void TearDown() override {
+        _automation.reset();
+        _panel.reset();
+    }
+
+    void RunFrames(int count) {
+        QSignalSpy frames(_app->Frames(), &FrameDriver::frameDone);
+        while (frames.count() < count)
+            if (!frames.wait(5000)) return;
+    }
+    // Runs frames until the command is answered.
+    std::string Do(const QString& command) {
+        const std::size_t before = _answers.size();
+        _automation->Submit(command);
+        QSignalSpy frames(_app->Frames(), &FrameDriver::frameDone);
+        while (_answers.size() == before)
+            if (!frames.wait(5000)) return "no frame";
+        return _answers.back();
+    }
+
+    QTemporaryDir _dir;
+    std::unique_ptr<AppRuntime> _app;
+    std::unique_ptr<Button> _button;
+    std::unique_ptr<InputField> _field;
+    std::unique_ptr<Text> _text;
+    std::unique_ptr<QQuickItem> _panel;
+    std::unique_ptr<Automation> _automation;
+    std::vector<std::string> _answers;
+    int _clicks = 0;
+    std::string _ended;
+};
+
+TEST_F(AutomationTest, ClicksTypesAndReadsWhatTheWindowDraws) {
+    EXPECT_EQ(Do(QStringLiteral("click ProbeButton")), "ok");
+    EXPECT_EQ(_clicks, 1);
+
+    _field->SetText("old");
+    EXPECT_EQ(Do(QStringLiteral("type ProbeField  two words")), "ok");
+    EXPECT_EQ(_field->Value(), " two words") << "the typed text replaces the old, spaces kept";
+    EXPECT_EQ(_ended, " two words") << "Return ends the edit";
+
+    _text->SetText("12 points");
+    EXPECT_EQ(Do(QStringLiteral("wait ProbeText 12 points")), "ok");
+    EXPECT_EQ(Do(QStringLiteral("text ProbeText")), "ok 12 points");
+}
+
+TEST_F(AutomationTest, ACommandWaitsUntilItsObjectCanBeUsedAndTheNextWaitsForIt) {
+    _button->SetActive(false);
+    _automation->Submit(QStringLiteral("click ProbeButton"));
+    _automation->Submit(QStringLiteral("text ProbeText"));
+    RunFrames(5);
+    EXPECT_TRUE(_answers.empty());
+    _button->SetActive(true);
+    _button->SetInteractable(false);
+    RunFrames(5);
+    EXPECT_TRUE(_answers.empty()) << "a button the core does not let be pressed is not clicked";
+    _button->SetInteractable(true);
+    _text->SetText("next");
+    RunFrames(3);
+    EXPECT_EQ(_clicks, 1);
+    EXPECT_EQ(_answers, (std::vector<std::string>{"ok", "ok next"}));
+}
+
+TEST_F(AutomationTest, GivesUpOnWhatNeverShows) {
+    _automation->SetTimeout(0);
+    EXPECT_EQ(Do(QStringLiteral("click NoSuchButton")), "error timeout: click NoSuchButton");
+    EXPECT_EQ(Do(QStringLiteral("text ProbeButton/NoSuchChild")),
+              "error timeout: text ProbeButton/NoSuchChild");
+}
+
+TEST_F(AutomationTest, RefusesWhatItDoesNotKnow) {
+    EXPECT_EQ(Do(QStringLiteral("jump ProbeButton")), "error unknown command: jump ProbeButton");
+    EXPECT_EQ(Do(QStringLiteral("click")), "error unknown command: click");
+}
+
+}  // namespace
+}  // namespace cardroom
