@@ -123,6 +123,10 @@ TEST_F(AutomationTest, ClicksTypesAndReadsWhatTheWindowDraws) {
     _text->SetText("12 points");
     EXPECT_EQ(Do(QStringLiteral("wait ProbeText 12 points")), "ok");
     EXPECT_EQ(Do(QStringLiteral("text ProbeText")), "ok 12 points");
+    EXPECT_EQ(Do(QStringLiteral("shown ProbeText")), "ok true");
+    _text->SetActive(false);
+    EXPECT_EQ(Do(QStringLiteral("frames 1")), "ok");
+    EXPECT_EQ(Do(QStringLiteral("shown ProbeText")), "ok false");
 }
 
 TEST_F(AutomationTest, ACommandWaitsUntilItsObjectCanBeUsedAndTheNextWaitsForIt) {

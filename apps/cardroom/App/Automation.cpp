@@ -117,6 +117,12 @@ bool Automation::Try(Command& command) {
     if (verb == QStringLiteral("type") && command.words.size() >= 2) return TryType(command);
     if (verb == QStringLiteral("text") && command.words.size() == 2) return TryText(command);
     if (verb == QStringLiteral("wait") && command.words.size() >= 2) return TryWait(command);
+    if (verb == QStringLiteral("shown") && command.words.size() == 2) {
+        const SceneItem* item = Resolve(command.words[1]);
+        Answer(item && item->active() && Drawn(item) ? QStringLiteral("ok true")
+                                                     : QStringLiteral("ok false"));
+        return true;
+    }
     if (verb == QStringLiteral("frames")) {
         if (--command.framesLeft > 0) return false;
         Answer(QStringLiteral("ok"));

@@ -27,6 +27,7 @@ class SceneItem;
 //   type PATH TEXT    a click into the field, its text selected, TEXT typed and Return pressed
 //   text PATH         answers "ok TEXT" with the text the object shows
 //   wait PATH [TEXT]  until the object is shown (and shows TEXT)
+//   shown PATH        answers at once, "ok true" or "ok false"
 //   frames N          after N more frames
 //   autoplay on|off   on this device's turns, click the topmost clickable card of its own hand
 //   shot FILE         a PNG of the window
