@@ -1,5 +1,7 @@
 #include "CoreLoop.h"
 
+#include <iterator>
+
 #include "Network/RoomProtocol.h"
 #include "Network/TransportErrorCode.h"
 #include "ServerLog.h"
@@ -35,6 +37,7 @@ CoreLoop::CoreLoop(RoomServiceCoreOptions options, WebSocketServer& server, Serv
       _log(log),
       _roomListInterval(roomListInterval),
       _maxErrors(_core.Limits().maxErrorsPerConnection),
+      _arriving(server.Loops()),
       _outgoing(server.Loops()) {}
 
 CoreLoop::~CoreLoop() {
@@ -57,11 +60,26 @@ void CoreLoop::Close(std::shared_ptr<CoreLink> link, std::string reason) {
     Push(std::move(link), Ended{std::move(reason)});
 }
 
+// What a loop reads while it works through its ready connections reaches the room thread in one batch,
+// once the loop has done them all.
 void CoreLoop::Push(std::shared_ptr<CoreLink> link, Event event) {
+    const std::size_t loop = link->loop;
+    std::vector<Item>& arriving = _arriving[loop];
+    arriving.push_back({std::move(link), std::move(event)});
+    if (arriving.size() == 1) _server.Post(loop, [this, loop] { Hand(loop); });
+}
+
+void CoreLoop::Hand(std::size_t loop) {
+    std::vector<Item>& arriving = _arriving[loop];
     bool wake = false;
     {
         std::lock_guard guard(_lock);
-        _queue.push_back({std::move(link), std::move(event)});
+        if (_queue.empty()) {
+            _queue.swap(arriving);
+        } else {
+            std::move(arriving.begin(), arriving.end(), std::back_inserter(_queue));
+            arriving.clear();
+        }
         wake = _waiting;
         _waiting = false;
     }

@@ -40,7 +40,8 @@ public:
     CoreLoop(const CoreLoop&) = delete;
     CoreLoop& operator=(const CoreLoop&) = delete;
 
-    // From the I/O threads; the calls of one connection keep their order.
+    // From the I/O threads, each on its connection's own loop; the calls of one connection keep their
+    // order.
     void Open(std::shared_ptr<CoreLink> link);
     void Receive(std::shared_ptr<CoreLink> link, ClientMessage message);
     // A refusal by the transport (unreadable frame, rate): answered in order with the core's own answers and
@@ -74,6 +75,7 @@ private:
     };
 
     void Push(std::shared_ptr<CoreLink> link, Event event);
+    void Hand(std::size_t loop);
     void Run();
     void Handle(Item& item);
     void OpenInCore(const std::shared_ptr<CoreLink>& link);
@@ -97,6 +99,8 @@ private:
     bool _waiting = false;
     bool _stopping = false;
     std::thread _thread;
+
+    std::vector<std::vector<Item>> _arriving;  // per I/O loop, touched by that loop's thread only
 
     // Room thread only.
     std::vector<std::vector<Outgoing>> _outgoing;  // per I/O loop

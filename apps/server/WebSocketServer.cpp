@@ -1,8 +1,10 @@
-// The only server file that includes Beast: the rest of the server sees WebSocketServer.h.
+// The only server file that includes Beast (its HTTP parser, for the opening handshake) and Asio: the rest
+// of the server sees WebSocketServer.h.
 #include "WebSocketServer.h"
 
 #include <utility>  // Asio 1.74 uses std::exchange without including it
 
+#include <openssl/evp.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -10,8 +12,11 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -29,6 +34,7 @@ namespace cardroom::server {
 namespace asio = boost::asio;
 namespace ssl = asio::ssl;
 namespace beast = boost::beast;
+namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using beast::error_code;
@@ -49,7 +55,10 @@ public:
 
 // One event loop with its thread and the sessions living on it (touched only on that thread).
 struct IoLoop {
+    static constexpr std::size_t ScratchSize = 64 * 1024;
     std::size_t index = 0;
+    // Where plain connections read into; only a partial message is copied out of it.
+    std::unique_ptr<char[]> scratch = std::make_unique<char[]>(ScratchSize);
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
     SessionLink* sessions = nullptr;
@@ -111,29 +120,87 @@ struct WebSocketServer::Impl {
 namespace {
 
 template <bool Secure>
-using WsStream = websocket::stream<std::conditional_t<Secure, ssl::stream<tcp::socket>, tcp::socket>, false>;
+using Stream = std::conditional_t<Secure, ssl::stream<tcp::socket>, tcp::socket>;
 
-// One connection from its TCP accept to its end. Reading: an idle connection waits with nothing but a
-// small inline buffer; a message is allocated once its first bytes are here. Writing: frames queue up to
-// a bound, beyond which the reader is too slow and the connection is dropped.
+// Sec-WebSocket-Accept for a client's Sec-WebSocket-Key (RFC 6455 4.2.2).
+std::string AcceptKey(std::string_view key) {
+    const std::string text = std::string(key) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha1(), nullptr);
+    unsigned char encoded[64];
+    const int length = EVP_EncodeBlock(encoded, digest, static_cast<int>(size));
+    return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
+}
+
+// What the opening handshake needs, given back once the connection is open.
+struct Handshake {
+    explicit Handshake(asio::io_context& io) : timer(io) {}
+    beast::flat_buffer buffer;
+    http::request_parser<http::empty_body> parser;
+    http::response<http::empty_body> response;
+    asio::steady_timer timer;
+};
+
+// A part of a vector of buffers, as a buffer sequence.
+struct BufferRange {
+    using const_iterator = std::vector<asio::const_buffer>::const_iterator;
+    using value_type = asio::const_buffer;
+    const_iterator first, last;
+    const_iterator begin() const { return first; }
+    const_iterator end() const { return last; }
+};
+
+// One frame on its way out: a shared text message or a control frame of its own.
+struct OutFrame {
+    std::shared_ptr<const std::string> text;
+    std::string control;
+    std::uint8_t opcode = FrameReader::TextFrame;
+    std::uint8_t headerSize = 0;
+    std::array<std::uint8_t, 10> header{};
+
+    std::size_t Size() const { return text ? text->size() : control.size(); }
+};
+
+// One connection from its TCP accept to its end: the opening handshake with Beast's HTTP parser, then the
+// frames read and written here. A connection that waits for its client holds no buffer and no timer: on
+// plain sockets it waits for readability and reads into its I/O loop's scratch buffer, keeping only what
+// belongs to a partial message. Frames queue up to a bound, beyond which the reader is too slow and the
+// connection is dropped; queued frames go out together in one gathering write.
 template <bool Secure>
-class Session final : public SessionLink, public Peer, public std::enable_shared_from_this<Session<Secure>> {
+class Session final : public SessionLink,
+                      public Peer,
+                      public FrameEvents,
+                      public std::enable_shared_from_this<Session<Secure>> {
 public:
     Session(WebSocketServer::Impl& server, IoLoop& loop, tcp::socket socket)
         : _server(server),
           _loop(loop),
           _remote(RemoteOf(socket)),
-          _ws(MakeStream(server, std::move(socket))) {}
+          _stream(MakeStream(server, std::move(socket))),
+          _reader(server.options.maxFrame,
+                  server.options.maxFrame * std::max<std::size_t>(server.options.hardFrameFactor, 1)) {}
 
     void Start() {
         _loop.Link(this);
         error_code ignored;
         Socket().set_option(tcp::no_delay(true), ignored);
+        Socket().non_blocking(true, ignored);
         KeepAlive(Socket().native_handle(), _server.options.idleSeconds);
-        if constexpr (Secure)
-            StartTls();
-        else
-            StartWebSocket();
+        _handshake = std::make_unique<Handshake>(_loop.context);
+        _handshake->timer.expires_after(std::chrono::seconds(10));
+        _handshake->timer.async_wait([self = this->shared_from_this()](error_code ec) {
+            if (!ec && !self->_finished) self->Drop("handshake timed out");
+        });
+        if constexpr (Secure) {
+            _stream.async_handshake(ssl::stream_base::server,
+                                    [self = this->shared_from_this()](error_code ec) {
+                                        if (ec) return self->Refuse("TLS handshake failed", ec);
+                                        self->ReadRequest();
+                                    });
+        } else {
+            ReadRequest();
+        }
     }
 
     void Send(std::shared_ptr<const std::string> text) override {
@@ -141,27 +208,33 @@ public:
     }
 
     void Close(const std::string& reason) override {
-        OnLoop([this, reason] { CloseWith(websocket::close_code::policy_error, reason); });
+        OnLoop([this, reason] { CloseWith(CloseCode::PolicyViolation, reason); });
     }
 
     std::size_t Loop() const override { return _loop.index; }
     const std::string& Remote() const override { return _remote; }
 
     void ShutDown() override {
-        if (_handler && !_server.options.farewell.empty())
+        if (!_handler) return Drop("server shutting down");
+        if (!_server.options.farewell.empty())
             Enqueue(std::make_shared<const std::string>(_server.options.farewell));
-        CloseWith(websocket::close_code::going_away, "server shutting down");
+        CloseWith(CloseCode::GoingAway, "server shutting down");
     }
 
 private:
-    static WsStream<Secure> MakeStream(WebSocketServer::Impl& server, tcp::socket socket) {
+    static Stream<Secure> MakeStream(WebSocketServer::Impl& server, tcp::socket socket) {
         if constexpr (Secure)
-            return WsStream<Secure>(std::move(socket), *server.tls);
+            return Stream<Secure>(std::move(socket), *server.tls);
         else
-            return WsStream<Secure>(std::move(socket));
+            return socket;
     }
 
-    tcp::socket& Socket() { return beast::get_lowest_layer(_ws); }
+    tcp::socket& Socket() {
+        if constexpr (Secure)
+            return _stream.next_layer();
+        else
+            return _stream;
+    }
 
     template <class F>
     void OnLoop(F&& work) {
@@ -170,36 +243,54 @@ private:
                    [self = this->shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
     }
 
-    // The TLS handshake has a timer of its own, released once it is done; the WebSocket stream times the
-    // rest.
-    void StartTls() {
-        _tlsTimer = std::make_unique<asio::steady_timer>(_loop.context, std::chrono::seconds(10));
-        _tlsTimer->async_wait([self = this->shared_from_this()](error_code ec) {
-            if (!ec && !self->_finished) self->Drop("TLS handshake timed out");
-        });
-        if constexpr (Secure) {
-            _ws.next_layer().async_handshake(ssl::stream_base::server,
-                                             [self = this->shared_from_this()](error_code ec) {
-                                                 self->_tlsTimer.reset();
-                                                 if (ec) return self->Refuse("TLS handshake failed", ec);
-                                                 self->StartWebSocket();
-                                             });
-        }
+    // ---- The opening handshake ----
+
+    void ReadRequest() {
+        _handshake->parser.header_limit(8 * 1024);
+        http::async_read(
+            _stream, _handshake->buffer, _handshake->parser,
+            [self = this->shared_from_this()](error_code ec, std::size_t) { self->Requested(ec); });
     }
 
-    void StartWebSocket() {
+    void Requested(const error_code& ec) {
         if (_finished) return;
-        // The opening and closing handshakes are timed here; a quiet connection is watched by the kernel's
-        // keep-alive (KeepAlive), which holds no timer and no ping per connection in this process.
-        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-        timeouts.handshake_timeout = std::chrono::seconds(10);
-        timeouts.idle_timeout = websocket::stream_base::none();
-        timeouts.keep_alive_pings = false;
-        _ws.set_option(timeouts);
-        _ws.read_message_max(_server.options.maxFrame *
-                             std::max<std::size_t>(_server.options.hardFrameFactor, 1));
-        _ws.auto_fragment(false);
-        _ws.async_accept([self = this->shared_from_this()](error_code ec) { self->Accepted(ec); });
+        if (ec) return Refuse("handshake failed", ec);
+        const auto& request = _handshake->parser.get();
+        const auto key = request[http::field::sec_websocket_key];
+        auto& response = _handshake->response;
+        response.version(request.version());
+        if (!websocket::is_upgrade(request) || request[http::field::sec_websocket_version] != "13" ||
+            key.size() != 24) {
+            response.result(http::status::bad_request);
+            response.set(http::field::sec_websocket_version, "13");
+            response.prepare_payload();
+            return http::async_write(_stream, response,
+                                     [self = this->shared_from_this()](error_code, std::size_t) {
+                                         self->_server.Log("connection from " + self->_remote +
+                                                           " refused: not a WebSocket handshake");
+                                         self->Drop("not a WebSocket handshake");
+                                     });
+        }
+        response.result(http::status::switching_protocols);
+        response.set(http::field::upgrade, "websocket");
+        response.set(http::field::connection, "Upgrade");
+        response.set(http::field::sec_websocket_accept, AcceptKey(std::string_view(key.data(), key.size())));
+        http::async_write(_stream, response, [self = this->shared_from_this()](error_code wec, std::size_t) {
+            self->Upgraded(wec);
+        });
+    }
+
+    void Upgraded(const error_code& ec) {
+        if (_finished) return;
+        if (ec) return Refuse("handshake failed", ec);
+        // Frames the client sent right behind its request are already in the handshake's buffer.
+        const std::string early = beast::buffers_to_string(_handshake->buffer.data());
+        _handshake.reset();
+        if (_loop.shuttingDown) return Drop("server shutting down");
+        _handler = _server.acceptor(this->shared_from_this());
+        if (!_handler) return CloseWith(CloseCode::GoingAway, "server full");
+        if (!early.empty()) Feed(early.data(), early.size());
+        ReadMore();
     }
 
     void Refuse(const char* what, const error_code& ec) {
@@ -207,114 +298,224 @@ private:
         Drop(what);
     }
 
-    void Accepted(const error_code& ec) {
-        if (ec) return Refuse("handshake failed", ec);
-        if (_loop.shuttingDown) return ShutDown();
-        _handler = _server.acceptor(this->shared_from_this());
-        if (!_handler) return CloseWith(websocket::close_code::try_again_later, "server full");
-        ReadHead();
+    // ---- Reading ----
+
+    void ReadMore() {
+        if (_finished || _inputDone) return;
+        if constexpr (Secure) {
+            if (!_tlsIn) _tlsIn = std::make_unique<std::array<char, 16 * 1024>>();
+            _stream.async_read_some(asio::buffer(*_tlsIn),
+                                    [self = this->shared_from_this()](error_code ec, std::size_t n) {
+                                        if (self->_finished) return;
+                                        if (ec) return self->Lost(ec);
+                                        self->Feed(self->_tlsIn->data(), n);
+                                        self->ReadMore();
+                                    });
+        } else {
+            _stream.async_wait(tcp::socket::wait_read, [self = this->shared_from_this()](error_code ec) {
+                if (self->_finished) return;
+                if (ec) return self->Lost(ec);
+                self->ReadReady();
+            });
+        }
     }
 
-    void ReadHead() {
-        _ws.async_read_some(asio::buffer(_head),
-                            [self = this->shared_from_this()](error_code ec, std::size_t n) {
-                                if (ec) return self->Finish(self->Reason(ec));
-                                self->_message.assign(self->_head.data(), n);
-                                self->_received = n;
-                                self->Continue();
-                            });
+    void ReadReady() {
+        error_code ec;
+        const std::size_t n = Socket().read_some(asio::buffer(_loop.scratch.get(), IoLoop::ScratchSize), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) return ReadMore();
+        if (ec) return Lost(ec);
+        Feed(_loop.scratch.get(), n);
+        ReadMore();
     }
 
-    void Continue() {
-        if (_ws.is_message_done()) return Deliver();
-        const std::size_t limit = _server.options.maxFrame;
-        if (_received > limit) return Skip();
-        const std::size_t have = _message.size();
-        const std::size_t chunk = std::clamp<std::size_t>(_ws.read_size_hint(4096), 1, limit + 1 - have);
-        _message.resize(have + chunk);
-        _ws.async_read_some(asio::buffer(_message.data() + have, chunk),
-                            [self = this->shared_from_this(), have](error_code ec, std::size_t n) {
-                                if (ec) return self->Finish(self->Reason(ec));
-                                self->_message.resize(have + n);
-                                self->_received += n;
-                                self->Continue();
-                            });
+    void Feed(const char* data, std::size_t size) {
+        if (!_reader.Feed(data, size, *this)) _inputDone = true;
     }
 
-    // Reads the rest of an oversized frame into a scratch buffer and forgets it.
-    void Skip() {
-        _message.resize(16 * 1024);
-        _ws.async_read_some(asio::buffer(_message),
-                            [self = this->shared_from_this()](error_code ec, std::size_t n) {
-                                if (ec) return self->Finish(self->Reason(ec));
-                                self->_received += n;
-                                self->Continue();
-                            });
+    void Text(std::string&& message) override {
+        if (!_closing) _handler->Received(std::move(message));
+    }
+    void Refused(FrameFault fault, std::size_t bytes) override {
+        if (!_closing) _handler->Refused(fault, bytes);
+    }
+    void Ping(std::string_view payload) override {
+        if (!_closing) Queue(FrameReader::PongFrame, std::string(payload));
+    }
+    void Close(std::uint16_t code, std::string_view) override {
+        _inputDone = true;
+        // The answer to our own close frame (or a close crossing it): the handshake is complete.
+        _answeringClose = true;
+        if (_closing) return _closeWritten ? Closed(_closeReason) : void();
+        // The client closes: answer with its code, then end the connection.
+        _closing = true;
+        _closeReason = "closed by the client";
+        Queue(FrameReader::CloseFrame, code == CloseCode::NoCode ? std::string() : CloseCodeBytes(code));
+    }
+    void Failed(std::uint16_t code, const std::string& why) override {
+        _inputDone = true;
+        _answeringClose = true;  // no answer is awaited from a client that broke the protocol
+        CloseWith(code, "protocol error: " + why);
     }
 
-    void Deliver() {
-        if (_closing || !_handler) return;
-        if (_received > _server.options.maxFrame)
-            _handler->Refused(FrameFault::TooLarge, _received);
-        else if (!_ws.got_text())
-            _handler->Refused(FrameFault::Binary, _received);
-        else
-            _handler->Received(std::move(_message));
-        _message = std::string();
-        if (!_closing) ReadHead();
+    void Lost(const error_code& ec) {
+        if (_closeWritten && ec == asio::error::eof) return Closed(_closeReason);
+        Drop(Reason(ec));
     }
+
+    // ---- Writing ----
+    // What is queued while the loop works through a batch (the room thread hands over its messages in one
+    // batch per loop) goes out together once the batch is done: one gathering write for all of a
+    // connection's frames. Plain sockets are written at once, without an asynchronous operation, unless the
+    // kernel's buffer is full.
 
     void Enqueue(std::shared_ptr<const std::string> text) {
         if (_closing || _finished) return;
-        _queuedBytes += text->size();
-        // The end of the connection is logged with this reason.
-        if (_queuedBytes > _server.options.maxQueuedBytes) return Drop("dropped: it reads too slowly");
-        _queue.push_back(std::move(text));
-        if (!_writing) WriteNext();
+        OutFrame frame;
+        frame.headerSize = static_cast<std::uint8_t>(
+            FrameReader::Header(FrameReader::TextFrame, text->size(), frame.header));
+        frame.text = std::move(text);
+        Push(std::move(frame));
     }
 
-    // Frames queued while one is being written go out one after the other; the queue's storage is given
-    // back once it runs dry, so a quiet connection holds none.
+    void Queue(std::uint8_t opcode, std::string payload) {
+        if (_finished) return;
+        OutFrame frame;
+        frame.opcode = opcode;
+        frame.headerSize =
+            static_cast<std::uint8_t>(FrameReader::Header(opcode, payload.size(), frame.header));
+        frame.control = std::move(payload);
+        Push(std::move(frame));
+    }
+
+    // The bound is on what waits while the kernel takes nothing more, so a burst that a reading client
+    // takes at once is no fault. Control frames count too: a client that sends pings and never reads is as
+    // slow a reader as any.
+    void Push(OutFrame frame) {
+        _queuedBytes += frame.Size();
+        _queue.push_back(std::move(frame));
+        if (_writing) return CheckBacklog();
+        if (_writeScheduled) return;
+        _writeScheduled = true;
+        asio::post(_loop.context, [self = this->shared_from_this()] {
+            self->_writeScheduled = false;
+            if (!self->_finished && !self->_writing) self->WriteNext();
+        });
+    }
+
+    void CheckBacklog() {
+        // The end of the connection is logged with this reason.
+        if (_queuedBytes > _server.options.maxQueuedBytes) Drop("dropped: it reads too slowly");
+    }
+
     void WriteNext() {
-        if (_sendIndex == _sending.size()) {
-            _sending.clear();
-            _sendIndex = 0;
-            if (_queue.empty()) {
-                _sending.shrink_to_fit();
-                _queue.shrink_to_fit();
-                if (_closing) StartClose();
-                return;
-            }
-            _sending.swap(_queue);
+        _sending.swap(_queue);
+        _buffers.clear();
+        for (const OutFrame& f : _sending) {
+            _buffers.emplace_back(f.header.data(), f.headerSize);
+            _buffers.emplace_back(f.text ? f.text->data() : f.control.data(), f.Size());
         }
         _writing = true;
-        _ws.async_write(asio::buffer(*_sending[_sendIndex]),
-                        [self = this->shared_from_this()](error_code ec, std::size_t) { self->Written(ec); });
+        if constexpr (Secure) {
+            asio::async_write(_stream, _buffers,
+                              [self = this->shared_from_this()](error_code ec, std::size_t) {
+                                  if (self->_finished) return;
+                                  if (ec) return self->Drop(Reason(ec));
+                                  self->Written();
+                              });
+        } else {
+            _unsent = 0;
+            WriteSome();
+        }
     }
 
-    void Written(const error_code& ec) {
+    // As much as the kernel takes now; the rest once it has room again.
+    void WriteSome() {
+        while (_unsent < _buffers.size()) {
+            error_code ec;
+            // Asio hands at most 64 buffers to one system call.
+            const auto first = _buffers.begin() + static_cast<std::ptrdiff_t>(_unsent);
+            const auto last = _buffers.size() - _unsent > 64 ? first + 64 : _buffers.end();
+            std::size_t n = Socket().write_some(BufferRange{first, last}, ec);
+            if (ec == asio::error::would_block || ec == asio::error::try_again) {
+                Socket().async_wait(tcp::socket::wait_write,
+                                    [self = this->shared_from_this()](error_code wec) {
+                                        if (self->_finished) return;
+                                        if (wec) return self->Drop(Reason(wec));
+                                        self->WriteSome();
+                                    });
+                return CheckBacklog();
+            }
+            if (ec) return Drop(Reason(ec));
+            for (; n > 0 && _unsent < _buffers.size(); ++_unsent) {
+                asio::const_buffer& b = _buffers[_unsent];
+                if (n < b.size()) {
+                    b += n;
+                    break;
+                }
+                n -= b.size();
+            }
+            while (_unsent < _buffers.size() && _buffers[_unsent].size() == 0) ++_unsent;
+        }
+        Written();
+    }
+
+    void Written() {
         _writing = false;
-        if (_finished) return;
-        _queuedBytes -= _sending[_sendIndex]->size();
-        _sending[_sendIndex++].reset();
-        if (ec) return Finish(Reason(ec));
-        WriteNext();
+        for (const OutFrame& f : _sending) {
+            _queuedBytes -= f.Size();
+            if (f.opcode == FrameReader::CloseFrame) _closeWritten = true;
+        }
+        _sending.clear();
+        if (_closeWritten) return CloseWritten();
+        if (!_queue.empty()) return WriteNext();
+        // A quiet connection keeps no queue storage.
+        _queue.shrink_to_fit();
+        _sending.shrink_to_fit();
+        _buffers = {};
     }
 
-    void CloseWith(websocket::close_code code, const std::string& reason) {
+    // ---- Closing ----
+
+    static std::string CloseCodeBytes(std::uint16_t code) {
+        return {static_cast<char>(code >> 8), static_cast<char>(code & 0xff)};
+    }
+
+    void CloseWith(std::uint16_t code, const std::string& reason) {
         if (_closing || _finished) return;
         _closing = true;
-        _closeCode = code;
-        _closeReason = reason.substr(0, 120);
-        if (!_ws.is_open()) return Drop(reason);
-        if (!_writing) StartClose();
+        _closeReason = reason;
+        if (!_handler) return Drop(reason);
+        Queue(FrameReader::CloseFrame, CloseCodeBytes(code) + reason.substr(0, 120));
     }
 
-    void StartClose() {
-        if (_closeStarted) return;
-        _closeStarted = true;
-        _ws.async_close(websocket::close_reason(_closeCode, _closeReason),
-                        [self = this->shared_from_this()](error_code) { self->Finish(self->_closeReason); });
+    // Our close frame is out: a client that closed first, or broke the protocol, is done; otherwise its
+    // answer is awaited for a while.
+    void CloseWritten() {
+        if (_answeringClose) return Closed(_closeReason);
+        _closeTimer = std::make_unique<asio::steady_timer>(_loop.context, std::chrono::seconds(5));
+        _closeTimer->async_wait([self = this->shared_from_this()](error_code ec) {
+            if (!ec && !self->_finished) self->Drop(self->_closeReason + " (no closing answer)");
+        });
+    }
+
+    // The closing handshake is complete: the server ends the TCP connection first.
+    void Closed(const std::string& reason) {
+        if constexpr (Secure) {
+            if (!_tlsShutdown) {
+                _tlsShutdown = true;
+                if (!_closeTimer) {
+                    _closeTimer =
+                        std::make_unique<asio::steady_timer>(_loop.context, std::chrono::seconds(5));
+                    _closeTimer->async_wait([self = this->shared_from_this()](error_code ec) {
+                        if (!ec && !self->_finished) self->Drop(self->_closeReason);
+                    });
+                }
+                return _stream.async_shutdown(
+                    [self = this->shared_from_this(), reason](error_code) { self->Drop(reason); });
+            }
+        }
+        Drop(reason);
     }
 
     void Drop(const std::string& reason) {
@@ -325,10 +526,8 @@ private:
         Finish(reason);
     }
 
-    std::string Reason(const error_code& ec) const {
-        if (ec == websocket::error::closed) return "closed by the client";
-        if (ec == websocket::error::message_too_big) return "frame too large";
-        if (ec == beast::error::timeout) return "timed out";
+    static std::string Reason(const error_code& ec) {
+        if (ec == asio::error::eof) return "closed by the client without a closing handshake";
         return ec.message();
     }
 
@@ -336,8 +535,8 @@ private:
         if (_finished) return;
         _finished = true;
         _queue.clear();
-        _sending.clear();
-        _tlsTimer.reset();
+        if (_handshake) _handshake->timer.cancel();  // its buffers stay until the pending reads are done
+        if (_closeTimer) _closeTimer->cancel();
         _loop.Unlink(this);
         if (_handler) _handler->Closed(_closeReason.empty() ? reason : _closeReason);
         _handler.reset();
@@ -348,21 +547,25 @@ private:
     WebSocketServer::Impl& _server;
     IoLoop& _loop;
     std::string _remote;
-    WsStream<Secure> _ws;
+    Stream<Secure> _stream;
+    FrameReader _reader;
     std::unique_ptr<PeerHandler> _handler;
-    std::unique_ptr<asio::steady_timer> _tlsTimer;
-    std::array<char, 32> _head{};
-    std::string _message;
-    std::size_t _received = 0;  // bytes of the current frame, also those skipped
-    std::vector<std::shared_ptr<const std::string>> _queue;
-    std::vector<std::shared_ptr<const std::string>> _sending;
-    std::size_t _sendIndex = 0;
+    std::unique_ptr<Handshake> _handshake;
+    std::unique_ptr<asio::steady_timer> _closeTimer;
+    std::unique_ptr<std::array<char, 16 * 1024>> _tlsIn;  // TLS reads need a buffer of their own
+    std::vector<OutFrame> _queue;
+    std::vector<OutFrame> _sending;
+    std::vector<asio::const_buffer> _buffers;
+    std::size_t _unsent = 0;  // the first of `_buffers` not yet all written
     std::size_t _queuedBytes = 0;
-    websocket::close_code _closeCode = websocket::close_code::normal;
-    std::string _closeReason;  // set once closing; the closing handshake's reason
+    std::string _closeReason;
     bool _writing = false;
+    bool _writeScheduled = false;
+    bool _inputDone = false;
     bool _closing = false;
-    bool _closeStarted = false;
+    bool _answeringClose = false;
+    bool _closeWritten = false;
+    bool _tlsShutdown = false;
     bool _finished = false;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "WebSocketFrames.h"
+
 namespace cardroom::server {
 
 // One accepted WebSocket connection as the protocol layer sees it.
@@ -22,9 +24,6 @@ public:
     virtual std::size_t Loop() const = 0;
     virtual const std::string& Remote() const = 0;
 };
-
-// A frame the server read but will not hand over as text.
-enum class FrameFault { TooLarge, Binary };
 
 // What a peer reports, on its own I/O loop; after Closed nothing more comes.
 class PeerHandler {

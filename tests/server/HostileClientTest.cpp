@@ -1,14 +1,9 @@
 // What a client that breaks the rules gets from the server: a refusal naming the fault, nothing of its
 // message applied, and everyone else served as before.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "Network/TransportErrorCode.h"
+#include "RawWebSocket.h"
 #include "RoomServer.h"
 #include "WirePeer.h"
 
@@ -210,50 +205,6 @@ TEST_F(HostileClientTest, AFrameFarOverTheLimitEndsTheConnectionWithoutReadingIt
     EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 7);
 }
 
-// A WebSocket client on a bare socket with a tiny receive buffer, which sends and never reads.
-class SilentSocket {
-public:
-    explicit SilentSocket(std::uint16_t port) : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-        int small = 2048;
-        ::setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        timeval timeout{30, 0};
-        ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        Write(
-            "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-        std::string head;
-        char c = 0;
-        while (head.find("\r\n\r\n") == std::string::npos && ::read(_fd, &c, 1) == 1) head += c;
-        EXPECT_NE(head.find("101"), std::string::npos) << head;
-    }
-    ~SilentSocket() { ::close(_fd); }
-
-    // A masked text frame of less than 64 KiB (the mask of zeros leaves the payload as it is).
-    void SendText(const std::string& text) {
-        std::string frame = "\x81";
-        if (text.size() < 126) {
-            frame += static_cast<char>(0x80 | text.size());
-        } else {
-            frame += static_cast<char>(0x80 | 126);
-            frame += static_cast<char>(text.size() >> 8);
-            frame += static_cast<char>(text.size() & 0xff);
-        }
-        frame += std::string(4, '\0');
-        Write(frame + text);
-    }
-
-private:
-    void Write(const std::string& bytes) {
-        EXPECT_EQ(::write(_fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    int _fd;
-};
-
 class SlowReaderTest : public HostileClientTest {
 protected:
     static server::ServerSettings SmallQueues() {
@@ -266,7 +217,8 @@ protected:
 };
 
 TEST_F(SlowReaderTest, AMemberThatStopsReadingIsDroppedWhileTheOthersGetEveryChange) {
-    SilentSocket slow(server.port);
+    test::RawWebSocket slow(server.port, 2048);  // sends, and never reads
+    EXPECT_NE(slow.Handshake().find("101 Switching Protocols"), std::string::npos);
     slow.SendText(RoomProtocol::Encode(ClientMessage(ConnectRequest{"1", "slow", ""})));
     slow.SendText(RoomProtocol::Encode(ClientMessage(JoinRoomRequest{"victim"})));
     EXPECT_EQ(witness().Await<PlayerEntered>().member.id, "slow");
@@ -293,6 +245,18 @@ TEST_F(SlowReaderTest, AMemberThatStopsReadingIsDroppedWhileTheOthersGetEveryCha
     }
     EXPECT_TRUE(slowDropped);
     EXPECT_EQ(server.LogLinesWith("reads too slowly"), 1u);
+}
+
+TEST_F(SlowReaderTest, AClientThatPingsAndNeverReadsThePongsIsDropped) {
+    test::RawWebSocket slow(server.port, 2048);
+    EXPECT_NE(slow.Handshake().find("101 Switching Protocols"), std::string::npos);
+    std::string burst;
+    for (int i = 0; i < 500; ++i) burst += test::ClientFrame({.opcode = 9, .payload = std::string(125, 'p')});
+    int rounds = 0;
+    while (rounds < 1000 && slow.TrySend(burst)) ++rounds;
+    EXPECT_LT(rounds, 1000) << "the pongs queued up without bound";
+    c().Send(SetRoomPropertiesRequest{{{"step", 3}}, {}});
+    EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 3);
 }
 
 TEST_F(HostileClientTest, ConnectionsBeyondTheLimitAreRefused) {
