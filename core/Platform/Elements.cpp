@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Platform/DeviceContext.h"
+#include "Utils/TextCase.h"
+
 namespace cardroom {
 
 void Text::SetText(std::string text) {
@@ -93,20 +96,8 @@ ToggleGroup::~ToggleGroup() {
     for (Toggle* t : std::vector<Toggle*>(_toggles)) t->SetGroup(nullptr);
 }
 
-namespace {
-// The byte length of the first `limit` UTF-8 characters.
-std::size_t Utf8Prefix(const std::string& text, int limit) {
-    std::size_t i = 0;
-    for (int n = 0; i < text.size() && n < limit; ++n) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-}
-}  // namespace
-
 std::string InputField::Limited(std::string text) const {
-    if (_characterLimit > 0) text.resize(Utf8Prefix(text, _characterLimit));
+    if (_characterLimit > 0) return Utf8Left(text, static_cast<std::size_t>(_characterLimit));
     return text;
 }
 
@@ -129,7 +120,20 @@ void InputField::SetCharacterLimit(int limit) {
     SetTextWithoutNotify(_text);
 }
 
+void InputField::SetFocused(bool focused) {
+    if (_focused == focused) return;
+    _focused = focused;
+    NotifyChanged();
+}
+
+void InputField::ActivateInputField() {
+    for (InputField* other : Device().Scene().FindObjectsOfType<InputField>())
+        if (other != this) other->SetFocused(false);
+    SetFocused(true);
+}
+
 void InputField::EndEdit() {
+    SetFocused(false);
     OnEndEdit.Emit(_text);
 }
 

@@ -128,6 +128,11 @@ public:
     void SetTextWithoutNotify(std::string text);
     int CharacterLimit() const { return _characterLimit; }
     void SetCharacterLimit(int limit);  // 0: no limit
+    // Whether the text cursor is in this field. The logic puts it there; the view follows and reports when
+    // the player leaves the field (EndEdit).
+    bool IsFocused() const { return _focused; }
+    // Puts the cursor into this field and out of every other field of the device.
+    void ActivateInputField();
     // What the view calls when the player leaves the field or presses enter.
     void EndEdit();
     Signal<const std::string&> OnValueChanged;
@@ -135,8 +140,10 @@ public:
 
 private:
     std::string Limited(std::string text) const;
+    void SetFocused(bool focused);
     std::string _text;
     int _characterLimit = 0;
+    bool _focused = false;
 };
 
 // A choice among texts. The caption shows the selected option's text until someone sets another one; a new

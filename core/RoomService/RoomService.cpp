@@ -237,6 +237,16 @@ void RoomService::Notify(Handler&& handler) {
     }
 }
 
+void RoomService::WriteLog(LogLevel level, const std::string& line) const {
+    if (level < _logLevel) return;
+    if (level == LogLevel::Error)
+        Log::Error(line);
+    else if (level == LogLevel::Warning)
+        Log::Warning(line);
+    else
+        Log::Info(line);
+}
+
 void RoomService::QueueLocal(std::function<void()> event) {
     _localEvents.push_back(std::move(event));
 }
@@ -304,7 +314,8 @@ void RoomService::NotifyFailure(const RequestFailed& m) {
     if (m.request == JoinRandomRoomRequest::Type)
         return Notify([&](RoomServiceListener& l) { l.OnJoinRandomFailed(m.code, m.message); });
     if (m.code != RoomErrorCode::ExpectedMismatch)
-        Log::Warning("Room service refused " + m.request + ": " + std::to_string(m.code) + " " + m.message);
+        WriteLog(LogLevel::Warning,
+                 "Room service refused " + m.request + ": " + std::to_string(m.code) + " " + m.message);
     Notify([&](RoomServiceListener& l) { l.OnRequestFailed(m); });
 }
 
@@ -324,7 +335,8 @@ void RoomService::Handle(const LeftRoom&) {
 bool RoomService::Accept(std::uint64_t sequence) {
     if (_state != State::InRoom) return false;
     if (sequence != _room.sequence + 1)
-        Log::Error("Room event " + std::to_string(sequence) + " after " + std::to_string(_room.sequence));
+        WriteLog(LogLevel::Error,
+                 "Room event " + std::to_string(sequence) + " after " + std::to_string(_room.sequence));
     _room.sequence = sequence;
     return true;
 }
@@ -366,7 +378,7 @@ void RoomService::Handle(const RemoteCall& m) {
         const RemoteMethod handler = it->second;  // the handler may replace itself
         handler(m);
     } else {
-        Log::Warning("Remote call to a method without a handler: " + m.method);
+        WriteLog(LogLevel::Warning, "Remote call to a method without a handler: " + m.method);
     }
     Notify([&](RoomServiceListener& l) { l.OnRemoteCall(m); });
 }

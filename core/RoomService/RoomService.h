@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Log.h"
 #include "RoomService/RoomMessages.h"
 #include "RoomService/RoomServiceListener.h"
 #include "RoomService/RoomTransport.h"
@@ -37,6 +38,9 @@ public:
 
     static RoomService& Of(DeviceContext& device);
     static RoomService& Instance();
+
+    // The least severe of the service's own log lines that are written (Info: all of them).
+    void SetLogLevel(cardroom::LogLevel level) { _logLevel = level; }
 
     // Where Connect goes: an in-process server, a WebSocket URL's connector. Without one, Connect fails.
     void SetConnector(std::shared_ptr<RoomConnector> connector);
@@ -127,6 +131,7 @@ private:
     bool BeginJoin(std::string_view request);
     // Delivers an event from the device itself (a refused call, the end of a connection) with the others.
     void QueueLocal(std::function<void()> event);
+    void WriteLog(cardroom::LogLevel level, const std::string& line) const;
     template <class Handler>
     void Notify(Handler&& handler);
 
@@ -141,6 +146,7 @@ private:
     std::string _tokenId;  // the identity the resume token belongs to
     bool _offline = false;
     bool _hooked = false;
+    cardroom::LogLevel _logLevel = cardroom::LogLevel::Info;
     State _state = State::Disconnected;
     RoomSnapshot _room;
     std::vector<RoomInfo> _roomList;

@@ -20,6 +20,16 @@ char32_t UpperOf(char32_t c) {
     return c;
 }
 
+char32_t LowerOf(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? c : c + 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    if (c == 0x218 || c == 0x21A) return c + 1;
+    return c;
+}
+
 // Decodes one character of one or two bytes (every letter above fits in two); false for
 // anything else, which is then copied byte by byte.
 bool Decode(std::string_view text, std::size_t at, char32_t& c, std::size_t& length) {
@@ -48,22 +58,39 @@ void Encode(char32_t c, std::string& out) {
     }
 }
 
-}  // namespace
-
-std::string ToUpper(std::string_view text) {
+std::string Mapped(std::string_view text, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         char32_t c = 0;
         std::size_t length = 0;
         if (Decode(text, at, c, length)) {
-            Encode(UpperOf(c), out);
+            Encode(map(c), out);
             at += length;
         } else {
             out += text[at++];
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string ToUpper(std::string_view text) {
+    return Mapped(text, UpperOf);
+}
+
+std::string ToLower(std::string_view text) {
+    return Mapped(text, LowerOf);
+}
+
+std::string Utf8Left(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size() && n < count; ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<std::uint8_t>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(text.substr(0, end));
 }
 
 }  // namespace cardroom

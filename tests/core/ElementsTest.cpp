@@ -84,6 +84,18 @@ TEST(InputField, CutsTextToTheCharacterLimitInCharactersNotBytes) {
     EXPECT_EQ(ended, "Čćžšđ");
 }
 
+TEST(InputField, OneFieldOfTheDeviceHoldsTheCursorUntilThePlayerLeavesIt) {
+    test::TestDevice device;
+    InputField name("Name");
+    InputField room("Room");
+    name.ActivateInputField();
+    room.ActivateInputField();
+    EXPECT_FALSE(name.IsFocused());
+    EXPECT_TRUE(room.IsFocused());
+    room.EndEdit();
+    EXPECT_FALSE(room.IsFocused());
+}
+
 TEST(Dropdown, TheCaptionShowsTheSelectedOptionUntilAnotherTextIsSet) {
     test::TestDevice device;
     Dropdown speed("SpeedDropdown");

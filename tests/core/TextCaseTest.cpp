@@ -21,6 +21,20 @@ TEST(TextCase, CapitalisesTheLettersOfEveryInterfaceLanguage) {
     for (const auto& [in, out] : cases) EXPECT_EQ(ToUpper(in), out) << in;
 }
 
+TEST(TextCase, LowerCasesTheSameLettersBack) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"ICELAND", "iceland"},
+        {"SLOVENŠČINA", "slovenščina"},
+        {"ŽABA, ĆEVAP, ĐAK, Ľ, Ź", "žaba, ćevap, đak, ľ, ź"},
+        {"ROMÂNĂ: ĂÂÎȘȚ", "română: ăâîșț"},
+        {"Côte d'Ivoire Ÿ × 1", "côte d'ivoire ÿ × 1"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(ToLower(in), out) << in;
+        EXPECT_EQ(ToLower(ToUpper(out)), out) << out;
+    }
+}
+
 TEST(TextCase, LeavesBrokenUtf8AsItIs) {
     const std::string broken =
         "a\xC5"

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Core/Sprites.h"
+#include "Games/GameName.h"
+#include "Platform/Elements.h"
+#include "Platform/PropertyTable.h"
+#include "RoomService/RoomMessages.h"
+#include "Utils/ClickOnEscape.h"
+#include "Utils/HideObjectOnEscape.h"
+#include "Utils/RoomSingleton.h"
+
+namespace cardroom {
+
+// The first screen: connects to the room service, keeps the player's profile and last choices, lets the
+// player choose a game, the room size and the speed, and gets the player into a room (create, join by
+// name, join any fitting room, or offline against computer players). Its choices are read by the room
+// screen through Game(), Players() and Speed().
+class Lobby : public RoomSingleton<Lobby> {
+public:
+    static constexpr std::string_view AppVersion = "2";
+    static constexpr std::string_view PrefsPlayerName = "playerName";
+    static constexpr std::string_view PrefsRoomName = "roomName";
+    static constexpr std::string_view PrefsRoomPublic = "roomPublic";
+    static constexpr std::string_view PrefsPlayers = "roomPlayers";
+    static constexpr std::string_view PrefsAvatar = "avatar";
+    static constexpr std::string_view PrefsCountry = "country";
+    static constexpr std::string_view PrefsGame = "game";
+    static constexpr std::string_view PrefsSpeed = "speed";
+    // The room keys of the game and the speed, written when a room is created.
+    static constexpr const char* PropGame = "game";
+    static constexpr const char* PropSpeed = "speed";
+    static constexpr std::string_view DefaultCountry = "Iceland";
+    // The stored player name holds at most this many characters; the field keeps what was typed.
+    static constexpr std::size_t PlayerNameLength = 20;
+    static constexpr double ReconnectDelay = 2;
+
+    // The current choices of this device.
+    static GameName Game();
+    static int Players();
+    static int Speed();
+
+    Lobby();
+    ~Lobby() override;
+
+    void SetGame(GameName game);
+    // "game" and "speed" of the current choices.
+    PropertyTable GetRoomProps() const;
+    // The options of every room the lobby creates, with the room creation properties of the chosen game.
+    RoomOptions GetRoomOptions() const;
+
+    void CreateRoom();
+    // A null name lets the service pick a unique one.
+    void CreateRoom(bool isPublic, std::optional<std::string> roomName);
+    void JoinRoom();
+    void JoinRoom(const std::string& roomName);
+    void JoinRandomRoom();
+    void CreateOfflineRoom();
+    void SetAvatar(const Picture& sprite);
+    void SetCountry(const Picture& sprite);
+    void SetOnlineComponentsVisibility(bool isOnline);
+    void OnExit();
+
+    void OnSdmToggleChanged(bool active);
+    void OnTblToggleChanged(bool active);
+    void OnMauToggleChanged(bool active);
+    void OnCreToggleChanged(bool active);
+    void OnRemToggleChanged(bool active);
+    void FastSpeedToggleChanged(bool fast);
+    void OnFourPlayersToggleChanged(bool four);
+    void OnSoundToggleChanged(bool on);
+    void OnUsernameChanged(const std::string& name);
+    void OnCreateRoomClicked();
+    void OnCreateRoomPublicToggleChanged(bool isPublic);
+    void OnCreatePrivateRoomInputFieldChanged(const std::string& name);
+    void OnCreatePrivateRoomInputFieldEndEdit(const std::string& name);
+    void OnJoinRoomClicked();
+    void OnJoinRoomInputFieldChanged(const std::string& name);
+    void OnJoinRoomInputFieldEndEdit(const std::string& name);
+
+    void OnConnectedToLobby() override;
+    void OnDisconnected(std::int32_t code) override;
+    void OnCreatedRoom() override;
+    void OnCreateRoomFailed(std::int32_t code, const std::string& message) override;
+    void OnJoinRoomFailed(std::int32_t code, const std::string& message) override;
+    void OnJoinRandomFailed(std::int32_t code, const std::string& message) override;
+    void OnJoinedRoom() override;
+
+    Text VersionText{"VersionText"};
+    Button ExitButton{"ExitButton"};
+    Toggle SoundToggle{"SoundToggle"};
+    Image SoundImage{"SoundImage"};
+    std::string VolumeUpSprite = "volume-up";
+    std::string VolumeMuteSprite = "volume-mute";
+    Button HelpButton{"HelpButton"};
+    SceneObject HelpDialog{"HelpDialog"};
+    Toggle FourPlayersToggle{"FourPlayersToggle"};
+    SceneObject TwoPlayersGo{"TwoPlayersGo"};
+    SceneObject FourPlayersGo{"FourPlayersGo"};
+    Toggle FastSpeedToggle{"FastSpeedToggle"};
+    SceneObject SpeedNormalGo{"SpeedNormalGo"};
+    SceneObject SpeedFastGo{"SpeedFastGo"};
+    InputField UsernameInputField{"UsernameInputField"};
+    Image AvatarImage{"AvatarImage"};
+    Image CountryImage{"CountryImage"};
+    Button CreateOfflineRoomButton{"CreateOfflineRoomButton"};
+    SceneObject DisconnectedNotification{"DisconnectedNotification"};
+    Button JoinRandomRoomButton{"JoinRandomRoomButton"};
+    Button JoinRoomButton{"JoinRoomButton"};
+    SceneObject JoinRoomDialog{"JoinRoomDialog"};
+    InputField JoinRoomNameInputField{"JoinRoomNameInputField"};
+    Text JoinRoomErrText{"JoinRoomErrText"};
+    Button JoinRoomButton2{"JoinRoomButton2"};
+    Button CreateRoomButton{"CreateRoomButton"};
+    SceneObject CreateRoomDialog{"CreateRoomDialog"};
+    Toggle CreatePublicRoomToggle{"CreatePublicRoomToggle"};
+    InputField CreatePrivateRoomInputField{"CreatePrivateRoomInputField"};
+    Text CreateRoomErrText{"CreateRoomErrText"};
+    Button CreateRoomButton2{"CreateRoomButton2"};
+    SceneObject AllHeader{"AllHeader"};
+    SceneObject SdmHeader{"SdmHeader"};
+    SceneObject TblHeader{"TblHeader"};
+    SceneObject MauHeader{"MauHeader"};
+    SceneObject CreHeader{"CreHeader"};
+    SceneObject RemHeader{"RemHeader"};
+    SceneObject SdmHelp{"SdmHelp"};
+    SceneObject TblHelp{"TblHelp"};
+    SceneObject MauHelp{"MauHelp"};
+    SceneObject CreHelp{"CreHelp"};
+    SceneObject RemHelp{"RemHelp"};
+    cardroom::ToggleGroup GameToggles{"GameToggles"};
+    Toggle SdmToggle{"SdmToggle"};
+    Toggle TblToggle{"TblToggle"};
+    Toggle MauToggle{"MauToggle"};
+    Toggle CreToggle{"CreToggle"};
+    Toggle RemToggle{"RemToggle"};
+
+protected:
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    void BuildScene();
+    void ListenToElements();
+    void RestoreChoices();
+    FrameTask AwaitFirstFrame();
+    void Start();
+    void Activated();
+    void ShowPlayers(bool four);
+    void ShowSpeed(bool fast);
+    void ShowSound(bool on);
+    void UpdateCreateButton();
+    void StartReconnect();
+    FrameTask Reconnect();
+    void ShowLoading();
+    void HideLoading();
+
+    PropertyTable (*_getGameProps)() = nullptr;
+    bool _started = false;
+    bool _reconnecting = false;
+    Signal<const Picture&>::Connection _avatarChosen = 0;
+    Signal<const Picture&>::Connection _countryChosen = 0;
+    HideObjectOnEscape _helpBackKey{HelpDialog};
+    HideObjectOnEscape _createBackKey{CreateRoomDialog};
+    HideObjectOnEscape _joinBackKey{JoinRoomDialog};
+    ClickOnEscape _backKey{*this, ExitButton};
+};
+
+}  // namespace cardroom

@@ -1,0 +1,7 @@
+#include "UI/AvatarDialog.h"
+
+namespace cardroom {
+
+AvatarDialog::AvatarDialog() : PictureDialog("AvatarDialog", Sprites::Avatars()) {}
+
+}  // namespace cardroom

@@ -1,0 +1,86 @@
+#include "UI/RoomsDialog.h"
+
+#include "Core/Lobby.h"
+#include "Core/Player.h"
+#include "Core/Sprites.h"
+#include "Utils/PrefsUtil.h"
+
+namespace cardroom {
+
+RoomsDialog::RoomsDialog() : RoomSingleton<RoomsDialog>("RoomsDialog") {
+    EntryTemplate.SetParent(this);
+    EntryTemplate.SetActive(false);
+    EntriesParent.SetParent(this);
+    NoRoomsText.SetParent(this);
+    FilterToggle.SetParent(this);
+    FilterToggle.OnValueChanged.Connect([this](bool on) { OnFilterToggleChanged(on); });
+    _filterRooms = PrefsUtil::GetBoolean(PrefsFilterRooms, false);
+    FilterToggle.SetIsOnWithoutNotify(_filterRooms);
+    // Every showing, also the return of the lobby screen with the list open, shows the list as it is now.
+    ActiveInHierarchyChanged.Connect([this](bool shown) {
+        if (shown) OnReceivedRoomListUpdate();
+    });
+    SetActive(false);
+}
+
+RoomsDialog::~RoomsDialog() {
+    Reset();
+}
+
+void RoomsDialog::OnRoomListUpdate(const std::vector<RoomInfo>&) {
+    if (ActiveInHierarchy()) OnReceivedRoomListUpdate();
+}
+
+void RoomsDialog::OnFilterToggleChanged(bool filterRooms) {
+    _filterRooms = filterRooms;
+    PrefsUtil::SetBoolean(PrefsFilterRooms, filterRooms);
+    OnReceivedRoomListUpdate();
+}
+
+void RoomsDialog::Reset() {
+    _entries.clear();
+}
+
+std::vector<const RoomInfo*> RoomsDialog::ListedRooms(const std::vector<RoomInfo>& rooms) const {
+    std::vector<const RoomInfo*> listed;
+    for (const RoomInfo& room : rooms) {
+        if (room.properties.GetInt(Lobby::PropGame) != static_cast<int>(Lobby::Game())) continue;
+        if (_filterRooms && (room.maxPlayers != Lobby::Players() ||
+                             room.properties.GetInt(Lobby::PropSpeed) != Lobby::Speed()))
+            continue;
+        listed.push_back(&room);
+    }
+    return listed;
+}
+
+void RoomsDialog::OnReceivedRoomListUpdate() {
+    Reset();
+    const std::vector<const RoomInfo*> rooms = ListedRooms(RoomService::Of(Device()).GetRoomList());
+    NoRoomsText.SetActive(rooms.empty());
+    for (const RoomInfo* room : rooms) AddEntry(*room);
+}
+
+void RoomsDialog::AddEntry(const RoomInfo& room) {
+    auto entry = EntryTemplate.Copy(room.name);
+    entry->SetParent(&EntriesParent);
+    entry->Status.SetText("(" + std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers) +
+                          ")");
+    entry->SetActive(true);
+    // Seats without a country value (computer players, free seats) take no flag place.
+    std::size_t shown = 0;
+    for (int seat = 0; seat < room.maxPlayers && shown < entry->Countries.size(); ++seat) {
+        const std::string key = Player::PropCountry(seat);
+        if (!room.properties.Contains(key)) continue;
+        if (const auto flag = Sprites::GetCountry(room.properties.GetString(key).value_or(""))) {
+            entry->Countries[shown].SetSprite(flag->Name);
+            entry->Countries[shown].SetActive(true);
+        }
+        ++shown;
+    }
+    entry->Join.OnClick.Connect([name = room.name] {
+        if (Lobby* lobby = Lobby::Instance()) lobby->JoinRoom(name);
+    });
+    _entries.push_back(std::move(entry));
+}
+
+}  // namespace cardroom

@@ -1,0 +1,54 @@
+#include "UI/SuitDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "TestDevice.h"
+
+namespace cardroom {
+namespace {
+
+TEST(SuitDialog, AGameAsksInFrontAndHearsOnlyItsOwnAnswer) {
+    test::TestDevice device;
+    SceneObject table("Table");
+    SuitDialog dialog;
+    dialog.SetParent(&table);
+    SceneObject card("Card");
+    card.SetParent(&table);
+    EXPECT_FALSE(dialog.ActiveSelf());
+
+    std::optional<CardSuit> earlier;
+    dialog.Ask([&](CardSuit suit) { earlier = suit; });
+    dialog.Hide();
+    std::optional<CardSuit> answer;
+    dialog.Ask([&](CardSuit suit) { answer = suit; });
+    EXPECT_TRUE(dialog.ActiveSelf());
+    EXPECT_EQ(table.Children().back(), &dialog) << "shown in front of the table";
+
+    dialog.HeartButton.Click();
+    EXPECT_EQ(answer, CardSuit::Heart);
+    EXPECT_FALSE(earlier) << "the earlier question's listener is gone";
+    EXPECT_FALSE(dialog.ActiveSelf());
+}
+
+TEST(SuitDialog, EachSuitHasItsButtonAndItsPicture) {
+    test::TestDevice device;
+    SuitDialog dialog;
+    const std::vector<std::tuple<CardSuit, Button*, std::string*>> suits{
+        {CardSuit::Club, &dialog.ClubButton, &dialog.ClubSprite},
+        {CardSuit::Diamond, &dialog.DiamondButton, &dialog.DiamondSprite},
+        {CardSuit::Heart, &dialog.HeartButton, &dialog.HeartSprite},
+        {CardSuit::Spade, &dialog.SpadeButton, &dialog.SpadeSprite}};
+    for (const auto& [suit, button, sprite] : suits) {
+        EXPECT_EQ(&dialog.ButtonOf(suit), button);
+        EXPECT_EQ(dialog.SpriteOf(suit), *sprite);
+        std::optional<CardSuit> answer;
+        dialog.Ask([&](CardSuit s) { answer = s; });
+        button->Click();
+        EXPECT_EQ(answer, suit);
+    }
+}
+
+}  // namespace
+}  // namespace cardroom
