@@ -1,5 +1,7 @@
 #include "UI/TeamDialog.h"
 
+#include <algorithm>
+
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Platform/Frames.h"
@@ -56,10 +58,25 @@ FrameTask TeamDialog::LabelRoutine() {
     }
 }
 
+// Counting a team's players would name a taken seat when a lower seat of the team was left while a higher
+// one stays taken; every device sees the same seats, so the lowest free one is the same everywhere.
+std::optional<int> TeamDialog::FreeSeat(Team team) {
+    const int seats = Rum::MaxPlayers();
+    for (int seat = static_cast<int>(team); seat < seats; seat += 2) {
+        const auto& players = Rum::Players();
+        if (std::none_of(players.begin(), players.end(), [seat](const Player* p) { return p->Seat == seat; }))
+            return seat;
+    }
+    return std::nullopt;
+}
+
 void TeamDialog::JoinTeam(Team team) {
-    const auto seated = static_cast<int>(TeamPlayers()[team].size());
     SetActive(false);
-    if (Rum* rum = Rum::Instance()) rum->RequestSeat(team == Team::First ? 2 * seated : 2 * seated + 1);
+    // A team that filled up since its button was pressed leaves only the other one.
+    const Team other = team == Team::First ? Team::Second : Team::First;
+    std::optional<int> seat = FreeSeat(team);
+    if (!seat) seat = FreeSeat(other);
+    if (Rum* rum = Rum::Instance(); rum && seat) rum->RequestSeat(*seat);
 }
 
 }  // namespace cardroom

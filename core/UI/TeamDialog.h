@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ private:
     static bool _inFirstTeam(int seat) { return seat % 2 == 0; }
     static std::string _teamPresentation(const std::vector<Player*>& players);
     FrameTask LabelRoutine();
+    // The team's lowest seat that no player holds, if any.
+    static std::optional<int> FreeSeat(Team team);
     void JoinTeam(Team team);
 };
 

@@ -18,16 +18,16 @@ protected:
         table.AddScreen(table.Add("joiner"));
         table.GameOf(2).UseSeatPicker = true;
     }
-    void Join() {
-        table.JoinRoom(table.devices[2], "table");
-        table.Enter(2);
+    void Join(std::size_t device = 2) {
+        table.JoinRoom(table.devices[device], "table");
+        table.Enter(device);
     }
-    TeamDialog& Dialog() {
-        return *table.devices[2].With([] { return TeamDialog::Instance(); });
+    TeamDialog& Dialog(std::size_t device = 2) {
+        return *table.devices[device].With([] { return TeamDialog::Instance(); });
     }
-    int JoinerSeat() {
+    int JoinerSeat(std::size_t device = 2) {
         table.Run(0.5);
-        const Player* me = table.devices[2].With([] { return Rum::Me(); });
+        const Player* me = table.devices[device].With([] { return Rum::Me(); });
         return me ? me->Seat : -1;
     }
     FakeTable table;
@@ -68,6 +68,27 @@ TEST_F(TeamDialogTest, WhenATeamFillsWhileItIsOpenTheOtherTeamIsChosen) {
     table.Run(0.1);
     EXPECT_FALSE(Dialog().ActiveSelf());
     EXPECT_EQ(JoinerSeat(), 2);
+}
+
+TEST_F(TeamDialogTest, AJoinerGetsTheLowerSeatOfATeamWhenItWasLeftWhileTheUpperSeatIsTaken) {
+    Join();
+    table.Run(0.1);
+    table.devices[2].With([&] { Dialog().SecondTeamButton.Click(); });
+    ASSERT_EQ(JoinerSeat(), 3);
+    // The guest in seat 1 leaves while the room is still filling: the second team has seat 1 free, seat 3
+    // taken.
+    table.devices[1].With([] { RoomService::Instance().LeaveRoom(); });
+    table.Run(0.5);
+    ASSERT_EQ(table.SeatOn(0, 1), nullptr);
+    table.AddScreen(table.Add("late"));
+    table.GameOf(3).UseSeatPicker = true;
+    Join(3);
+    table.Run(0.1);
+    ASSERT_TRUE(Dialog(3).ActiveSelf());
+    table.devices[3].With([&] { Dialog(3).SecondTeamButton.Click(); });
+    EXPECT_EQ(JoinerSeat(3), 1);
+    ASSERT_NE(table.SeatOn(0, 3), nullptr);
+    EXPECT_EQ(table.SeatOn(0, 3)->Username, "name of joiner") << "the upper seat stays with its player";
 }
 
 }  // namespace
