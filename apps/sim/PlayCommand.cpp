@@ -101,6 +101,9 @@ int PlayCommand(const std::vector<std::string>& words, std::ostream& out) {
                                     {"wallSeconds", result.WallSeconds}};
     out << summary.dump() << '\n';
     const bool passed = result.GamesCompleted == options.Games && result.Agreed && result.Errors == 0;
+    if (!passed)
+        for (const auto* lines : {&result.Disagreements, &result.ErrorLines})
+            for (const std::string& line : *lines) std::cerr << "cardroom-sim: " << line << '\n';
     return passed ? 0 : 1;
 }
 

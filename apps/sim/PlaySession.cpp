@@ -145,7 +145,11 @@ public:
         if (_watch) _watch->Stop();
         _result.WallSeconds = Since(start);
         if (!_devices.empty()) _result.SimulatedSeconds = _devices.front().context.GetClock().Now();
-        for (const SimDevice& device : _devices) _result.Errors += device.errors;
+        for (const SimDevice& device : _devices) {
+            _result.Errors += device.errors;
+            for (const std::string& line : device.firstErrors)
+                _result.ErrorLines.push_back(device.context.Name() + ": " + line);
+        }
         return _result;
     }
 
@@ -288,16 +292,23 @@ private:
     }
 
     bool Agreed() {
-        bool agreed = true;
         for (SimDevice& device : _devices) {
-            if (!device.game || device.game->Disagreements() != 0 || device.game->StatesRun() == 0)
-                agreed = false;
+            const std::string name = device.context.Name() + ": ";
+            if (!device.game)
+                _result.Disagreements.push_back(name + "no game");
+            else if (device.game->StatesRun() == 0)
+                _result.Disagreements.push_back(name + "ran no state");
+            else if (device.game->Disagreements() != 0)
+                _result.Disagreements.push_back(name + std::to_string(device.game->Disagreements()) +
+                                                " stack checks failed");
             for (const Player* player : device.With([] { return Rum::Players(); })) {
                 const auto seat = static_cast<std::size_t>(player->Seat);
-                if (seat >= _result.Points.size() || player->Points != _result.Points[seat]) agreed = false;
+                if (seat < _result.Points.size() && player->Points == _result.Points[seat]) continue;
+                _result.Disagreements.push_back(name + "seat " + std::to_string(player->Seat) + " shows " +
+                                                std::to_string(player->Points) + " points");
             }
         }
-        return agreed;
+        return _result.Disagreements.empty();
     }
 
     void StepAll() {
@@ -345,6 +356,13 @@ private:
 };
 
 }  // namespace
+
+std::string Explain(const PlayResult& result) {
+    std::string text = result.Failure;
+    for (const auto* lines : {&result.Disagreements, &result.ErrorLines})
+        for (const std::string& line : *lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
 
 PlayResult Play(const PlayGame& game, const PlayOptions& options) {
     return Session(game, options).Run();

@@ -39,7 +39,15 @@ struct PlayResult {
     double SimulatedSeconds = 0;
     double WallSeconds = 0;
     std::string Failure;  // why the run stopped early, if it did
+    // Why the devices did not agree, device by device ("device1: 2 stack checks failed" ...), and the first
+    // error lines each device logged ("device1: Stacks differ from the room at step 12").
+    std::vector<std::string> Disagreements;
+    std::vector<std::string> ErrorLines;
 };
+
+// Everything a run that did not pass can tell about why: its failure, the disagreements and the error lines,
+// one per line.
+std::string Explain(const PlayResult& result);
 
 // Plays `options.Games` games of one game: every device sits one human, played by a driver through the human
 // path; the first device's master client fills the other seats with bots. The run is reproducible from the

@@ -56,7 +56,7 @@ TEST_F(PlaySessionTest, DevicesShareARoomWithBotsAndAgreeOnEveryGame) {
     const sim::PlayResult result = sim::Play(Game(), options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 3);
-    EXPECT_TRUE(result.Agreed);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0);
     // The fake game gives every seat its number + 1 per game.
     EXPECT_EQ(result.Points, (std::vector<std::int32_t>{3, 6, 9, 12}));
@@ -96,7 +96,7 @@ TEST_F(PlaySessionTest, TheSameSeedPlaysTheSameRun) {
     const auto a = sim::Play(Game(), options);
     options.Trace = &second;
     const auto b = sim::Play(Game(), options);
-    EXPECT_TRUE(a.Agreed);
+    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
     EXPECT_EQ(first.str(), second.str());
     EXPECT_EQ(a.SimulatedSeconds, b.SimulatedSeconds);
 }
@@ -109,7 +109,7 @@ TEST_F(PlaySessionTest, OneDevicePlaysOfflineAmongBots) {
     const auto result = sim::Play(Game(), options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 2);
-    EXPECT_TRUE(result.Agreed);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Points, (std::vector<std::int32_t>{2, 4, 6, 8}));
 }
 
@@ -133,6 +133,32 @@ TEST_F(PlaySessionTest, AGameThatStandsStillFailsTheRun) {
     EXPECT_GT(result.Errors, 0);
 }
 
+TEST_F(PlaySessionTest, ARunWhoseDevicesDisagreeSaysWhichDeviceAndWhatItLogged) {
+    sim::PlayGame game = Game();
+    // The second device counts a card that no stack of the room holds, so every check of its stacks fails.
+    auto made = std::make_shared<int>(0);
+    game.MakeController = [made] {
+        auto fake = std::make_unique<FakeGame>();
+        if ((*made)++ == 1) fake->CardsInPlay = 1;
+        return fake;
+    };
+    sim::PlayOptions options;
+    options.Seats = 2;
+    options.Devices = 2;
+    const auto result = sim::Play(game, options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_FALSE(result.Agreed);
+    ASSERT_EQ(result.Disagreements.size(), 1u) << sim::Explain(result);
+    EXPECT_EQ(result.Disagreements[0].rfind("device1: ", 0), 0u) << result.Disagreements[0];
+    EXPECT_NE(result.Disagreements[0].find("stack checks failed"), std::string::npos);
+    ASSERT_FALSE(result.ErrorLines.empty());
+    EXPECT_EQ(result.ErrorLines[0].rfind("device1: Stacks differ from the room at step ", 0), 0u)
+        << result.ErrorLines[0];
+    const std::string explanation = sim::Explain(result);
+    EXPECT_NE(explanation.find(result.Disagreements[0] + "\n" + result.ErrorLines[0]), std::string::npos)
+        << explanation;
+}
+
 TEST_F(PlaySessionTest, DevicesPlayThroughARealServer) {
     RealServer server;
     ASSERT_FALSE(server.Url.empty());
@@ -144,7 +170,7 @@ TEST_F(PlaySessionTest, DevicesPlayThroughARealServer) {
     const auto result = sim::Play(Game(), options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 2);
-    EXPECT_TRUE(result.Agreed);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0);
     EXPECT_EQ(result.Points, (std::vector<std::int32_t>{2, 4, 6, 8}));
 }

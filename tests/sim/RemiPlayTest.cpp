@@ -46,7 +46,7 @@ TEST(RemiPlay, DevicesWithEveryDriverAgreeOnEveryGameAndKeepTheDeckWhole) {
         const sim::PlayResult result = sim::Play(Remi(), options);
         EXPECT_EQ(result.Failure, "");
         EXPECT_EQ(result.GamesCompleted, c.games);
-        EXPECT_TRUE(result.Agreed);
+        EXPECT_TRUE(result.Agreed) << sim::Explain(result);
         EXPECT_EQ(result.Errors, 0);
         EXPECT_EQ(result.Steps, c.games * StepsPerGame(c.seats));
     }
@@ -65,7 +65,7 @@ TEST(RemiPlay, TheSameSeedPlaysTheSameRun) {
     const auto a = sim::Play(Remi(), options);
     options.Trace = &second;
     const auto b = sim::Play(Remi(), options);
-    EXPECT_TRUE(a.Agreed);
+    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
     EXPECT_EQ(first.str(), second.str());
 }
 
@@ -81,7 +81,7 @@ TEST(RemiPlay, DevicesPlayThroughARealServer) {
     const auto result = sim::Play(Remi(), options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 2);
-    EXPECT_TRUE(result.Agreed);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0);
 }
 

@@ -63,7 +63,7 @@ TEST(SevensPlay, EveryDriverCompletesGamesWithAgreedStacksAndAPointForEveryWinne
         EXPECT_EQ(result.Failure, "") << what;
         EXPECT_EQ(result.GamesCompleted, c.games) << what;
         // Every device's stacks matched the room, with all 32 cards on the table, at every state.
-        EXPECT_TRUE(result.Agreed) << what;
+        EXPECT_TRUE(result.Agreed) << what << "\n" << sim::Explain(result);
         // An award that differs from the piles is an error line of the device that saw it.
         EXPECT_EQ(result.Errors, 0) << what;
         ExpectOnePointPerWinner(result, c.seats, c.games, what);
@@ -82,7 +82,7 @@ TEST(SevensPlay, TheSameSeedPlaysTheSameGames) {
     const auto a = sim::Play(Sevens(), options);
     options.Trace = &second;
     const auto b = sim::Play(Sevens(), options);
-    EXPECT_TRUE(a.Agreed);
+    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
     EXPECT_EQ(first.str(), second.str());
     EXPECT_EQ(a.Points, b.Points);
 }
@@ -99,7 +99,7 @@ TEST(SevensPlay, DevicesPlayThroughARealServer) {
     const auto result = sim::Play(Sevens(), options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 2);
-    EXPECT_TRUE(result.Agreed);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0);
     ExpectOnePointPerWinner(result, 4, 2, "a real server");
 }

@@ -27,7 +27,7 @@ void ExpectCompleted(GameName game, const sim::PlayOptions& options, const sim::
     const std::string what = Describe(game, options);
     EXPECT_EQ(result.Failure, "") << what;
     EXPECT_EQ(result.GamesCompleted, options.Games) << what;
-    EXPECT_TRUE(result.Agreed) << what;
+    EXPECT_TRUE(result.Agreed) << what << "\n" << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0) << what;
     EXPECT_EQ(std::accumulate(result.Points.begin(), result.Points.end(), std::int64_t{0}), options.Games)
         << what << ": one point for each game's winner";
@@ -75,7 +75,7 @@ TEST(SheddingPlay, TheSameSeedPlaysTheSameGames) {
         const auto a = sim::Play(Game(game), options);
         options.Trace = &second;
         const auto b = sim::Play(Game(game), options);
-        EXPECT_TRUE(a.Agreed);
+        EXPECT_TRUE(a.Agreed) << sim::Explain(a);
         EXPECT_EQ(first.str(), second.str());
         EXPECT_EQ(a.Points, b.Points);
     }

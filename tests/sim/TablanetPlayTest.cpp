@@ -44,7 +44,7 @@ TEST(TablanetPlay, EveryDriverCompletesGamesWithAgreedStacksAndPointsMatchingThe
             std::to_string(c.seats) + " seats, " + std::to_string(c.devices) + " devices";
         EXPECT_EQ(result.Failure, "") << what;
         EXPECT_EQ(result.GamesCompleted, c.games) << what;
-        EXPECT_TRUE(result.Agreed) << what;
+        EXPECT_TRUE(result.Agreed) << what << "\n" << sim::Explain(result);
         // A seat whose award differs from its piles is an error line of the device that saw it.
         EXPECT_EQ(result.Errors, 0) << what;
         // Every game hands out the deck's 22 card points and the 3 for more cards to the two teams.
@@ -66,7 +66,7 @@ TEST(TablanetPlay, TheSameSeedPlaysTheSameGames) {
     const auto a = sim::Play(Tablanet(), options);
     options.Trace = &second;
     const auto b = sim::Play(Tablanet(), options);
-    EXPECT_TRUE(a.Agreed);
+    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
     EXPECT_EQ(first.str(), second.str());
     EXPECT_EQ(a.Points, b.Points);
 }
@@ -82,7 +82,7 @@ TEST(TablanetPlay, DevicesPlayThroughARealServer) {
     const auto result = sim::Play(Tablanet(), options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 1);
-    EXPECT_TRUE(result.Agreed);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0);
 }
 
