@@ -18,6 +18,13 @@ void TeamGameBase::SetPiles(CardStack& firstPile, CardStack& secondPile) {
     _upperPosition = secondPile.Transform().Position;
 }
 
+void TeamGameBase::SetPilePositions(Vec2 lower, Vec2 upper) {
+    _lowerPosition = lower;
+    _upperPosition = upper;
+    FirstPile->SetPosition(lower);
+    SecondPile->SetPosition(upper);
+}
+
 void TeamGameBase::SetUpTeams() {
     TeamsPile.clear();
     for (Player* player : Rum::Players()) {

@@ -24,6 +24,10 @@ public:
     Player* FirstPlayer = nullptr;
     Player* LastPlayer = nullptr;
 
+    // Where the screen puts the two piles while the first team plays from below; a device of the second
+    // team sees them swapped. Set by the scene's setup before any game runs.
+    void SetPilePositions(Vec2 lower, Vec2 upper);
+
     static constexpr const char* PropFirst = "first";
     static constexpr const char* PropLast = "last";
 

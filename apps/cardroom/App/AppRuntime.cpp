@@ -7,6 +7,8 @@
 #include "App/BackKeyFilter.h"
 #include "App/EngineSingleton.h"
 #include "App/RoomServerChoice.h"
+#include "Cards/CardLayout.h"
+#include "Core/DeviceScene.h"
 #include "Pictures/Pictures.h"
 #include "Platform/Application.h"
 #include "Platform/Audio.h"
@@ -20,6 +22,7 @@
 #include "Platform/QtWindowHost.h"
 #include "Platform/ScreenService.h"
 #include "RoomService/RoomService.h"
+#include "Scene/QtCardLayout.h"
 #include "Scene/SceneBridge.h"
 
 namespace cardroom {
@@ -49,7 +52,10 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     _rooms = std::make_shared<RoomServerChoice>(RoomServerChoice::Configured(_options.server.toStdString()),
                                                 _options.roomPort);
     RoomService::Of(*_device).SetConnector(_rooms);
+    CardLayout::Set(std::make_shared<QtCardLayout>());
     _scene = std::make_unique<SceneBridge>(*_device);
+    _screens = std::make_unique<DeviceScene>();
+    _screens->Start();
     _pictures = std::make_unique<Pictures>();
     _engine = std::make_unique<QQmlApplicationEngine>();
     EngineSingleton<SceneBridge>::Provide(*_engine, *_scene);
@@ -61,6 +67,7 @@ AppRuntime::~AppRuntime() {
     Screen::SetHost(nullptr);
     _frames.reset();
     _engine.reset();
+    _screens.reset();
     _pictures.reset();
     _scene.reset();
     _scope.reset();

@@ -14,6 +14,7 @@ namespace cardroom {
 
 class BackKeyFilter;
 class DeviceContext;
+class DeviceScene;
 class DeviceScope;
 class FrameDriver;
 class Pictures;
@@ -35,6 +36,8 @@ public:
 
     DeviceContext& Device() { return *_device; }
     SceneBridge& Scene() { return *_scene; }
+    // The screens, tables and panels of the core that the window draws.
+    DeviceScene& Screens() { return *_screens; }
     QQmlApplicationEngine& Engine() { return *_engine; }
     QQuickWindow* Window() const { return _window; }
     FrameDriver* Frames() const { return _frames.get(); }
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<DeviceContext> _device;
     std::unique_ptr<DeviceScope> _scope;
     std::unique_ptr<SceneBridge> _scene;
+    std::unique_ptr<DeviceScene> _screens;
     std::unique_ptr<Pictures> _pictures;
     std::unique_ptr<QQmlApplicationEngine> _engine;  // after the bridge: QML lets go of the items first
     QPointer<QQuickWindow> _window;

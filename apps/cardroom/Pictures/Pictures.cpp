@@ -48,6 +48,9 @@ QString Pictures::emoji(const QString& name) const {
     const std::string key = name.toStdString();
     if (auto country = Sprites::GetCountry(key)) return FromUtf8(country->Emoji);
     if (auto gift = Sprites::GetGift(key)) return FromUtf8(gift->Emoji);
+    // The icons of the screens' sound switches.
+    if (key == "volume-up") return QStringLiteral("\U0001F50A");
+    if (key == "volume-mute") return QStringLiteral("\U0001F507");
     return {};
 }
 

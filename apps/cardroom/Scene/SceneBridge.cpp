@@ -7,6 +7,8 @@
 #include "ElementItems.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/Scene.h"
+#include "QtCardLayout.h"
+#include "SceneCards.h"
 #include "SceneChildren.h"
 #include "SceneItem.h"
 
@@ -31,6 +33,7 @@ SceneBridge::SceneBridge(DeviceContext& device, QObject* parent) : QObject(paren
                KindMaker<Toggle, ToggleItem>(),
                KindMaker<InputField, InputFieldItem>(),
                KindMaker<Dropdown, DropdownItem>()};
+    _cards = new SceneCards(*this);
     Scene& scene = device.Scene();
     _addedConnection = scene.ObjectAdded.Connect([this](SceneObject& o) { OnAdded(o); });
     _removedConnection = scene.ObjectRemoved.Connect([this](SceneObject& o) { OnRemoved(o); });
@@ -52,6 +55,21 @@ SceneBridge* SceneBridge::create(QQmlEngine* engine, QJSEngine*) {
 
 SceneItem* SceneBridge::find(const QString& name) {
     return ItemFor(_device.Scene().Find(name.toStdString()));
+}
+
+TablePlace* SceneBridge::placeOf(SceneItem* item) const {
+    if (!item || !item->Object()) return nullptr;
+    DeviceScope scope(_device);
+    const QtCardLayout* layout = QtCardLayout::Current();
+    return layout ? layout->ItemOf(*item->Object()) : nullptr;
+}
+
+SceneItem* SceneBridge::placeAt(QPointF canvasPoint, SceneItem* dragged) {
+    DeviceScope scope(_device);
+    const QtCardLayout* layout = QtCardLayout::Current();
+    if (!layout) return nullptr;
+    const SceneObject* found = layout->ObjectAt(canvasPoint, dragged ? dragged->Object() : nullptr);
+    return ItemFor(const_cast<SceneObject*>(found));
 }
 
 SceneItem* SceneBridge::ItemFor(SceneObject* object) {
@@ -97,6 +115,7 @@ void SceneBridge::OnRemoved(SceneObject& object) {
     SceneItem* item = it->second;
     _items.erase(it);
     for (SceneChildren* model : _models) model->Drop(item);
+    _cards->Drop(item);
     item->Forget();
     item->deleteLater();
 }
@@ -127,10 +146,20 @@ void SceneBridge::Flush() {
     for (SceneChildren* model : models)
         if (std::find(_models.begin(), _models.end(), model) != _models.end()) model->Sync();
     if (_membersChanged) {
+        _cards->Sync();
         _membersChanged = false;
         ++_revision;
         emit revisionChanged();
     }
+}
+
+QAbstractItemModel* SceneBridge::cards() const {
+    return _cards;
+}
+
+void SceneBridge::PlacesChanged() {
+    ++_placeRevision;
+    emit placeRevisionChanged();
 }
 
 void SceneBridge::AddModel(SceneChildren* model) {

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <functional>
 #include <unordered_map>
@@ -12,11 +13,14 @@
 
 class QQmlEngine;
 class QJSEngine;
+#include <QAbstractItemModel>
 
 namespace cardroom {
 
 class DeviceContext;
+class SceneCards;
 class SceneChildren;
+class TablePlace;
 class SceneItem;
 class SceneObject;
 
@@ -31,6 +35,10 @@ class SceneBridge : public QObject {
     // Grows whenever objects joined or left the scene; bindings that look objects up by name depend on it
     // (`Scene.revision, Scene.find("Lobby")`), so they find objects made after the binding first ran.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // Grows whenever a QML place of a table object came or went (bindings to placeOf depend on it).
+    Q_PROPERTY(int placeRevision READ placeRevision NOTIFY placeRevisionChanged)
+    // Every card of the scene (role "item").
+    Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT)
 
 public:
     explicit SceneBridge(DeviceContext& device, QObject* parent = nullptr);
@@ -39,8 +47,18 @@ public:
     static SceneBridge* create(QQmlEngine* engine, QJSEngine*);
 
     int revision() const { return _revision; }
+    int placeRevision() const { return _placeRevision; }
+    QAbstractItemModel* cards() const;
+    // A place registered or let go of its object.
+    void PlacesChanged();
     // The item of the first object with that name, or null.
     Q_INVOKABLE cardroom::SceneItem* find(const QString& name);
+
+    // The QML item that places the object of `item` on the table (a TablePlace), or null.
+    Q_INVOKABLE cardroom::TablePlace* placeOf(cardroom::SceneItem* item) const;
+    // The item of the placed object under a point of the table's canvas, leaving out `dragged` and what it
+    // holds: where a drag that ends there drops. Null over nothing.
+    Q_INVOKABLE cardroom::SceneItem* placeAt(QPointF canvasPoint, cardroom::SceneItem* dragged);
 
     DeviceContext& Device() const { return _device; }
     // The item of an object, made on first use; null for null.
@@ -61,6 +79,7 @@ public:
 
 signals:
     void revisionChanged();
+    void placeRevisionChanged();
 
 private:
     void Watch(SceneObject& object);
@@ -81,6 +100,8 @@ private:
     bool _membersChanged = false;
     bool _flushQueued = false;
     int _revision = 0;
+    int _placeRevision = 0;
+    SceneCards* _cards = nullptr;
 };
 
 }  // namespace cardroom

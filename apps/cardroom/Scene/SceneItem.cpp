@@ -6,6 +6,7 @@
 #include "Cards/Pointer.h"
 #include "SceneBridge.h"
 #include "SceneChildren.h"
+#include "Utils/Singleton.h"
 
 namespace cardroom {
 
@@ -22,7 +23,10 @@ SceneObject* FindDescendant(SceneObject& object, const std::string& name) {
 }  // namespace
 
 SceneItem::SceneItem(SceneObject& object, SceneBridge& bridge)
-    : QObject(&bridge), _object(&object), _bridge(bridge) {
+    : QObject(&bridge),
+      _object(&object),
+      _bridge(bridge),
+      _kind(FromUtf8(detail::ShortTypeName(typeid(object)))) {
     Refresh();
 }
 
@@ -40,6 +44,13 @@ QAbstractItemModel* SceneItem::childItems() {
 SceneItem* SceneItem::child(const QString& name) {
     if (!_object) return nullptr;
     return _bridge.ItemFor(FindDescendant(*_object, name.toStdString()));
+}
+
+SceneItem* SceneItem::childOfKind(const QString& kind) {
+    if (!_object) return nullptr;
+    for (SceneObject* child : _object->Children())
+        if (FromUtf8(detail::ShortTypeName(typeid(*child))) == kind) return _bridge.ItemFor(child);
+    return nullptr;
 }
 
 void SceneItem::pointerClick() {

@@ -25,6 +25,8 @@ class SceneItem : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("scene items mirror the core's scene objects")
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    // The core class the object is ("Card", "CardStack", "AlertDialog" ...): which look draws it.
+    Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(bool activeSelf READ activeSelf NOTIFY activeSelfChanged)
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(bool alive READ alive NOTIFY aliveChanged)
@@ -44,6 +46,7 @@ public:
     SceneObject* Object() const { return _object; }
 
     QString name() const { return _name; }
+    QString kind() const { return _kind; }
     bool activeSelf() const { return _activeSelf; }
     bool active() const { return _active; }
     bool alive() const { return _object != nullptr; }
@@ -58,6 +61,8 @@ public:
 
     // The first descendant with that name, depth first; null when there is none.
     Q_INVOKABLE cardroom::SceneItem* child(const QString& name);
+    // The first child of that kind, or null.
+    Q_INVOKABLE cardroom::SceneItem* childOfKind(const QString& kind);
 
     // The pointer's gestures on this object, handed to the core: the nearest Clickable, Draggable or
     // Droppable from the object up through its parents decides what they do.
@@ -113,6 +118,7 @@ private:
     SceneBridge& _bridge;
     SceneChildren* _children = nullptr;
     QString _name;
+    QString _kind;
     bool _activeSelf = false;
     bool _active = false;
     SceneObject* _parent = nullptr;

@@ -80,4 +80,13 @@ Item {
             }
         }
     }
+
+    SceneButton {
+        objectName: "LobbySettingsButton"
+        item: Scene.find("SettingsButton")
+        label: "\u2699"
+        font.pixelSize: lobby.unit * 0.6
+        x: lobby.width - width - lobby.unit * 0.3
+        y: lobby.unit * 0.3
+    }
 }

@@ -3,7 +3,8 @@ import QtQuick.Window
 import Cardroom
 
 // The app's one window: phone-shaped at first, free to resize; every screen lays itself out for the
-// window's orientation.
+// window's orientation. Everything is drawn inside the place of the core's canvas, the cards last: a card
+// that flies or is dragged is drawn above everything.
 Window {
     id: window
 
@@ -17,8 +18,55 @@ Window {
     title: "Cardroom"
     color: "#0f4d2e"
 
-    LobbyScreen {
+    TablePlace {
+        id: canvasPlace
+
+        readonly property SceneItem rum: Scene.find("Rum")
+
+        objectName: "CanvasPlace"
         anchors.fill: parent
-        portrait: window.portrait
+        target: Scene.find("Canvas")
+
+        LobbyScreen {
+            anchors.fill: parent
+            portrait: window.portrait
+            visible: !room.visible
+        }
+        RoomScreen {
+            id: room
+            anchors.fill: parent
+            rum: canvasPlace.rum
+            canvas: canvasPlace
+            portrait: window.portrait
+        }
+        TeamPanel {
+            dialog: Scene.find("TeamDialog")
+        }
+        SettingsPanel {
+            dialog: Scene.find("SettingsDialog")
+        }
+        LanguagesPanel {
+            dialog: Scene.find("LanguagesDialog")
+        }
+        OverlayLayer {
+            host: canvasPlace.rum
+        }
+        OverlayLayer {
+            host: canvasPlace.target
+        }
+
+        // A holder stays where the Repeater puts it; the card inside moves to the place of its stack.
+        Repeater {
+            model: Scene.cards
+            Item {
+                id: holder
+                required property ImageItem item
+                SceneCard {
+                    item: holder.item
+                    canvas: canvasPlace
+                    cardSize: room.cardSize
+                }
+            }
+        }
     }
 }

@@ -1,0 +1,37 @@
+import QtQuick
+import Cardroom
+
+// The core's languages dialog: one button per language, each captioned in its own language.
+PanelFrame {
+    id: languages
+
+    property SceneItem dialog
+
+    objectName: "LanguagesPanel"
+    visible: dialog !== null && dialog.active
+    panelWidth: unit * 5
+
+    Column {
+        width: parent.width
+        spacing: languages.unit * 0.25
+        SceneText {
+            item: languages.dialog ? languages.dialog.child("LanguageLabel") : null
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.pixelSize: languages.unit * 0.45
+            font.bold: true
+            color: "#0b3f25"
+        }
+        Repeater {
+            model: ["EnglishButton", "SlovenianButton", "SerboCroatianButton", "RomanianButton"]
+            SceneButton {
+                required property string modelData
+                objectName: "Languages-" + modelData
+                item: languages.dialog ? languages.dialog.child(modelData) : null
+                readonly property TextItem caption: item ? item.childOfKind("Text") : null
+                label: caption ? caption.text : ""
+                font.pixelSize: languages.unit * 0.38
+                width: parent.width
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import Cardroom
+
+// The overlays the core shows under one of its objects (the canvas, a screen): alerts, confirmations, the
+// loading panel and popups, each drawn by its kind, in the core's order.
+Item {
+    id: layer
+
+    property SceneItem host
+
+    anchors.fill: parent
+
+    Repeater {
+        model: layer.host ? layer.host.childItems : null
+        Loader {
+            id: overlay
+            required property var model
+            required property int index
+            readonly property SceneItem shown: model.item
+            anchors.fill: parent
+            z: index
+            active: shown !== null && shown.active
+            visible: active
+            sourceComponent: ({
+                    "AlertDialog": alert,
+                    "ConfirmDialog": confirm,
+                    "LoadingPanel": loading,
+                    "Popup": popup
+                })[shown ? shown.kind : ""] ?? null
+            onLoaded: item.dialog = Qt.binding(() => overlay.shown)
+        }
+    }
+
+    Component {
+        id: alert
+        DialogView {
+            objectName: "AlertView"
+            buttons: [["CloseButton", "CloseLabel"]]
+        }
+    }
+    Component {
+        id: confirm
+        DialogView {
+            objectName: "ConfirmView"
+            buttons: [["CancelButton", "CancelLabel"], ["ConfirmButton", "ConfirmLabel"]]
+        }
+    }
+    Component {
+        id: loading
+        DialogView {
+            objectName: "LoadingView"
+            buttons: [["CancelButton", "CancelLabel"]]
+        }
+    }
+    Component {
+        id: popup
+        Item {
+            property SceneItem dialog
+            readonly property real unit: Math.min(width, height) / 10
+            objectName: "PopupView"
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: parent.height * 0.12 + (parent.dialog ? parent.dialog.position.y : 0)
+                width: label.implicitWidth + parent.unit
+                height: label.implicitHeight + parent.unit * 0.5
+                radius: height / 2
+                color: "#e60b2a1a"
+                SceneText {
+                    id: label
+                    anchors.centerIn: parent
+                    item: parent.parent.dialog ? parent.parent.dialog.child("Label") : null
+                    font.pixelSize: parent.parent.unit * 0.4
+                    color: "#f5f0e1"
+                }
+            }
+        }
+    }
+}

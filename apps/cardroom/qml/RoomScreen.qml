@@ -1,0 +1,85 @@
+import QtQuick
+import Cardroom
+
+// The room screen: the table of the room's game, the seats around it with this device's own seat at the
+// bottom, and the room's buttons. What it shows is the core's room screen object "Rum"; every game's table
+// is one layout file shown while its table area is active.
+Item {
+    id: roomScreen
+
+    required property SceneItem rum
+    required property TablePlace canvas
+    property bool portrait: height > width
+    readonly property real unit: Math.min(width, height) / 10
+    // The size of a card on the table, and of one in this device's own hand.
+    readonly property size cardSize: Qt.size(unit * 1.15, unit * 1.61)
+    readonly property size ownCardSize: Qt.size(unit * (portrait ? 1.5 : 1.6), unit * (portrait ? 2.1 : 2.24))
+    readonly property size otherCardSize: Qt.size(unit * 0.75, unit * 1.05)
+
+    objectName: "RoomScreen"
+    visible: rum !== null && rum.active
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: roomScreen.unit * 0.15
+        radius: roomScreen.unit * 0.6
+        color: "#12603a"
+        border.color: "#0b3f25"
+        border.width: roomScreen.unit * 0.12
+    }
+
+    TableArea {
+        objectName: "TablanetArea"
+        area: roomScreen.rum ? roomScreen.rum.child("TablanetTable") : null
+        room: roomScreen
+        layout: "TablanetTable.qml"
+    }
+
+    // The seats: "Seat0" is this device's own seat at the bottom, "Seat1" to its left, "Seat2" across and
+    // "Seat3" to its right.
+    Repeater {
+        model: 4
+        SeatView {
+            required property int index
+            anchor: roomScreen.rum ? roomScreen.rum.child("Seat" + index) : null
+            relativeSeat: index
+            room: roomScreen
+        }
+    }
+
+    // The room's buttons along the top.
+    SceneButton {
+        objectName: "RoomExitButton"
+        item: roomScreen.rum ? roomScreen.rum.child("ExitButton") : null
+        x: roomScreen.unit * 0.3
+        y: roomScreen.unit * 0.3
+        width: roomScreen.unit * 0.9
+        height: width
+        label: "\u2715"
+        tint: "#7a2e2e"
+    }
+    SceneToggleIcon {
+        objectName: "RoomSoundToggle"
+        item: roomScreen.rum ? roomScreen.rum.child("SoundToggle") : null
+        x: roomScreen.width - width - roomScreen.unit * 0.3
+        y: roomScreen.unit * 0.3
+        width: roomScreen.unit * 0.9
+        height: width
+    }
+    SceneText {
+        objectName: "RoomName"
+        item: roomScreen.rum ? roomScreen.rum.child("RoomText") : null
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: roomScreen.unit * 0.15
+        font.pixelSize: roomScreen.unit * 0.35
+        color: "#f5f0e1"
+    }
+    SceneButton {
+        objectName: "AddBotButton"
+        readonly property SceneItem button: roomScreen.rum ? roomScreen.rum.child("AddBotButton") : null
+        item: button
+        label: button ? (Scene.revision, button.child("AddBotLabel") ? button.child("AddBotLabel").text : "") : ""
+        font.pixelSize: roomScreen.unit * 0.4
+        anchors.centerIn: parent
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import Cardroom
+
+// A card of the table, drawn where the core puts it: inside the place of its parent object (a stack, a slot,
+// the canvas while it flies or is dragged). In a stack that arranges its cards it lies where the stack's
+// arrangement puts the card of its rank among the stack's cards; elsewhere at its own transform from the
+// centre of that place. Clicks and drags go to the core's affordances; the core decides what they do and
+// where the card ends up.
+CardImage {
+    id: card
+
+    required property ImageItem item
+    // The place of the table's canvas: where cards fly and are dragged, above everything.
+    required property TablePlace canvas
+    // The card's size when the core gives it none.
+    property size cardSize: Qt.size(60, 84)
+    property SceneItem dragged: null
+    // The pointer's last place on the canvas during a drag.
+    property point dragPoint
+
+    readonly property TablePlace place: (Scene.placeRevision, Scene.revision, Scene.placeOf(item.parentItem))
+    readonly property bool flying: place === canvas
+    readonly property var arranged: place && place.arrangement !== TablePlace.None
+                                    ? (place.count, place.width, place.height, place.cardSize, item.siblingIndex,
+                                       place.cardPlace(item))
+                                    : null
+    readonly property bool tinted: item.color.r < 0.99 || item.color.g < 0.99 || item.color.b < 0.99
+
+    objectName: "Card-" + item.name
+    parent: place ?? canvas
+    visible: item.active && place !== null
+    sprite: item.sprite
+    width: arranged ? arranged.width : item.size.width > 0 ? item.size.width : cardSize.width
+    height: arranged ? arranged.height : item.size.height > 0 ? item.size.height : cardSize.height
+    x: arranged ? arranged.x : (parent ? parent.width / 2 : 0) + item.position.x - width / 2
+    y: arranged ? arranged.y : (parent ? parent.height / 2 : 0) + item.position.y - height / 2
+    rotation: arranged ? arranged.rotation : item.rotation
+    transform: Scale {
+        origin.x: card.width / 2
+        origin.y: card.height / 2
+        xScale: card.arranged ? 1 : card.item.scale.x
+        yScale: card.arranged ? 1 : card.item.scale.y
+    }
+    z: (flying ? 1000 : 0) + item.siblingIndex
+
+    // The core's tint (selected and captured cards).
+    Rectangle {
+        anchors.fill: parent
+        visible: card.tinted
+        radius: width * 0.06
+        color: Qt.rgba(card.item.color.r, card.item.color.g, card.item.color.b, 0.45)
+        border.color: Qt.rgba(card.item.color.r, card.item.color.g, card.item.color.b, 1)
+        border.width: Math.max(2, width * 0.04)
+    }
+
+    TapHandler {
+        onTapped: card.item.pointerClick()
+    }
+    DragHandler {
+        id: drag
+        target: null
+        onActiveChanged: {
+            if (active) {
+                card.dragPoint = card.canvas.mapFromItem(null, centroid.scenePosition)
+                card.dragged = card.item.beginDrag()
+                if (card.dragged)
+                    card.dragged.dragTo(card.dragPoint)
+            } else if (card.dragged) {
+                const released = card.dragged
+                card.dragged = null
+                released.endDrag(Scene.placeAt(card.dragPoint, released))
+            }
+        }
+        onCentroidChanged: {
+            if (!active || !card.dragged)
+                return
+            card.dragPoint = card.canvas.mapFromItem(null, centroid.scenePosition)
+            card.dragged.dragTo(card.dragPoint)
+        }
+    }
+}

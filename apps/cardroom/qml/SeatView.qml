@@ -1,0 +1,144 @@
+import QtQuick
+import Cardroom
+
+// One seat anchor of the room screen and the seat in it, if any: the player's box (avatar, flag, name,
+// points, the frame in the turn or winner colour, the offline marker and the master's replace-with-bot
+// button) and the player's hand, fanned large for this device's own seat, small and turned towards the
+// table for the others.
+Item {
+    id: seat
+
+    required property SceneItem anchor
+    required property int relativeSeat
+    required property Item room
+
+    readonly property real unit: room.unit
+    readonly property bool own: relativeSeat === 0
+    readonly property size handCard: own ? room.ownCardSize : room.otherCardSize
+    // Where the hand lies and which way its cards face: up from the bottom, right from the left ...
+    readonly property real handTurn: [0, 90, 180, -90][relativeSeat]
+    readonly property point handCentre: {
+        const w = room.width, h = room.height, u = unit
+        switch (relativeSeat) {
+        case 0: return Qt.point(w / 2, h - room.ownCardSize.height * 0.72)
+        case 1: return Qt.point(u * 1.95, h / 2 + u * 0.9)
+        case 2: return Qt.point(w / 2 + u * 2.4, u * 1.1)
+        default: return Qt.point(w - u * 1.95, h / 2 + u * 0.9)
+        }
+    }
+    readonly property point boxCentre: {
+        const w = room.width, h = room.height, u = unit
+        switch (relativeSeat) {
+        case 0: return Qt.point(u * 1.3, h - u * 1.3)
+        case 1: return Qt.point(u * 0.95, h / 2 - u * 1.4)
+        case 2: return Qt.point(w / 2 - u * 1.6, u * 1.05)
+        default: return Qt.point(w - u * 0.95, h / 2 - u * 1.4)
+        }
+    }
+
+    anchors.fill: parent
+    objectName: "Seat" + relativeSeat + "View"
+
+    Repeater {
+        model: seat.anchor ? seat.anchor.childItems : null
+        Item {
+            id: taken
+
+            required property SceneItem item
+            readonly property SceneItem player: item.kind === "Player" ? item : null
+            readonly property SceneItem hand: player ? (Scene.revision, player.childOfKind("CardStack")) : null
+            readonly property SceneItem frame: player ? player.child("StateImage") : null
+
+            anchors.fill: parent
+            visible: player !== null && player.active
+
+            TablePlace {
+                objectName: "HandPlace" + seat.relativeSeat
+                target: taken.hand
+                visible: taken.hand !== null && taken.hand.active
+                arrangement: TablePlace.Fan
+                cardSize: seat.handCard
+                fanAngle: seat.own ? 4 : 5
+                overlap: seat.own ? 0.45 : 0.7
+                width: seat.own ? Math.min(room.width * 0.62, seat.handCard.width * 5) : seat.handCard.width * 3.2
+                height: seat.handCard.height
+                x: seat.handCentre.x - width / 2
+                y: seat.handCentre.y - height / 2
+                rotation: seat.handTurn
+            }
+
+            Rectangle {
+                objectName: "PlayerBox" + seat.relativeSeat
+                width: seat.unit * 2.3
+                height: seat.unit * 1.9
+                x: seat.boxCentre.x - width / 2
+                y: seat.boxCentre.y - height / 2
+                radius: seat.unit * 0.2
+                color: "#cc0b2a1a"
+                border.width: Math.max(2, seat.unit * 0.1)
+                border.color: taken.frame ? taken.frame.color : "transparent"
+
+                ScenePicture {
+                    item: taken.player ? taken.player.child("AvatarImage") : null
+                    width: seat.unit * 1.05
+                    height: width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: seat.unit * 0.1
+                }
+                ScenePicture {
+                    item: taken.player ? taken.player.child("CountryImage") : null
+                    width: seat.unit * 0.55
+                    height: width
+                    x: parent.width - width - seat.unit * 0.05
+                    y: seat.unit * 0.05
+                }
+                Column {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: seat.unit * 0.05
+                    SceneText {
+                        objectName: "PlayerName" + seat.relativeSeat
+                        item: taken.player ? taken.player.child("NameText") : null
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: seat.unit * 2.2
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                        font.pixelSize: seat.unit * 0.3
+                        font.bold: true
+                    }
+                    SceneText {
+                        objectName: "PlayerPoints" + seat.relativeSeat
+                        item: taken.player ? taken.player.child("ScoreText") : null
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        font.pixelSize: seat.unit * 0.26
+                    }
+                }
+                // The seat's human is away.
+                Rectangle {
+                    objectName: "OfflineMarker" + seat.relativeSeat
+                    readonly property SceneItem marker: taken.player ? taken.player.child("OfflineImage") : null
+                    anchors.fill: parent
+                    radius: parent.radius
+                    visible: marker !== null && marker.active
+                    color: "#99000000"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "\u26A0"
+                        color: "#ffd54f"
+                        font.pixelSize: seat.unit * 0.8
+                    }
+                }
+                SceneButton {
+                    objectName: "ReplaceWithBotButton" + seat.relativeSeat
+                    item: taken.player ? taken.player.child("ReplaceWithBotButton") : null
+                    readonly property SceneItem caption: room.rum ? room.rum.child("ReplaceWithBotLabel") : null
+                    label: caption ? caption.text : ""
+                    font.pixelSize: seat.unit * 0.24
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: parent.bottom
+                    anchors.topMargin: seat.unit * 0.1
+                }
+            }
+        }
+    }
+}

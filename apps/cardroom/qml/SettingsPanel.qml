@@ -1,0 +1,51 @@
+import QtQuick
+import Cardroom
+
+// The core's settings panel: its title, the way to the languages dialog and the leave-confirmation switch.
+PanelFrame {
+    id: settings
+
+    property SceneItem dialog
+    readonly property SceneItem languageButton: dialog ? dialog.child("LanguageButton") : null
+    readonly property SceneItem confirmToggle: dialog ? dialog.child("ConfirmLeaveToggle") : null
+
+    objectName: "SettingsPanel"
+    visible: dialog !== null && dialog.active
+
+    Column {
+        width: parent.width
+        spacing: settings.unit * 0.35
+        SceneText {
+            objectName: "SettingsTitle"
+            item: settings.dialog ? settings.dialog.child("SettingsLabel") : null
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.pixelSize: settings.unit * 0.5
+            font.bold: true
+            color: "#0b3f25"
+        }
+        SceneButton {
+            objectName: "SettingsLanguageButton"
+            item: settings.languageButton
+            readonly property TextItem caption: item ? item.child("LanguageLabel") : null
+            label: caption ? caption.text : ""
+            font.pixelSize: settings.unit * 0.38
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: settings.unit * 0.3
+            SceneText {
+                objectName: "ConfirmLeaveCaption"
+                item: settings.confirmToggle ? settings.confirmToggle.child("ConfirmLeaveLabel") : null
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: settings.unit * 0.36
+                color: "#202020"
+            }
+            SceneToggle {
+                objectName: "ConfirmLeaveToggle"
+                item: settings.confirmToggle
+                implicitHeight: settings.unit * 0.55
+            }
+        }
+    }
+}

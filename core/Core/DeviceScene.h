@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Games/GameName.h"
+#include "Platform/Elements.h"
+
+namespace cardroom {
+
+class CardStackCount;
+class GameBase;
+class LanguagesDialog;
+class Rum;
+class SettingsDialog;
+class SuitDialog;
+class TeamDialog;
+
+// The scene of one device as the app shows it: one canvas holding the room screen with a table area per
+// game (each holding its controller), the panels every screen shares and the captions the screens show.
+// The logic finds these objects by name and type; the view draws them and lays them out. Built on the
+// current device; it outlives none of the objects the scene owns.
+class DeviceScene {
+public:
+    DeviceScene();
+    ~DeviceScene();
+    DeviceScene(const DeviceScene&) = delete;
+    DeviceScene& operator=(const DeviceScene&) = delete;
+
+    // Shows the first screen.
+    void Start();
+
+    const std::vector<std::unique_ptr<GameBase>>& Games() const { return _games; }
+
+    Canvas Root{"Canvas"};
+    // Opens the settings panel.
+    Button SettingsButton{"SettingsButton"};
+    cardroom::Rum& Rum;
+
+private:
+    template <class TGame>
+    void AddGame(GameName name, const std::string& tableName);
+    Text& AddLabel(SceneObject& parent, std::string name, bool upperCase = false);
+    // A caption that no language changes.
+    void AddName(SceneObject& parent, std::string text);
+
+    std::unique_ptr<SettingsDialog> _settings;
+    std::unique_ptr<LanguagesDialog> _languages;
+    std::unique_ptr<TeamDialog> _teams;
+    std::unique_ptr<SuitDialog> _suits;
+    std::vector<std::unique_ptr<SceneObject>> _tables;
+    std::vector<std::unique_ptr<GameBase>> _games;
+    std::vector<std::unique_ptr<CardStackCount>> _counters;
+    std::vector<std::unique_ptr<Text>> _labels;
+};
+
+}  // namespace cardroom

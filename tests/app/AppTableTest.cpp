@@ -1,0 +1,234 @@
+// The app played as a player plays it: the room screen against computer players, a card played by a click
+// and one dragged onto the board, the settings and the language. A screenshot of each moment is saved into
+// the build folder.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "App/AppRuntime.h"
+#include "Cards/Card.h"
+#include "Cards/CardStack.h"
+#include "Core/DeviceScene.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Core/Screens.h"
+#include "Games/Tablanet/Game.h"
+#include "Games/Tablanet/Props.h"
+#include "Platform/DeviceContext.h"
+#include "Platform/FrameDriver.h"
+#include "RoomService/RoomService.h"
+
+namespace cardroom {
+namespace {
+
+QString ShotPath(const QString& name) {
+    return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
+}
+
+class AppTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions options;
+        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        app = std::make_unique<AppRuntime>(options);
+        ASSERT_TRUE(app->Start());
+        ASSERT_TRUE(RunUntil([] { return true; }, 5));
+    }
+
+    // Lets the app run on its real clock until the condition holds after a frame (false when the time is up).
+    bool RunUntil(const std::function<bool()>& condition, double seconds) {
+        QElapsedTimer clock;
+        clock.start();
+        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
+        while (static_cast<double>(clock.elapsed()) < seconds * 1000) {
+            done.wait(200);
+            DeviceScope scope(app->Device());
+            if (condition()) return true;
+        }
+        return false;
+    }
+    QQuickItem* Item(const QString& objectName) const {
+        return Find(app->Window()->contentItem(), objectName);
+    }
+    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
+        if (item->objectName() == objectName) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = Find(child, objectName)) return found;
+        return nullptr;
+    }
+    // The middle of an item in window coordinates, where a click or a drag starts.
+    static QPoint Middle(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    // Saves what the window shows once the last changes are drawn.
+    void Shot(const char* name) {
+        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
+        while (done.count() < 2 && done.wait(1000)) {
+        }
+        EXPECT_TRUE(app->SaveScreenshot(ShotPath(QString::fromUtf8(name))));
+    }
+
+    // An offline room of four Tablanet seats, entered the way the lobby enters it.
+    void EnterOfflineTablanet() {
+        DeviceScope scope(app->Device());
+        RoomService& room = RoomService::Instance();
+        room.SetOfflineMode(true);
+        RoomOptions options;
+        options.maxPlayers = 4;
+        options.initialProperties = Tablanet::Props::Get();
+        options.initialProperties.Set("game", static_cast<std::int32_t>(GameName::Tbl));
+        options.initialProperties.Set("speed", 1);
+        for (int seat = 0; seat < 4; ++seat)
+            options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
+        ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
+    }
+    void WaitForTheRoomScreen() {
+        ASSERT_TRUE(RunUntil([] { return RoomService::Instance().InRoom(); }, 10));
+        {
+            DeviceScope scope(app->Device());
+            Screens::Instance()->SwitchToRoom();
+        }
+    }
+    Tablanet::Game* Tablanet() const {
+        for (const auto& game : app->Screens().Games())
+            if (auto* tablanet = dynamic_cast<Tablanet::Game*>(game.get())) return tablanet;
+        return nullptr;
+    }
+    // The stack holds that many cards and every one of them has landed in it.
+    static bool Settled(const CardStack& stack, std::size_t cards) {
+        if (stack.Cards.size() != cards) return false;
+        for (const Card* card : stack.Cards)
+            if (card->InFlight() || card->Parent() != &stack) return false;
+        return true;
+    }
+    // A drag of the mouse from one point of the window to another, in steps.
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(app->Window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(app->Window(), from + (to - from) * step / 8);
+            QTest::qWait(20);
+        }
+        QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
+    }
+    // Waits for this device's human to be on turn with nothing in the air.
+    bool WaitForMyTurn(Tablanet::Game& game) {
+        return RunUntil(
+            [&] {
+                Player* me = Rum::Me();
+                if (!game.HumanTurn() || !me || !me->Hand || me->Hand->Cards.empty()) return false;
+                return Settled(*me->Hand, me->Hand->Cards.size()) &&
+                       Settled(*game.Board, game.Board->Cards.size());
+            },
+            60);
+    }
+    // The hand card drawn last in the fan, and its item.
+    std::pair<Card*, QQuickItem*> MyCard() {
+        DeviceScope scope(app->Device());
+        Card* card = Rum::Me()->Hand->Cards.back();
+        return {card, Item(QStringLiteral("Card-") + QString::fromStdString(card->Name()))};
+    }
+
+    QTemporaryDir _dir;
+    std::unique_ptr<AppRuntime> app;
+};
+
+TEST_F(AppTableTest, AgainstTheComputerACardIsPlayedByAClickAndAnotherDraggedOntoTheBoard) {
+    EnterOfflineTablanet();
+    WaitForTheRoomScreen();
+    Tablanet::Game* game = Tablanet();
+    ASSERT_NE(game, nullptr);
+    // Four seats, three of them computer players, and a dealt table.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Player* me = Rum::Me();
+            return Rum::Players().size() == 4 && me && me->Hand && Settled(*me->Hand, 6) &&
+                   Settled(*game->Board, 4);
+        },
+        30));
+    {
+        DeviceScope scope(app->Device());
+        int bots = 0;
+        for (Player* player : Rum::Players()) bots += player->Bot ? 1 : 0;
+        EXPECT_EQ(bots, 3);
+    }
+    for (int seat = 0; seat < 4; ++seat) {
+        QQuickItem* box = Item(QStringLiteral("PlayerBox%1").arg(seat));
+        ASSERT_NE(box, nullptr) << seat;
+        EXPECT_TRUE(box->isVisible()) << seat;
+    }
+    ASSERT_NE(Item(QStringLiteral("BoardPlace")), nullptr);
+    Shot("app-table-dealt.png");
+
+    // A click plays the card onto the board.
+    ASSERT_TRUE(WaitForMyTurn(*game));
+    auto [clicked, clickedItem] = MyCard();
+    ASSERT_NE(clickedItem, nullptr);
+    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(clickedItem));
+    ASSERT_TRUE(RunUntil([&] { return clicked->Parent() == game->Board; }, 10));
+    EXPECT_EQ(clickedItem->parentItem(), Item(QStringLiteral("BoardPlace")));
+    Shot("app-card-clicked.png");
+
+    // A drag carries the next card above everything; dropped where nothing takes it, it goes back to the
+    // hand, and dropped on the board it is played there.
+    ASSERT_TRUE(WaitForMyTurn(*game));
+    auto [dragged, draggedItem] = MyCard();
+    ASSERT_NE(draggedItem, nullptr);
+    QQuickItem* board = Item(QStringLiteral("BoardPlace"));
+    QQuickItem* hand = draggedItem->parentItem();
+    Drag(Middle(draggedItem),
+         board->mapToScene(QPointF(-board->height() * 0.3, board->height() * 0.05)).toPoint());
+    ASSERT_TRUE(RunUntil([&] { return dragged->Parent() == Rum::Me()->Hand; }, 5));
+    EXPECT_EQ(draggedItem->parentItem(), hand);
+    const QPoint from = Middle(draggedItem);
+    const QPoint to = board->mapToScene(QPointF(board->width() * 0.9, board->height() * 0.85)).toPoint();
+    QTest::mousePress(app->Window(), Qt::LeftButton, {}, from);
+    constexpr int Steps = 12;
+    for (int step = 1; step <= Steps; ++step) {
+        QTest::mouseMove(app->Window(), from + (to - from) * step / Steps);
+        QTest::qWait(20);
+        if (step == Steps / 2) {
+            // On its way the card is drawn on the canvas, above the table.
+            EXPECT_EQ(draggedItem->parentItem(), Item(QStringLiteral("CanvasPlace")));
+            Shot("app-card-dragging.png");
+        }
+    }
+    QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
+    ASSERT_TRUE(RunUntil([&] { return dragged->Parent() == game->Board; }, 10));
+    EXPECT_EQ(draggedItem->parentItem(), board);
+    Shot("app-card-dragged.png");
+}
+
+TEST_F(AppTableTest, TheSettingsSwitchTheLanguageToSlovene) {
+    QQuickItem* gear = Item(QStringLiteral("LobbySettingsButton"));
+    ASSERT_NE(gear, nullptr);
+    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(gear));
+    QQuickItem* title = Item(QStringLiteral("SettingsTitle"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(
+        RunUntil([&] { return title->isVisible() && !title->property("text").toString().isEmpty(); }, 5));
+    const QString english = title->property("text").toString();
+    EXPECT_EQ(english, QStringLiteral("Settings"));
+    Shot("app-settings-english.png");
+
+    QQuickItem* language = Item(QStringLiteral("SettingsLanguageButton"));
+    ASSERT_NE(language, nullptr);
+    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(language));
+    QQuickItem* slovene = Item(QStringLiteral("Languages-SlovenianButton"));
+    ASSERT_NE(slovene, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return slovene->isVisible(); }, 5));
+    Shot("app-languages.png");
+    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(slovene));
+    ASSERT_TRUE(RunUntil([&] { return title->property("text").toString() != english; }, 5));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Nastavitve"));
+    EXPECT_FALSE(slovene->isVisible());  // the pick closed the languages dialog
+    Shot("app-settings-slovene.png");
+}
+
+}  // namespace
+}  // namespace cardroom

@@ -1,0 +1,119 @@
+#include "Core/DeviceScene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Cards/CardLayout.h"
+#include "Cards/CardStack.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Core/Screens.h"
+#include "Games/Tablanet/Game.h"
+#include "Localization/Translate.h"
+#include "TablanetTable.h"
+#include "TableDevices.h"
+
+namespace cardroom {
+namespace {
+
+SceneObject* Child(SceneObject& parent, const std::string& name) {
+    for (SceneObject* child : parent.Children())
+        if (child->Name() == name) return child;
+    return nullptr;
+}
+
+// One offline device with the app's scene, in an offline room of four seats.
+class DeviceSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device.With([&] {
+            scene = std::make_unique<DeviceScene>();
+            scene->Start();
+        });
+    }
+    void TearDown() override {
+        device.With([&] { scene.reset(); });
+    }
+    void EnterTablanet() {
+        table.CreateRoom(device, "offline", 4, test::TablanetTable::RoomProps(4));
+        device.With([] { Screens::Instance()->SwitchToRoom(); });
+    }
+    SceneObject* Find(const std::string& name) {
+        return device.With([&] { return device.context.Scene().Find(name); });
+    }
+    test::TableDevices table;
+    test::TableDevice& device = table.AddOffline("solo");
+    std::unique_ptr<DeviceScene> scene;
+};
+
+TEST_F(DeviceSceneTest, TheRoomScreenDealsTablanetInsideTheOneCanvas) {
+    EXPECT_FALSE(scene->Rum.ActiveSelf());
+    EnterTablanet();
+    SceneObject* tablanet = Find("Tablanet");
+    ASSERT_NE(tablanet, nullptr);
+    auto* board = dynamic_cast<CardStack*>(Child(*tablanet, "Board"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(table.RunUntil([&] { return board->Cards.size() == 4 && !board->Cards[3]->InFlight(); }, 20));
+
+    EXPECT_EQ(tablanet->Parent()->Name(), "TablanetTable");
+    EXPECT_TRUE(tablanet->Parent()->ActiveInHierarchy());
+    EXPECT_FALSE(Find("SevensTable")->ActiveSelf());  // only the room's game is shown
+    EXPECT_EQ(tablanet->Parent()->Parent(), &scene->Rum);
+    EXPECT_EQ(Find("Rum"), &scene->Rum);
+    // Cards fly on the one canvas, above the screens.
+    EXPECT_EQ(device.With([&] { return TopLevelCanvas(*board->Cards[0]); }), &scene->Root);
+    // Every seat is placed under its anchor; the own seat at the bottom holds a hand of six.
+    const auto players = device.With([] { return Rum::Players(); });
+    ASSERT_EQ(players.size(), 4u);
+    for (Player* player : players) {
+        ASSERT_NE(player->Parent(), nullptr);
+        EXPECT_EQ(player->Parent()->Name(), "Seat" + std::to_string(player->RelSeat));
+    }
+    Player* me = device.With([] { return Rum::Me(); });
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->Parent()->Name(), "Seat0");
+    ASSERT_TRUE(table.RunUntil([&] { return me->Hand && me->Hand->Cards.size() == 6; }, 20));
+}
+
+TEST_F(DeviceSceneTest, CaptionsFollowTheLanguage) {
+    EnterTablanet();
+    table.Run(0.1);
+    auto* replace = dynamic_cast<Text*>(Find("ReplaceWithBotLabel"));
+    ASSERT_NE(replace, nullptr);
+    const std::string english = replace->Value();
+    EXPECT_EQ(english, device.With([] { return Translate::Get(Translation::ReplaceWithBot); }));
+    device.With([] { Translate::LoadLanguage(Language::Slovene); });
+    EXPECT_EQ(replace->Value(), device.With([] { return Translate::Get(Translation::ReplaceWithBot); }));
+    EXPECT_NE(replace->Value(), english);
+}
+
+TEST_F(DeviceSceneTest, TheSettingsButtonOpensTheSettingsPanelAndItsLanguagesDialog) {
+    SceneObject* settings = Find("SettingsDialog");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->ActiveSelf());
+    device.With([&] { scene->SettingsButton.Click(); });
+    EXPECT_TRUE(settings->ActiveInHierarchy());
+    table.Run(0.1);
+    auto* caption = dynamic_cast<Text*>(Child(*settings, "SettingsLabel"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Value(), device.With([] { return Translate::Get(Translation::Settings); }));
+    auto* language = dynamic_cast<Button*>(Child(*settings, "LanguageButton"));
+    ASSERT_NE(language, nullptr);
+    device.With([&] { language->Click(); });
+    EXPECT_TRUE(Find("(singleton) LanguagesDialog") == nullptr);  // the scene's own dialog opened
+    SceneObject* languages = Find("LanguagesDialog");
+    ASSERT_NE(languages, nullptr);
+    EXPECT_TRUE(languages->ActiveInHierarchy());
+}
+
+TEST_F(DeviceSceneTest, LeavingTheSceneWhileAGameRunsIsSafe) {
+    EnterTablanet();
+    table.Run(2);
+    ASSERT_TRUE(device.With([] { return Rum::Game() != nullptr; }));
+    device.With([&] { scene.reset(); });
+    EXPECT_TRUE(device.With([] { return Rum::Players().empty(); }));
+}
+
+}  // namespace
+}  // namespace cardroom
