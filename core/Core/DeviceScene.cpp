@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "Cards/CardStackCount.h"
+#include "Core/Lobby.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"
 #include "Games/CrazyEights/Game.h"
@@ -10,8 +11,12 @@
 #include "Games/Remi/Game.h"
 #include "Games/Sevens/Game.h"
 #include "Games/Tablanet/Game.h"
+#include "Localization/HelpTexts.h"
 #include "Localization/LanguagesDialog.h"
 #include "Localization/TranslatedLabel.h"
+#include "UI/AvatarDialog.h"
+#include "UI/CountryDialog.h"
+#include "UI/RoomsDialog.h"
 #include "UI/SettingsDialog.h"
 #include "UI/SharedDialogs.h"
 #include "UI/SuitDialog.h"
@@ -19,7 +24,7 @@
 
 namespace cardroom {
 
-DeviceScene::DeviceScene() : Rum(*Rum::Instance()) {
+DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     SharedDialogs::RegisterDefaultTemplates();
     // The screen is found by its own name, as the one made by the single-instance access is not.
     Rum.SetName("Rum");
@@ -37,6 +42,8 @@ DeviceScene::DeviceScene() : Rum(*Rum::Instance()) {
     AddGame<Maumau::Game>(GameName::Mau, "MaumauTable");
     AddGame<CrazyEights::Game>(GameName::Cre, "CrazyEightsTable");
     AddGame<Remi::Game>(GameName::Rem, "RemiTable");
+
+    BuildLobby();
 
     _teams = std::make_unique<TeamDialog>();
     _teams->SetParent(&Root);
@@ -66,19 +73,104 @@ DeviceScene::~DeviceScene() {
     Rum.SetParent(nullptr);
     _languages.reset();
     _settings.reset();
+    _rooms.reset();
+    _countries.reset();
+    _avatars.reset();
     _suits.reset();
     _teams.reset();
     _games.clear();
     _counters.clear();
     _tables.clear();
     _labels.clear();
+    _buttons.clear();
 }
 
 void DeviceScene::Start() {
     Screens& screens = *Screens::Instance();
     screens.SetParent(&Root);
+    screens.SetLobbyScreen(&Lobby);
     screens.SetRoomScreen(&Rum);
     screens.Start();
+}
+
+void DeviceScene::BuildLobby() {
+    Lobby.SetName("Lobby");
+    Lobby.SetParent(&Root);
+    const std::pair<SceneObject*, const char*> captions[] = {
+        {&Lobby.AllHeader, "AllLabel"},
+        {&Lobby.SdmHeader, "SdmLabel"},
+        {&Lobby.TblHeader, "TblLabel"},
+        {&Lobby.MauHeader, "MauLabel"},
+        {&Lobby.CreHeader, "CreLabel"},
+        {&Lobby.SdmToggle, "SdmLabel"},
+        {&Lobby.TblToggle, "TblLabel"},
+        {&Lobby.MauToggle, "MauLabel"},
+        {&Lobby.CreToggle, "CreLabel"},
+        {&Lobby.CreateOfflineRoomButton, "OfflineRoomLabel"},
+        {&Lobby.JoinRandomRoomButton, "JoinRandomRoomLabel"},
+        {&Lobby.CreateRoomButton, "CreateRoomLabel"},
+        {&Lobby.JoinRoomButton, "JoinRoomLabel"},
+        {&Lobby.HelpButton, "HelpLabel"},
+        {&Lobby.FourPlayersToggle, "PlayersLabel"},
+        {&Lobby.FastSpeedToggle, "SpeedLabel"},
+        {&Lobby.SpeedNormalGo, "SpeedNormalLabel"},
+        {&Lobby.SpeedFastGo, "SpeedFastLabel"},
+        {&Lobby.UsernameInputField, "PlayerNameLabel"},
+        {&Lobby.DisconnectedNotification, "ConnectingLabel"},
+        {&Lobby.CreateRoomDialog, "CreateRoomLabel"},
+        {&Lobby.CreatePublicRoomToggle, "PublicLabel"},
+        {&Lobby.CreateRoomButton2, "CreateLabel"},
+        {&Lobby.JoinRoomDialog, "JoinPrivateRoomLabel"},
+        {&Lobby.JoinRoomButton2, "JoinLabel"},
+        {&Lobby.HelpDialog, "HelpLabel"},
+    };
+    for (const auto& [element, caption] : captions) AddLabel(*element, caption);
+    // Each game's toggle shows its header while it is on.
+    const std::pair<Toggle*, SceneObject*> headers[] = {{&Lobby.SdmToggle, &Lobby.SdmHeader},
+                                                        {&Lobby.TblToggle, &Lobby.TblHeader},
+                                                        {&Lobby.MauToggle, &Lobby.MauHeader},
+                                                        {&Lobby.CreToggle, &Lobby.CreHeader},
+                                                        {&Lobby.RemToggle, &Lobby.RemHeader}};
+    for (const auto& [toggle, header] : headers)
+        toggle->OnValueChanged.Connect([header](bool on) { header->SetActive(on); });
+    // Remi's name is the same in every language.
+    AddName(Lobby.RemHeader, "Remi");
+    AddName(Lobby.RemToggle, "Remi");
+    AddName(Lobby.TwoPlayersGo, "2");
+    AddName(Lobby.FourPlayersGo, "4");
+    AddName(Lobby.SdmHelp, HelpTexts::Sevens());
+    AddName(Lobby.TblHelp, HelpTexts::Tablanet());
+    AddName(Lobby.MauHelp, HelpTexts::MauMau());
+    AddName(Lobby.CreHelp, HelpTexts::CrazyEights());
+    for (SceneObject* panel : {&Lobby.HelpDialog, &Lobby.CreateRoomDialog, &Lobby.JoinRoomDialog})
+        AddCloseButton(*panel);
+
+    _avatars = std::make_unique<AvatarDialog>();
+    _countries = std::make_unique<CountryDialog>();
+    _rooms = std::make_unique<RoomsDialog>();
+    const std::pair<SceneObject*, const char*> pickers[] = {{_avatars.get(), "SelectAvatarLabel"},
+                                                            {_countries.get(), "SelectCountryLabel"},
+                                                            {_rooms.get(), "PublicRoomsLabel"}};
+    for (const auto& [picker, caption] : pickers) {
+        picker->SetParent(&Root);
+        AddLabel(*picker, caption);
+        AddCloseButton(*picker);
+    }
+    // The profile's pictures open their pickers; the room list has its own way in.
+    AddButton(Lobby, "AvatarButton", [this] { _avatars->Show(); });
+    AddButton(Lobby, "CountryButton", [this] { _countries->Show(); });
+    AddLabel(AddButton(Lobby, "RoomsButton", [this] { _rooms->Show(); }), "PublicRoomsLabel");
+}
+
+Button& DeviceScene::AddButton(SceneObject& parent, std::string name, std::function<void()> onClick) {
+    auto& button = _buttons.emplace_back(std::make_unique<Button>(std::move(name)));
+    button->SetParent(&parent);
+    button->OnClick.Connect(std::move(onClick));
+    return *button;
+}
+
+void DeviceScene::AddCloseButton(SceneObject& panel) {
+    AddButton(panel, "CloseButton", [&panel] { panel.SetActive(false); });
 }
 
 template <class TGame>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,11 @@
 
 namespace cardroom {
 
+class AvatarDialog;
 class CardStackCount;
+class CountryDialog;
+class Lobby;
+class RoomsDialog;
 class GameBase;
 class LanguagesDialog;
 class Rum;
@@ -36,15 +41,23 @@ public:
     Canvas Root{"Canvas"};
     // Opens the settings panel.
     Button SettingsButton{"SettingsButton"};
+    cardroom::Lobby& Lobby;
     cardroom::Rum& Rum;
 
 private:
+    // The lobby's captions, its panels' close buttons and the ways to its pickers.
+    void BuildLobby();
+    Button& AddButton(SceneObject& parent, std::string name, std::function<void()> onClick);
+    void AddCloseButton(SceneObject& panel);
     template <class TGame>
     void AddGame(GameName name, const std::string& tableName);
     Text& AddLabel(SceneObject& parent, std::string name, bool upperCase = false);
     // A caption that no language changes.
     void AddName(SceneObject& parent, std::string text);
 
+    std::unique_ptr<AvatarDialog> _avatars;
+    std::unique_ptr<CountryDialog> _countries;
+    std::unique_ptr<RoomsDialog> _rooms;
     std::unique_ptr<SettingsDialog> _settings;
     std::unique_ptr<LanguagesDialog> _languages;
     std::unique_ptr<TeamDialog> _teams;
@@ -53,6 +66,7 @@ private:
     std::vector<std::unique_ptr<GameBase>> _games;
     std::vector<std::unique_ptr<CardStackCount>> _counters;
     std::vector<std::unique_ptr<Text>> _labels;
+    std::vector<std::unique_ptr<Button>> _buttons;
 };
 
 }  // namespace cardroom

@@ -17,12 +17,9 @@
 #include "Core/DeviceScene.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
-#include "Core/Screens.h"
 #include "Games/Tablanet/Game.h"
-#include "Games/Tablanet/Props.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/FrameDriver.h"
-#include "RoomService/RoomService.h"
 
 namespace cardroom {
 namespace {
@@ -36,6 +33,7 @@ protected:
     void SetUp() override {
         AppOptions options;
         options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        options.roomPort = 0;  // tests running side by side each serve their own rooms
         app = std::make_unique<AppRuntime>(options);
         ASSERT_TRUE(app->Start());
         ASSERT_TRUE(RunUntil([] { return true; }, 5));
@@ -74,26 +72,33 @@ protected:
         EXPECT_TRUE(app->SaveScreenshot(ShotPath(QString::fromUtf8(name))));
     }
 
-    // An offline room of four Tablanet seats, entered the way the lobby enters it.
-    void EnterOfflineTablanet() {
-        DeviceScope scope(app->Device());
-        RoomService& room = RoomService::Instance();
-        room.SetOfflineMode(true);
-        RoomOptions options;
-        options.maxPlayers = 4;
-        options.initialProperties = Tablanet::Props::Get();
-        options.initialProperties.Set("game", static_cast<std::int32_t>(GameName::Tbl));
-        options.initialProperties.Set("speed", 1);
-        for (int seat = 0; seat < 4; ++seat)
-            options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
-        ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
+    void Click(const QString& objectName) {
+        QQuickItem* item = Item(objectName);
+        ASSERT_NE(item, nullptr) << objectName.toStdString();
+        ASSERT_TRUE(RunUntil([&] { return item->isVisible() && item->isEnabled(); }, 10))
+            << objectName.toStdString();
+        QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(item));
     }
-    void WaitForTheRoomScreen() {
-        ASSERT_TRUE(RunUntil([] { return RoomService::Instance().InRoom(); }, 10));
-        {
-            DeviceScope scope(app->Device());
-            Screens::Instance()->SwitchToRoom();
-        }
+    // The lobby's header of a game, once it is shown with its caption.
+    QString Header(const char* header) {
+        QQuickItem* item = Item(QString::fromUtf8(header));
+        if (!item ||
+            !RunUntil([&] { return item->isVisible() && !item->property("text").toString().isEmpty(); }, 10))
+            return {};
+        return item->property("text").toString();
+    }
+    // From the lobby: Tablanet chosen, then "Play Against Computer".
+    void PlayTablanetAgainstTheComputer() {
+        EXPECT_EQ(Header("LobbyCreHeader"), QStringLiteral("Crazy Eights"));
+        Shot("app-lobby-crazy-eights.png");
+        Click(QStringLiteral("LobbyTblToggle"));
+        EXPECT_EQ(Header("LobbyTblHeader"), QStringLiteral("Tablanet"));
+        QQuickItem* offline = Item(QStringLiteral("LobbyCreateOfflineRoomButton"));
+        ASSERT_NE(offline, nullptr);
+        EXPECT_EQ(offline->property("label").toString(), QStringLiteral("Play Against Computer"));
+        Shot("app-lobby-tablanet.png");
+        Click(QStringLiteral("LobbyCreateOfflineRoomButton"));
+        ASSERT_TRUE(RunUntil([&] { return Item(QStringLiteral("RoomScreen"))->isVisible(); }, 20));
     }
     Tablanet::Game* Tablanet() const {
         for (const auto& game : app->Screens().Games())
@@ -138,9 +143,8 @@ protected:
     std::unique_ptr<AppRuntime> app;
 };
 
-TEST_F(AppTableTest, AgainstTheComputerACardIsPlayedByAClickAndAnotherDraggedOntoTheBoard) {
-    EnterOfflineTablanet();
-    WaitForTheRoomScreen();
+TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnotherDraggedOntoTheBoard) {
+    PlayTablanetAgainstTheComputer();
     Tablanet::Game* game = Tablanet();
     ASSERT_NE(game, nullptr);
     // Four seats, three of them computer players, and a dealt table.
@@ -202,6 +206,14 @@ TEST_F(AppTableTest, AgainstTheComputerACardIsPlayedByAClickAndAnotherDraggedOnt
     ASSERT_TRUE(RunUntil([&] { return dragged->Parent() == game->Board; }, 10));
     EXPECT_EQ(draggedItem->parentItem(), board);
     Shot("app-card-dragged.png");
+
+    // Turned upright, the table lays itself out again and the cards follow their places.
+    app->Window()->resize(450, 800);
+    ASSERT_TRUE(RunUntil([&] { return app->Window()->property("portrait").toBool(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return Settled(*game->Board, game->Board->Cards.size()); }, 10));
+    Shot("app-table-portrait.png");
+    const QRectF boardArea = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
+    EXPECT_LE(boardArea.right(), 450);
 }
 
 TEST_F(AppTableTest, TheSettingsSwitchTheLanguageToSlovene) {

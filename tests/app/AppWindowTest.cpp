@@ -22,6 +22,8 @@
 #include "Platform/QtDeviceLanguage.h"
 #include "Platform/QtWindowHost.h"
 #include "Platform/ScreenService.h"
+#include "UI/ConfirmDialog.h"
+#include "UI/SharedDialogs.h"
 
 namespace cardroom {
 namespace {
@@ -116,14 +118,18 @@ TEST_F(AppWindowTest, EscapeReachesTheCoresKeyInputInTheNextFrame) {
     AppRuntime app(Options());
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(RunFrames(app, 2));
-    bool seen = false;
-    QSignalSpy done(app.Frames(), &FrameDriver::frameDone);
-    QObject::connect(app.Frames(), &FrameDriver::frameDone,
-                     [&] { seen = seen || Input::GetKeyDown(Key::Escape); });
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    // In the lobby the back key asks whether to quit: the core's confirmation, drawn by the window.
+    ConfirmDialog* confirm = SharedDialogs::ConfirmDialog();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(confirm->IsShown());
     QTest::keyClick(app.Window(), Qt::Key_Escape);
     ASSERT_TRUE(RunFrames(app, 2));
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(confirm->IsShown());
+    ASSERT_TRUE(RunFrames(app, 1));
+    QQuickItem* drawn = Item(app, "ConfirmView");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->isVisible());
 }
 
 TEST_F(AppWindowTest, TheLogicsScreenshotsAndSizesReachTheWindow) {

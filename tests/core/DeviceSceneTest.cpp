@@ -4,14 +4,15 @@
 
 #include <memory>
 
+#include "Cards/Card.h"
 #include "Cards/CardLayout.h"
 #include "Cards/CardStack.h"
+#include "Core/Lobby.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"
 #include "Games/Tablanet/Game.h"
 #include "Localization/Translate.h"
-#include "TablanetTable.h"
 #include "TableDevices.h"
 
 namespace cardroom {
@@ -35,20 +36,41 @@ protected:
     void TearDown() override {
         device.With([&] { scene.reset(); });
     }
+    // Tablanet chosen in the lobby, then "Play Against Computer".
     void EnterTablanet() {
-        table.CreateRoom(device, "offline", 4, test::TablanetTable::RoomProps(4));
-        device.With([] { Screens::Instance()->SwitchToRoom(); });
+        table.Run(0.1);
+        device.With([&] {
+            scene->Lobby.TblToggle.Click();
+            scene->Lobby.CreateOfflineRoomButton.Click();
+        });
+        ASSERT_TRUE(table.RunUntil([&] { return scene->Rum.ActiveSelf(); }, 10));
     }
     SceneObject* Find(const std::string& name) {
         return device.With([&] { return device.context.Scene().Find(name); });
     }
     test::TableDevices table;
-    test::TableDevice& device = table.AddOffline("solo");
+    test::TableDevice& device = table.devices.emplace_back("solo", 1);
     std::unique_ptr<DeviceScene> scene;
 };
 
-TEST_F(DeviceSceneTest, TheRoomScreenDealsTablanetInsideTheOneCanvas) {
+TEST_F(DeviceSceneTest, TheLobbyShowsTheHeaderOfTheChosenGameOnly) {
+    table.Run(0.1);
+    EXPECT_TRUE(scene->Lobby.ActiveInHierarchy());
     EXPECT_FALSE(scene->Rum.ActiveSelf());
+    EXPECT_TRUE(scene->Lobby.CreHeader.ActiveSelf());
+    auto* caption = dynamic_cast<Text*>(Child(scene->Lobby.CreHeader, "CreLabel"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Value(), "Crazy Eights");
+    device.With([&] { scene->Lobby.TblToggle.Click(); });
+    EXPECT_TRUE(scene->Lobby.TblHeader.ActiveSelf());
+    EXPECT_FALSE(scene->Lobby.CreHeader.ActiveSelf());
+    table.Run(0.1);
+    auto* offline = dynamic_cast<Text*>(Child(scene->Lobby.CreateOfflineRoomButton, "OfflineRoomLabel"));
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(offline->Value(), device.With([] { return Translate::Get(Translation::OfflineRoom); }));
+}
+
+TEST_F(DeviceSceneTest, TheRoomScreenDealsTablanetInsideTheOneCanvas) {
     EnterTablanet();
     SceneObject* tablanet = Find("Tablanet");
     ASSERT_NE(tablanet, nullptr);

@@ -22,6 +22,7 @@ Window {
         id: canvasPlace
 
         readonly property SceneItem rum: Scene.find("Rum")
+        readonly property SceneItem lobby: Scene.find("Lobby")
 
         objectName: "CanvasPlace"
         anchors.fill: parent
@@ -30,7 +31,7 @@ Window {
         LobbyScreen {
             anchors.fill: parent
             portrait: window.portrait
-            visible: !room.visible
+            visible: canvasPlace.lobby ? canvasPlace.lobby.active : !room.visible
         }
         RoomScreen {
             id: room
@@ -38,6 +39,9 @@ Window {
             rum: canvasPlace.rum
             canvas: canvasPlace
             portrait: window.portrait
+        }
+        LobbyPanels {
+            lobby: canvasPlace.lobby
         }
         TeamPanel {
             dialog: Scene.find("TeamDialog")
@@ -47,6 +51,9 @@ Window {
         }
         LanguagesPanel {
             dialog: Scene.find("LanguagesDialog")
+        }
+        OverlayLayer {
+            host: canvasPlace.lobby
         }
         OverlayLayer {
             host: canvasPlace.rum

@@ -24,7 +24,7 @@ Item {
         width: table.card.width
         height: table.card.height
         x: table.portrait ? table.unit * 1.3 : table.width / 2 - table.unit * 6.2
-        y: table.portrait ? table.height / 2 - table.unit * 4.2 : table.height / 2 - height / 2 - table.unit * 0.6
+        y: table.portrait ? table.height / 2 - table.unit * 5.2 : table.height / 2 - height / 2 - table.unit * 0.6
     }
 
     StackPlace {

@@ -1,0 +1,31 @@
+import QtQuick
+import Cardroom
+
+// A panel's title (its caption "…Label" of the core) with the panel's close button beside it.
+Item {
+    id: title
+
+    property SceneItem owner
+    property real unit: 40
+    readonly property TextItem caption: owner ? owner.childOfKind("TranslatedLabel") : null
+
+    width: parent ? parent.width : 0
+    height: unit * 0.7
+
+    SceneText {
+        item: title.caption
+        anchors.verticalCenter: parent.verticalCenter
+        font.pixelSize: title.unit * 0.45
+        font.bold: true
+        color: "#0b3f25"
+    }
+    SceneButton {
+        objectName: (title.owner ? title.owner.name : "") + "-Close"
+        item: title.owner ? title.owner.child("CloseButton") : null
+        label: "\u2715"
+        tint: "#7a2e2e"
+        anchors.right: parent.right
+        width: title.unit * 0.65
+        height: width
+    }
+}
