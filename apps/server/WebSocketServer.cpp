@@ -469,11 +469,16 @@ private:
         _sending.clear();
         if (_closeWritten) return CloseWritten();
         if (!_queue.empty()) return WriteNext();
-        // A quiet connection keeps no queue storage.
-        _queue.shrink_to_fit();
-        _sending.shrink_to_fit();
-        _buffers = {};
+        // A busy connection keeps room for a few frames instead of allocating it for every write; what a
+        // burst made it grow is given back.
+        if (_sending.capacity() > KeptFrames || _queue.capacity() > KeptFrames) {
+            _queue = {};
+            _sending = {};
+            _buffers = {};
+        }
     }
+
+    static constexpr std::size_t KeptFrames = 4;
 
     // ---- Closing ----
 

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "Args.h"
@@ -49,6 +51,51 @@ std::int64_t ResidentBytes(std::int32_t pid) {
         if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
     return 0;
 }
+
+// A process's CPU time (user and system) in seconds, from /proc; 0 when it cannot be read.
+double CpuSeconds(std::int32_t pid) {
+    if (pid <= 0) return 0;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    // After the name: state, then ten counters before utime and stime.
+    std::istringstream fields(text.substr(nameEnd + 1));
+    std::string skipped;
+    for (int i = 0; i < 11; ++i) fields >> skipped;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The CPU that the server and this load client spend while a run is measured: shows what each message
+// costs whatever else the machine runs, and whether the client or the server is the busier side.
+class CpuWatch {
+public:
+    explicit CpuWatch(std::int32_t serverPid)
+        : _serverPid(serverPid), _server(CpuSeconds(serverPid)), _client(CpuSeconds(::getpid())) {}
+
+    void Report(std::ostream& out, std::uint64_t messages, double seconds) const {
+        const double server = CpuSeconds(_serverPid) - _server;
+        const double client = CpuSeconds(::getpid()) - _client;
+        char text[160];
+        const double perMessage = messages ? 1e6 / double(messages) : 0;
+        if (_serverPid)
+            std::snprintf(
+                text, sizeof text,
+                "  CPU per message:        server %.1f us (%.2f cores), load client %.1f us (%.2f cores)\n",
+                server * perMessage, server / seconds, client * perMessage, client / seconds);
+        else
+            std::snprintf(text, sizeof text, "  CPU per message:        load client %.1f us (%.2f cores)\n",
+                          client * perMessage, client / seconds);
+        out << text;
+    }
+
+private:
+    std::int32_t _serverPid;
+    double _server;
+    double _client;
+};
 
 // Counts that many threads add to, and a condition the main thread waits for.
 class Progress {
@@ -343,10 +390,13 @@ std::uint64_t EchoRun(const LoadOptions& options, std::ostream& out) {
     for (auto& c : clients) c.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past the first burst
     run.measuring = true;
+    const CpuWatch cpu(options.echoPid);
     std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
     run.measuring = false;
     run.writing = false;
     const std::uint64_t echoed = run.deliveries;
+    std::ostringstream cpuFigures;
+    cpu.Report(cpuFigures, echoed, options.seconds);
     std::vector<double> latencies;
     for (auto& c : clients) c.Close();
     run.closed.WaitFor(connections, std::chrono::seconds(30));
@@ -357,6 +407,7 @@ std::uint64_t EchoRun(const LoadOptions& options, std::ostream& out) {
     out << "  messages echoed:        " << PerSecond(echoed, options.seconds) << "\n";
     out << "  round trip:             p50 " << Milliseconds(q.p50) << ", p99 " << Milliseconds(q.p99)
         << ", max " << Milliseconds(q.max) << "\n";
+    out << cpuFigures.str();
     if (options.echoPid)
         out << "  memory per connection:  " << (rssConnected - rssBefore) / connections << " bytes\n";
     if (run.lost) out << "  connections lost:       " << run.lost << "\n";
@@ -443,9 +494,12 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
         room->latencies.clear();
     }
     run.measuring = true;
+    const CpuWatch cpu(options.serverPid);
     std::this_thread::sleep_until(end);
     run.measuring = false;
     run.writing = false;
+    std::ostringstream cpuFigures;
+    cpu.Report(cpuFigures, run.deliveries + run.refused + run.failed, options.seconds);
     if (pacer.joinable()) pacer.join();
     const auto rssLoaded = ResidentBytes(options.serverPid);
     std::vector<double> latencies;
@@ -462,6 +516,7 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     out << "  messages sent:          " << PerSecond(deliveries + refused + run.failed, t) << "\n";
     out << "  write to last delivery: p50 " << Milliseconds(q.p50) << ", p99 " << Milliseconds(q.p99)
         << ", max " << Milliseconds(q.max) << "\n";
+    out << cpuFigures.str();
     if (options.serverPid) {
         out << "  memory per room:        " << (rssRooms - rssConnected) / options.rooms << " bytes with "
             << options.clients << " members, " << (rssLoaded - rssConnected) / options.rooms
