@@ -3,7 +3,9 @@
 #   bench/load.sh [BUILD_DIR] [-- cardroom-sim load options]
 # BUILD_DIR (default build/release) holds a Release build with the benchmarks (cmake -DCARDROOM_BENCH=ON).
 # Both servers get the same number of I/O threads (SERVER_THREADS, default 4); the room server also runs
-# its room thread. Examples:
+# its room thread. The load client gets twice as many (CLIENT_THREADS, default 8): a client costs more CPU
+# per message than either server, and the figures are to measure the servers, not the client (its "CPU per
+# message" line says how busy it was). Examples:
 #   bench/load.sh -- --rooms 1000 --seconds 10                  every client writing as fast as it can
 #   bench/load.sh -- --rooms 1000 --seconds 10 --rate 10        10 writes a second per room
 #   bench/load.sh -- --rooms 10 --seconds 3 --idle 20000        memory of idle connections
@@ -17,6 +19,7 @@ if [ $# -gt 0 ] && [ "$1" != "--" ]; then
 fi
 [ "${1:-}" = "--" ] && shift
 threads=${SERVER_THREADS:-4}
+client_threads=${CLIENT_THREADS:-$((threads * 2))}
 
 for program in apps/server/cardroomd bench/cardroom-echo apps/sim/cardroom-sim; do
     if [ ! -x "$build/$program" ]; then
@@ -53,4 +56,4 @@ start "$build/apps/server/cardroomd" --port 0 --threads "$threads" --max-message
 server_url=$url server_pid=$pid
 
 "$build/apps/sim/cardroom-sim" load --echo "$echo_url" --echo-pid "$echo_pid" --server "$server_url" \
-    --server-pid "$server_pid" "$@"
+    --server-pid "$server_pid" --threads "$client_threads" "$@"
