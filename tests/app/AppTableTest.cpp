@@ -1,84 +1,19 @@
 // The app played as a player plays it: the room screen against computer players, a card played by a click
 // and one dragged onto the board, the settings and the language. A screenshot of each moment is saved into
 // the build folder.
-#include <gtest/gtest.h>
-
-#include <QElapsedTimer>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
-#include <functional>
-
-#include "App/AppRuntime.h"
+#include "AppFixture.h"
 #include "Cards/Card.h"
 #include "Cards/CardStack.h"
 #include "Core/DeviceScene.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Games/Tablanet/Game.h"
-#include "Platform/DeviceContext.h"
-#include "Platform/FrameDriver.h"
 
 namespace cardroom {
 namespace {
 
-QString ShotPath(const QString& name) {
-    return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
-}
-
-class AppTableTest : public ::testing::Test {
+class AppTableTest : public test::AppFixture {
 protected:
-    void SetUp() override {
-        AppOptions options;
-        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
-        options.roomPort = 0;  // tests running side by side each serve their own rooms
-        app = std::make_unique<AppRuntime>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(RunUntil([] { return true; }, 5));
-    }
-
-    // Lets the app run on its real clock until the condition holds after a frame (false when the time is up).
-    bool RunUntil(const std::function<bool()>& condition, double seconds) {
-        QElapsedTimer clock;
-        clock.start();
-        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
-        while (static_cast<double>(clock.elapsed()) < seconds * 1000) {
-            done.wait(200);
-            DeviceScope scope(app->Device());
-            if (condition()) return true;
-        }
-        return false;
-    }
-    QQuickItem* Item(const QString& objectName) const {
-        return Find(app->Window()->contentItem(), objectName);
-    }
-    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
-        if (item->objectName() == objectName) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = Find(child, objectName)) return found;
-        return nullptr;
-    }
-    // The middle of an item in window coordinates, where a click or a drag starts.
-    static QPoint Middle(QQuickItem* item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    // Saves what the window shows once the last changes are drawn.
-    void Shot(const char* name) {
-        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
-        while (done.count() < 2 && done.wait(1000)) {
-        }
-        EXPECT_TRUE(app->SaveScreenshot(ShotPath(QString::fromUtf8(name))));
-    }
-
-    void Click(const QString& objectName) {
-        QQuickItem* item = Item(objectName);
-        ASSERT_NE(item, nullptr) << objectName.toStdString();
-        ASSERT_TRUE(RunUntil([&] { return item->isVisible() && item->isEnabled(); }, 10))
-            << objectName.toStdString();
-        QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(item));
-    }
     // The lobby's header of a game, once it is shown with its caption.
     QString Header(const char* header) {
         QQuickItem* item = Item(QString::fromUtf8(header));
@@ -138,9 +73,6 @@ protected:
         Card* card = Rum::Me()->Hand->Cards.back();
         return {card, Item(QStringLiteral("Card-") + QString::fromStdString(card->Name()))};
     }
-
-    QTemporaryDir _dir;
-    std::unique_ptr<AppRuntime> app;
 };
 
 TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnotherDraggedOntoTheBoard) {
@@ -214,6 +146,12 @@ TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnoth
     Shot("app-table-portrait.png");
     const QRectF boardArea = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
     EXPECT_LE(boardArea.right(), 450);
+
+    // The exit leaves the room at once (no confirmation is asked by default) and the lobby is back.
+    Click(QStringLiteral("RoomExitButton"));
+    ASSERT_TRUE(RunUntil([&] { return Item(QStringLiteral("LobbyScreen"))->isVisible(); }, 10));
+    EXPECT_FALSE(Item(QStringLiteral("RoomScreen"))->isVisible());
+    Shot("app-lobby-after-the-room.png");
 }
 
 TEST_F(AppTableTest, TheSettingsSwitchTheLanguageToSlovene) {

@@ -124,5 +124,45 @@ TEST_F(QtCardLayoutTest, ADraggedCardFollowsThePointerAboveEverythingAndDropsOnT
     EXPECT_EQ(card.Parent(), &board);
 }
 
+TEST_F(QtCardLayoutTest, AStackThatArrangesItsCardsTellsTheCoreWhereEachCardAndTheNextOneLie) {
+    QQuickItem* place = Item("board");
+    place->setProperty("arrangement", TablePlace::Row);
+    place->setProperty("cardSize", QSizeF(40, 56));
+    card.SetParent(&board);
+    bridge.Flush();
+    // One card lies in the middle; the next one will lie a step to its right, at the card size.
+    EXPECT_EQ(WorldPlacement(card).Position, (Vec2{250, 110}));
+    const Placement next = WorldPlacement(board);
+    EXPECT_EQ(next.Position, (Vec2{258, 110}));
+    EXPECT_EQ(next.Size, (Vec2{40, 56}));
+    QQuickItem* drawn = CardItem();
+    ASSERT_EQ(drawn, nullptr);  // drawn inside the board's place, not the canvas or the slot
+    for (QQuickItem* child : place->childItems())
+        if (child->objectName() == QStringLiteral("card")) drawn = child;
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->mapToItem(Item("canvas"), QPointF(drawn->width() / 2, drawn->height() / 2)),
+              QPointF(250, 110));
+    EXPECT_EQ(drawn->size(), QSizeF(40, 56));
+}
+
+TEST_F(QtCardLayoutTest, ACardInASlotThatNoPlaceDrawsIsDrawnWhereTheCoreComposesIt) {
+    SceneObject heapSlot{"BoardSlot"};
+    heapSlot.SetParent(&board);
+    heapSlot.SetPosition({10, -5});
+    heapSlot.SetRotation(20);
+    card.SetParent(&heapSlot);
+    bridge.Flush();
+    QQuickItem* drawn = CardItem();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->parentItem(), Item("canvas"));
+    const QPointF centre = drawn->mapToItem(Item("canvas"), QPointF(drawn->width() / 2, drawn->height() / 2));
+    EXPECT_NEAR(centre.x(), 260, 0.01);
+    EXPECT_NEAR(centre.y(), 105, 0.01);
+    EXPECT_DOUBLE_EQ(drawn->rotation(), 20);
+    EXPECT_TRUE(drawn->isVisible());
+    card.SetParent(&slot);  // the slot goes first
+    bridge.Flush();
+}
+
 }  // namespace
 }  // namespace cardroom

@@ -64,6 +64,15 @@ TablePlace* SceneBridge::placeOf(SceneItem* item) const {
     return layout ? layout->ItemOf(*item->Object()) : nullptr;
 }
 
+QVariantMap SceneBridge::placementOf(SceneItem* item) const {
+    if (!item || !item->Object()) return {};
+    DeviceScope scope(_device);
+    const Placement placement = WorldPlacement(*item->Object());
+    return {{QStringLiteral("x"), placement.Position.x},      {QStringLiteral("y"), placement.Position.y},
+            {QStringLiteral("rotation"), placement.Rotation}, {QStringLiteral("scale"), placement.Scale.x},
+            {QStringLiteral("width"), placement.Size.x},      {QStringLiteral("height"), placement.Size.y}};
+}
+
 SceneItem* SceneBridge::placeAt(QPointF canvasPoint, SceneItem* dragged) {
     DeviceScope scope(_device);
     const QtCardLayout* layout = QtCardLayout::Current();

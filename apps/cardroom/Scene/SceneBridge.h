@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,6 +60,10 @@ public:
     // The item of the placed object under a point of the table's canvas, leaving out `dragged` and what it
     // holds: where a drag that ends there drops. Null over nothing.
     Q_INVOKABLE cardroom::SceneItem* placeAt(QPointF canvasPoint, cardroom::SceneItem* dragged);
+    // Where the core puts the object in the table's canvas space, composed from the places the view reports
+    // and the transforms below them: {x, y (its centre), rotation, scale, width, height}. For objects drawn
+    // inside no place of their own (a card in a slot that the core made).
+    Q_INVOKABLE QVariantMap placementOf(cardroom::SceneItem* item) const;
 
     DeviceContext& Device() const { return _device; }
     // The item of an object, made on first use; null for null.

@@ -24,24 +24,30 @@ CardImage {
                                     ? (place.count, place.width, place.height, place.cardSize, item.siblingIndex,
                                        place.cardPlace(item))
                                     : null
+    // A card inside an object that no place draws (a slot of a heap the core made) is drawn on the canvas
+    // where the core composes it from the nearest place above.
+    readonly property var world: place === null && item.active
+                                 ? (item.position, item.rotation, item.scale, item.size, item.parentItem,
+                                    canvas.width, canvas.height, Scene.placeRevision, Scene.placementOf(item))
+                                 : null
     readonly property bool tinted: item.color.r < 0.99 || item.color.g < 0.99 || item.color.b < 0.99
 
     objectName: "Card-" + item.name
     parent: place ?? canvas
-    visible: item.active && place !== null
+    visible: item.active && (place !== null || world !== null)
     sprite: item.sprite
-    width: arranged ? arranged.width : item.size.width > 0 ? item.size.width : cardSize.width
-    height: arranged ? arranged.height : item.size.height > 0 ? item.size.height : cardSize.height
-    x: arranged ? arranged.x : (parent ? parent.width / 2 : 0) + item.position.x - width / 2
-    y: arranged ? arranged.y : (parent ? parent.height / 2 : 0) + item.position.y - height / 2
-    rotation: arranged ? arranged.rotation : item.rotation
+    width: arranged ? arranged.width : world && world.width > 0 ? world.width : item.size.width > 0 ? item.size.width : cardSize.width
+    height: arranged ? arranged.height : world && world.height > 0 ? world.height : item.size.height > 0 ? item.size.height : cardSize.height
+    x: arranged ? arranged.x : world ? world.x - width / 2 : (parent ? parent.width / 2 : 0) + item.position.x - width / 2
+    y: arranged ? arranged.y : world ? world.y - height / 2 : (parent ? parent.height / 2 : 0) + item.position.y - height / 2
+    rotation: arranged ? arranged.rotation : world ? world.rotation : item.rotation
     transform: Scale {
         origin.x: card.width / 2
         origin.y: card.height / 2
-        xScale: card.arranged ? 1 : card.item.scale.x
-        yScale: card.arranged ? 1 : card.item.scale.y
+        xScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.x
+        yScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.y
     }
-    z: (flying ? 1000 : 0) + item.siblingIndex
+    z: flying ? 1000 + item.siblingIndex : world ? 500 + (item.parentItem ? item.parentItem.siblingIndex : 0) : item.siblingIndex
 
     // The core's tint (selected and captured cards).
     Rectangle {
