@@ -278,6 +278,16 @@ const Picture& Sprites::CardBack() {
     return back;
 }
 
+const std::vector<Picture>& Sprites::Suits() {
+    static const std::vector<Picture> suits{
+        {"suit-club", ""}, {"suit-diamond", ""}, {"suit-heart", ""}, {"suit-spade", ""}};
+    return suits;
+}
+
+const Picture& Sprites::GetSuit(CardSuit suit) {
+    return Suits()[static_cast<std::size_t>(suit)];
+}
+
 std::optional<Picture> Sprites::GetAvatar(std::string_view name) {
     return Find(avatars, name);
 }

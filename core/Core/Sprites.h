@@ -17,7 +17,8 @@ struct Picture {
     friend bool operator==(const Picture&, const Picture&) = default;
 };
 
-// The picture catalogues: avatars, country flags, gifts, the 52 card faces and the card back.
+// The picture catalogues: avatars, country flags, gifts, the 52 card faces, the card back and the four suit
+// symbols that show a named suit.
 class Sprites {
 public:
     static const std::vector<Picture>& Avatars();
@@ -26,6 +27,9 @@ public:
     // Ordered by rank, then suit: the face of (suit, rank) is element suit + 4 × rank.
     static const std::vector<Picture>& Cards();
     static const Picture& CardBack();
+    // In `CardSuit` order.
+    static const std::vector<Picture>& Suits();
+    static const Picture& GetSuit(CardSuit suit);
 
     // None for a null or empty name or a name the catalogue lacks.
     static std::optional<Picture> GetAvatar(std::string_view name);

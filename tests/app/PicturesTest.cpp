@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QUrl>
+#include <string_view>
 
 #include "Core/Sprites.h"
 
@@ -39,6 +40,7 @@ TEST(Pictures, EveryDrawnPictureOfTheCatalogueHasAnImage) {
     std::vector<Picture> drawn = Sprites::Cards();
     drawn.push_back(Sprites::CardBack());
     drawn.insert(drawn.end(), Sprites::Avatars().begin(), Sprites::Avatars().end());
+    drawn.insert(drawn.end(), Sprites::Suits().begin(), Sprites::Suits().end());
     for (const Picture& picture : drawn) {
         const QString source = pictures.source(Name(picture));
         ASSERT_FALSE(source.isEmpty()) << picture.Name;
@@ -96,8 +98,8 @@ TEST(Pictures, CardsAreDrawnSharpAtAnySize) {
 
 TEST(Pictures, RedSuitsAreRedAndBlackSuitsDark) {
     Pictures pictures;
-    auto inkOf = [&](const char* name) {
-        const QImage image = Render(pictures.source(QString::fromUtf8(name)), {250, 350});
+    auto inkOf = [&](const char* name, QSize size = {250, 350}) {
+        const QImage image = Render(pictures.source(QString::fromUtf8(name)), size);
         int red = 0, dark = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -114,6 +116,13 @@ TEST(Pictures, RedSuitsAreRedAndBlackSuitsDark) {
     EXPECT_LT(heartDark, 200);
     EXPECT_GT(spadeDark, 2000);
     EXPECT_LT(spadeRed, 200);
+    // The pictures of a named suit.
+    for (const char* name : {"suit-heart", "suit-diamond", "suit-club", "suit-spade"}) {
+        const bool isRed = name == std::string_view("suit-heart") || name == std::string_view("suit-diamond");
+        const auto [red, dark] = inkOf(name, {100, 100});
+        EXPECT_GT(isRed ? red : dark, 1500) << name;
+        EXPECT_LT(isRed ? dark : red, 100) << name;
+    }
 }
 
 }  // namespace

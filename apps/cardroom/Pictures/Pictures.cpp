@@ -41,6 +41,8 @@ QString Pictures::source(const QString& name) const {
         return {};
     }
     if (Sprites::GetAvatar(key)) return QStringLiteral("qrc:/art/avatars/") + name + ".svg";
+    for (const Picture& suit : Sprites::Suits())
+        if (suit.Name == key) return QStringLiteral("qrc:/art/suits/") + name + ".svg";
     return {};
 }
 

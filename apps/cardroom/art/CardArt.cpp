@@ -265,4 +265,12 @@ std::string CardBack() {
     return Document(Width, Height, body);
 }
 
+std::string SuitPicture(CardSuit suit) {
+    // A light outline keeps the black suits visible on the dark table.
+    return Document(100, 100,
+                    "<g transform=\"" + Place(50, 50, 0, 0.9) + "\" stroke=\"#ffffff\" stroke-width=\"5\">" +
+                        SuitShape(suit, Ink(suit)) + "</g><g transform=\"" + Place(50, 50, 0, 0.9) + "\">" +
+                        SuitShape(suit, Ink(suit)) + "</g>");
+}
+
 }  // namespace cardroom::art

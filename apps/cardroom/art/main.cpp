@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
                                art::CardFace(suit, static_cast<CardRank>(rank)));
         }
     files.emplace_back("cards/" + Sprites::CardBack().Name + ".svg", art::CardBack());
+    for (CardSuit suit : AllSuits)
+        files.emplace_back("suits/" + Sprites::GetSuit(suit).Name + ".svg", art::SuitPicture(suit));
     for (const auto& avatar : Sprites::Avatars())
         files.emplace_back("avatars/" + avatar.Name + ".svg", art::Avatar(avatar.Name));
     files.emplace_back("sounds/card.wav", art::Wav(art::CardSound()));
