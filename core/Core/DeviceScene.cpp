@@ -49,6 +49,7 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     _teams->SetParent(&Root);
     _suits = std::make_unique<SuitDialog>();
     _suits->SetParent(&Root);
+    AddSuitPictures();
 
     SettingsButton.SetParent(&Root);
     _settings = std::make_unique<SettingsDialog>();
@@ -76,6 +77,7 @@ DeviceScene::~DeviceScene() {
     _rooms.reset();
     _countries.reset();
     _avatars.reset();
+    _pictures.clear();
     _suits.reset();
     _teams.reset();
     _games.clear();
@@ -199,6 +201,15 @@ void DeviceScene::AddName(SceneObject& parent, std::string text) {
     auto& name = _labels.emplace_back(std::make_unique<Text>("NameText"));
     name->SetText(std::move(text));
     name->SetParent(&parent);
+}
+
+void DeviceScene::AddSuitPictures() {
+    for (CardSuit suit : AllSuits) {
+        auto& picture =
+            _pictures.emplace_back(std::make_unique<Image>(_suits->ButtonOf(suit).Name() + "Image"));
+        picture->SetSprite(_suits->SpriteOf(suit));
+        picture->SetParent(&_suits->ButtonOf(suit));
+    }
 }
 
 Text& DeviceScene::AddLabel(SceneObject& parent, std::string name, bool upperCase) {

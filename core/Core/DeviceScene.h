@@ -54,6 +54,8 @@ private:
     Text& AddLabel(SceneObject& parent, std::string name, bool upperCase = false);
     // A caption that no language changes.
     void AddName(SceneObject& parent, std::string text);
+    // Each suit button of the suit picker shows the picture of its suit.
+    void AddSuitPictures();
 
     std::unique_ptr<AvatarDialog> _avatars;
     std::unique_ptr<CountryDialog> _countries;
@@ -67,6 +69,7 @@ private:
     std::vector<std::unique_ptr<CardStackCount>> _counters;
     std::vector<std::unique_ptr<Text>> _labels;
     std::vector<std::unique_ptr<Button>> _buttons;
+    std::vector<std::unique_ptr<Image>> _pictures;
 };
 
 }  // namespace cardroom

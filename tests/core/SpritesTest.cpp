@@ -4,9 +4,6 @@
 
 #include <set>
 
-#include "TestDevice.h"
-#include "UI/SuitDialog.h"
-
 namespace cardroom {
 namespace {
 
@@ -38,18 +35,6 @@ TEST(Sprites, TheCataloguesHoldEnoughPicturesForThePickersAndTheWholeWorldsFlags
     // Every sovereign country, each flag made of two regional-indicator letters (4 bytes each in UTF-8).
     EXPECT_GE(Sprites::Countries().size(), 195u);
     for (const auto& country : Sprites::Countries()) EXPECT_EQ(country.Emoji.size(), 8u) << country.Name;
-}
-
-TEST(Sprites, TheSuitPanelShowsEachSuitWithItsCataloguePicture) {
-    test::TestDevice device;
-    SuitDialog panel;
-    std::set<std::string> names;
-    for (CardSuit suit : AllSuits) {
-        EXPECT_EQ(panel.SpriteOf(suit), Sprites::GetSuit(suit).Name);
-        names.insert(Sprites::GetSuit(suit).Name);
-    }
-    EXPECT_EQ(names.size(), 4u);
-    EXPECT_EQ(Sprites::GetSuit(CardSuit::Heart).Name, "suit-heart");
 }
 
 TEST(Sprites, EveryCatalogueNameIsUniqueAndEveryGiftNameStartsWithItsPrice) {

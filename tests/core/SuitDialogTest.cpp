@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "Core/Sprites.h"
 #include "TestDevice.h"
 
 namespace cardroom {
@@ -43,6 +44,8 @@ TEST(SuitDialog, EachSuitHasItsButtonAndItsPicture) {
     for (const auto& [suit, button, sprite] : suits) {
         EXPECT_EQ(&dialog.ButtonOf(suit), button);
         EXPECT_EQ(dialog.SpriteOf(suit), *sprite);
+        // The app draws the catalogue's pictures.
+        EXPECT_EQ(*sprite, Sprites::GetSuit(suit).Name);
         std::optional<CardSuit> answer;
         dialog.Ask([&](CardSuit s) { answer = s; });
         button->Click();

@@ -18,6 +18,9 @@ struct AppOptions {
     QString screenshot;    // save a PNG of the first lobby frames there, then quit
     QSize windowSize{800, 450};
     bool automation = false;  // commands on standard input drive the app (tests and scripts)
+    // How many seconds of the device's clock pass in one second of wall time: the app tests play whole games
+    // faster than a person would see them.
+    double clockRate = 1;
 
     // The options of `arguments` (the program name first); none, with `error` set, for unusable ones.
     static std::optional<AppOptions> Parse(const QStringList& arguments, QString& error);

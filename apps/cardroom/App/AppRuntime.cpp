@@ -33,6 +33,17 @@ namespace {
 // sure to have every picture in place.
 constexpr int ScreenshotAfterFrames = 3;
 
+// Wall time at a steady rate: flights, waits and turn timers of the core run that much faster.
+class RateClock final : public Clock {
+public:
+    explicit RateClock(double rate) : _rate(rate) {}
+    double Now() const override { return _wall.Now() * _rate; }
+
+private:
+    RealClock _wall;
+    double _rate;
+};
+
 std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
     if (options.settingsFile.isEmpty()) return std::make_unique<QtPreferences>();
     return std::make_unique<QtPreferences>(options.settingsFile);
@@ -43,7 +54,10 @@ std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
 AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {
     DeviceContext::Options device;
     device.name = "app";
-    device.clock = std::make_unique<RealClock>();
+    if (_options.clockRate == 1)
+        device.clock = std::make_unique<RealClock>();
+    else
+        device.clock = std::make_unique<RateClock>(_options.clockRate);
     device.preferences = MakePreferences(_options);
     _device = std::make_unique<DeviceContext>(std::move(device));
     _scope = std::make_unique<DeviceScope>(*_device);

@@ -46,6 +46,9 @@ Window {
         TeamPanel {
             dialog: Scene.find("TeamDialog")
         }
+        SuitPanel {
+            dialog: Scene.find("SuitDialog")
+        }
         SettingsPanel {
             dialog: Scene.find("SettingsDialog")
         }

@@ -14,13 +14,20 @@ Item {
 
     readonly property real unit: room.unit
     readonly property bool own: relativeSeat === 0
-    readonly property size handCard: own ? room.ownCardSize : room.otherCardSize
+    // A table may draw the own hand its own way (`ownHandCard`, `ownHandWidth`, `ownHandY` of its layout).
+    readonly property Item table: room.table
+    readonly property size handCard: !own ? room.otherCardSize
+                                          : table && table.ownHandCard !== undefined ? table.ownHandCard : room.ownCardSize
+    readonly property real handWidth: !own ? handCard.width * 3.2
+                                           : table && table.ownHandWidth !== undefined
+                                             ? table.ownHandWidth : Math.min(room.width * 0.62, handCard.width * 5)
     // Where the hand lies and which way its cards face: up from the bottom, right from the left ...
     readonly property real handTurn: [0, 90, 180, -90][relativeSeat]
     readonly property point handCentre: {
         const w = room.width, h = room.height, u = unit
         switch (relativeSeat) {
-        case 0: return Qt.point(w / 2, h - room.ownCardSize.height * 0.72)
+        case 0: return Qt.point(w / 2, own && table && table.ownHandY !== undefined ? table.ownHandY
+                                                                           : h - seat.handCard.height * 0.72)
         case 1: return Qt.point(u * 1.95, h / 2 + u * 0.9)
         case 2: return Qt.point(w / 2 + u * 2.4, u * 1.1)
         default: return Qt.point(w - u * 1.95, h / 2 + u * 0.9)
@@ -46,7 +53,10 @@ Item {
 
             required property SceneItem item
             readonly property SceneItem player: item.kind === "Player" ? item : null
-            readonly property SceneItem hand: player ? (Scene.revision, player.childOfKind("CardStack")) : null
+            // Looked up again whenever objects join the scene (the hand is made when the game starts). The
+            // revision is read in the condition: the binding compiler drops an unused comma operand, and its
+            // dependency with it.
+            readonly property SceneItem hand: player && Scene.revision >= 0 ? player.childOfKind("CardStack") : null
             readonly property SceneItem frame: player ? player.child("StateImage") : null
 
             anchors.fill: parent
@@ -60,7 +70,7 @@ Item {
                 cardSize: seat.handCard
                 fanAngle: seat.own ? 4 : 5
                 overlap: seat.own ? 0.45 : 0.7
-                width: seat.own ? Math.min(room.width * 0.62, seat.handCard.width * 5) : seat.handCard.width * 3.2
+                width: seat.handWidth
                 height: seat.handCard.height
                 x: seat.handCentre.x - width / 2
                 y: seat.handCentre.y - height / 2

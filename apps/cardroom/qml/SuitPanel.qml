@@ -1,0 +1,37 @@
+import QtQuick
+import Cardroom
+
+// The core's suit picker of the shedding games: four buttons, each drawn with the picture of its suit.
+// While it is up nothing else on the table can be touched.
+PanelFrame {
+    id: suits
+
+    property SceneItem dialog
+
+    objectName: "SuitPanel"
+    visible: dialog !== null && dialog.active
+    panelWidth: unit * 7.2
+
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: suits.unit * 0.3
+        Repeater {
+            model: ["SpadeButton", "HeartButton", "DiamondButton", "ClubButton"]
+            SceneButton {
+                id: suitButton
+                required property string modelData
+                readonly property ImageItem picture: item && Scene.revision >= 0 ? item.childOfKind("Image") : null
+                objectName: "Suit-" + modelData
+                item: suits.dialog ? suits.dialog.child(modelData) : null
+                width: suits.unit * 1.4
+                height: suits.unit * 1.4
+                tint: "#ffffff"
+                ScenePicture {
+                    item: suitButton.picture
+                    anchors.fill: parent
+                    anchors.margins: suits.unit * 0.15
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,429 @@
+// The tables of Sevens, Crazy Eights, Mau-Mau and Remi played as a person plays them, offline against the
+// computer: every move is a click or a drag of the window's mouse on what the table shows. Which cards may
+// be played is read from the core's affordances, so that the games get on. The app's clock runs faster
+// than wall time and the rooms play at the fast speed, to keep the games short. A screenshot of each table
+// is saved into the build folder, in landscape and in portrait.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "App/AppRuntime.h"
+#include "Cards/Card.h"
+#include "Cards/CardStack.h"
+#include "Cards/Clickable.h"
+#include "Cards/Droppable.h"
+#include "Core/DeviceScene.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Core/Screens.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/CrazyEights/Props.h"
+#include "Games/Maumau/Game.h"
+#include "Games/Maumau/Props.h"
+#include "Games/Remi/Game.h"
+#include "Games/Remi/Props.h"
+#include "Games/Remi/States/Take.h"
+#include "Games/Sevens/Game.h"
+#include "Games/Sevens/Props.h"
+#include "Platform/DeviceContext.h"
+#include "Platform/FrameDriver.h"
+#include "RoomService/RoomService.h"
+#include "UI/SuitDialog.h"
+
+namespace cardroom {
+namespace {
+
+// Seconds of the device's clock per second of wall time.
+constexpr double ClockRate = 3;
+// Wall seconds a whole game may take at most.
+constexpr double GameSeconds = 240;
+
+QString ShotPath(const QString& name) {
+    return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
+}
+
+class AppGameTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions options;
+        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        options.clockRate = ClockRate;
+        app = std::make_unique<AppRuntime>(options);
+        ASSERT_TRUE(app->Start());
+        ASSERT_TRUE(RunUntil([] { return true; }, 5));
+    }
+
+    // Lets the app run until the condition holds after a frame (false when the wall time is up).
+    bool RunUntil(const std::function<bool()>& condition, double seconds) {
+        QElapsedTimer clock;
+        clock.start();
+        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
+        while (static_cast<double>(clock.elapsed()) < seconds * 1000) {
+            done.wait(200);
+            DeviceScope scope(app->Device());
+            if (condition()) return true;
+        }
+        return false;
+    }
+    QQuickItem* Item(const QString& objectName) const {
+        return Find(app->Window()->contentItem(), objectName);
+    }
+    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
+        if (item->objectName() == objectName && item->isVisible()) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = Find(child, objectName)) return found;
+        return nullptr;
+    }
+    QQuickItem* CardItem(const Card& card) const {
+        return Item(QStringLiteral("Card-") + QString::fromStdString(card.Name()));
+    }
+    // A point of an item (0..1 of its width and height) in window coordinates.
+    static QPoint At(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
+        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+    }
+    void Click(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
+        QTest::mouseClick(app->Window(), Qt::LeftButton, {}, At(item, fx, fy));
+    }
+    // A card of a fan is covered on its right by the next one: it is taken by its left part.
+    void ClickCard(QQuickItem* card) { Click(card, 0.22, 0.5); }
+    void DragCard(QQuickItem* card, QQuickItem* target) {
+        const QPoint from = At(card, 0.22, 0.5);
+        const QPoint to = At(target);
+        QTest::mousePress(app->Window(), Qt::LeftButton, {}, from);
+        constexpr int Steps = 10;
+        for (int step = 1; step <= Steps; ++step) {
+            QTest::mouseMove(app->Window(), from + (to - from) * step / Steps);
+            QTest::qWait(10);
+        }
+        QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
+    }
+    void Shot(const QString& name) { EXPECT_TRUE(app->SaveScreenshot(ShotPath(name))) << name.toStdString(); }
+    // The table in landscape, then in portrait, then back.
+    void ShootBothWays(const QString& name) {
+        Shot(name + QStringLiteral("-landscape.png"));
+        app->Window()->resize(450, 800);
+        RunUntil([] { return false; }, 0.4);
+        Shot(name + QStringLiteral("-portrait.png"));
+        app->Window()->resize(800, 450);
+        RunUntil([] { return false; }, 0.4);
+    }
+
+    // An offline room of the game at the fast speed, entered the way the lobby enters it.
+    void EnterOffline(GameName game, PropertyTable properties, int seats) {
+        {
+            DeviceScope scope(app->Device());
+            RoomService& room = RoomService::Instance();
+            room.SetOfflineMode(true);
+            RoomOptions options;
+            options.maxPlayers = seats;
+            options.initialProperties = std::move(properties);
+            options.initialProperties.Set("game", static_cast<std::int32_t>(game));
+            options.initialProperties.Set("speed", 1);
+            for (int seat = 0; seat < seats; ++seat)
+                options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
+            ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
+        }
+        ASSERT_TRUE(RunUntil([] { return RoomService::Instance().InRoom(); }, 10));
+        {
+            DeviceScope scope(app->Device());
+            Screens::Instance()->SwitchToRoom();
+        }
+        ASSERT_TRUE(RunUntil(
+            [seats] {
+                return static_cast<int>(Rum::Players().size()) == seats && Rum::Me() && Rum::Me()->Hand;
+            },
+            20));
+    }
+    template <class TGame>
+    TGame& Game() const {
+        for (const auto& game : app->Screens().Games())
+            if (auto* found = dynamic_cast<TGame*>(game.get())) return *found;
+        throw std::logic_error("no such game");
+    }
+    // No card of the table is on its way.
+    static bool Settled(const GameBase& game) {
+        for (const CardStack* stack : game.Stacks())
+            for (const Card* card : stack->Cards)
+                if (card->InFlight()) return false;
+        return true;
+    }
+    static int TotalPoints() {
+        int points = 0;
+        for (const Player* player : Rum::Players()) points += player->Points;
+        return points;
+    }
+    // The hand cards the core lets this device's human play now.
+    static std::vector<Card*> Playable() {
+        std::vector<Card*> cards;
+        for (Card* card : Rum::Me()->Hand->Cards)
+            if (card->GetBehaviour<Clickable>()) cards.push_back(card);
+        return cards;
+    }
+    // Whether a seat's box is framed in the winners' colour (a yellow).
+    bool SomeBoxShowsTheWinner() const {
+        for (int seat = 0; seat < 4; ++seat) {
+            const QQuickItem* box = Item(QStringLiteral("PlayerBox%1").arg(seat));
+            if (!box) continue;
+            const QColor frame = box->property("border").value<QObject*>()->property("color").value<QColor>();
+            if (frame.redF() > 0.9 && frame.greenF() > 0.8 && frame.blueF() < 0.2) return true;
+        }
+        return false;
+    }
+
+    // Plays a shedding game until a game has ended after the human named a suit: acceptable cards by a click
+    // or a drag onto the board (a wild one whenever there is one), else the extra-action button; the suit
+    // picker by a click on a suit.
+    void PlaySheddingGame(SheddingGameBase& game, CardRank wild, const QString& name) {
+        int gestures = 0;
+        bool named = false;
+        bool pickerShot = false;
+        bool winnerSeen = false;
+        int games = 0;
+        int pointsBefore = 0;
+        {
+            DeviceScope scope(app->Device());
+            pointsBefore = TotalPoints();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (!(games > 0 && named) && static_cast<double>(clock.elapsed()) < GameSeconds * 1000) {
+            enum { Nothing, Picker, Turn, Won } what = Nothing;
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    SuitDialog* picker = SuitDialog::ExistingInstance();
+                    if (picker && picker->ActiveInHierarchy())
+                        what = Picker;
+                    else if (TotalPoints() > pointsBefore)
+                        what = Won;
+                    else if (game.AltActionButton.ActiveInHierarchy() && Settled(game))
+                        what = Turn;
+                    return what != Nothing;
+                },
+                30))
+                << "the game stopped";
+            if (what == Picker) {
+                QQuickItem* heart = Item(QStringLiteral("Suit-HeartButton"));
+                ASSERT_NE(heart, nullptr);
+                if (!pickerShot) Shot(name + QStringLiteral("-suit-picker.png"));
+                pickerShot = true;
+                Click(heart);
+                ASSERT_TRUE(RunUntil([] { return !SuitDialog::Instance()->ActiveInHierarchy(); }, 5));
+                // The named suit is shown on the table until the next card covers it.
+                ASSERT_TRUE(RunUntil(
+                    [&] { return game.SuitImage.ActiveInHierarchy() || TotalPoints() > pointsBefore; }, 10));
+                {
+                    DeviceScope scope(app->Device());
+                    if (game.SuitImage.ActiveInHierarchy()) {
+                        EXPECT_EQ(game.SuitImage.Sprite(), "suit-heart");
+                        QQuickItem* shown = Item(QStringLiteral("SuitImage"));
+                        ASSERT_NE(shown, nullptr);
+                        EXPECT_EQ(shown->property("name").toString(), QStringLiteral("suit-heart"));
+                        if (!named) Shot(name + QStringLiteral("-suit-named.png"));
+                    }
+                }
+                named = true;
+            } else if (what == Won) {
+                // The winner's box in the winners' colour while the next game is prepared.
+                winnerSeen = winnerSeen || RunUntil([&] { return SomeBoxShowsTheWinner(); }, 3);
+                if (games == 0) ShootBothWays(name);
+                ++games;
+                DeviceScope scope(app->Device());
+                pointsBefore = TotalPoints();
+            } else {
+                Card* card = nullptr;
+                QQuickItem* target = nullptr;
+                std::int32_t step = 0;
+                {
+                    DeviceScope scope(app->Device());
+                    step = game.Step();
+                    for (Card* playable : Playable())
+                        if (!card || playable->Rank() == wild) card = playable;
+                    target = card ? CardItem(*card) : Item(QStringLiteral("AltActionButton"));
+                }
+                ASSERT_NE(target, nullptr);
+                if (card && ++gestures % 2 == 0)
+                    DragCard(target, Item(QStringLiteral("BoardPlace")));
+                else if (card)
+                    ClickCard(target);
+                else
+                    Click(target);
+                // The gesture's card goes to the board (a wild one once its suit is asked); the button
+                // draws or passes. The timer would have played another card.
+                ASSERT_TRUE(RunUntil(
+                    [&] {
+                        SuitDialog* picker = SuitDialog::ExistingInstance();
+                        if (picker && picker->ActiveInHierarchy()) return true;
+                        return card ? card->Stack == game.Board
+                                    : game.Step() != step || !game.AltActionButton.ActiveInHierarchy();
+                    },
+                    10))
+                    << (card ? card->Name() : "the extra action");
+            }
+        }
+        EXPECT_GE(games, 1) << "no game ended in time";
+        EXPECT_TRUE(named) << "no wild card was played in time";
+        EXPECT_TRUE(winnerSeen);
+    }
+
+    QTemporaryDir _dir;
+    std::unique_ptr<AppRuntime> app;
+};
+
+TEST_F(AppGameTablesTest, ACrazyEightsGameIsPlayedToTheEndWithTheMouseAndAnEightNamesASuit) {
+    EnterOffline(GameName::Cre, CrazyEights::Props::Get(), 2);
+    auto& game = Game<CrazyEights::Game>();
+    ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, 20));
+    ASSERT_NE(Item(QStringLiteral("DeckPlace")), nullptr);
+    ASSERT_NE(Item(QStringLiteral("BoardPlace")), nullptr);
+    PlaySheddingGame(game, CardRank::Eight, QStringLiteral("app-crazy-eights"));
+}
+
+TEST_F(AppGameTablesTest, AMauMauGameIsPlayedToTheEndWithTheMouseAndAJackNamesASuit) {
+    EnterOffline(GameName::Mau, Maumau::Props::Get(), 2);
+    auto& game = Game<Maumau::Game>();
+    ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, 20));
+    PlaySheddingGame(game, CardRank::Jack, QStringLiteral("app-maumau"));
+}
+
+TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAndASurrender) {
+    EnterOffline(GameName::Sdm, Sevens::Props::Get(), 2);
+    auto& game = Game<Sevens::Game>();
+    bool continued = false;
+    bool surrendered = false;
+    bool winnerSeen = false;
+    int games = 0;
+    int gestures = 0;
+    int pointsBefore = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!(games > 0 && continued && surrendered) &&
+           static_cast<double>(clock.elapsed()) < GameSeconds * 1000) {
+        enum { Nothing, Turn, Won } what = Nothing;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (TotalPoints() > pointsBefore)
+                    what = Won;
+                else if (game.Board->GetBehaviour<Droppable>() && Settled(game))
+                    what = Turn;
+                return what != Nothing;
+            },
+            30))
+            << "the game stopped";
+        if (what == Won) {
+            winnerSeen = winnerSeen || RunUntil([&] { return SomeBoxShowsTheWinner(); }, 3);
+            if (games == 0) ShootBothWays(QStringLiteral("app-sevens"));
+            ++games;
+            DeviceScope scope(app->Device());
+            pointsBefore = TotalPoints();
+            continue;
+        }
+        Card* card = nullptr;
+        QQuickItem* target = nullptr;
+        std::int32_t step = 0;
+        bool mayGiveUp = false;
+        {
+            DeviceScope scope(app->Device());
+            step = game.Step();
+            mayGiveUp = game.AltActionButton.ActiveInHierarchy();
+            const std::vector<Card*> playable = Playable();
+            // The first time the round may be given up it is continued, the next time given up.
+            const bool giveUp = mayGiveUp && (continued || playable.empty());
+            if (!giveUp && !playable.empty()) card = playable.back();
+            target = card ? CardItem(*card) : Item(QStringLiteral("AltActionButton"));
+            if (mayGiveUp && card) {
+                // Only the continuing cards are offered; the others are grey.
+                for (Card* held : Rum::Me()->Hand->Cards) {
+                    if (!held->GetBehaviour<Clickable>()) {
+                        EXPECT_EQ(held->Color(), Color::Grey()) << held->Name();
+                    }
+                }
+            }
+        }
+        ASSERT_NE(target, nullptr);
+        if (mayGiveUp && !card) Shot(QStringLiteral("app-sevens-surrender.png"));
+        if (card && ++gestures % 2 == 0)
+            DragCard(target, Item(QStringLiteral("BoardPlace")));
+        else if (card)
+            ClickCard(target);
+        else
+            Click(target);
+        // The gesture's card goes to the board (the timer would have played another); the button ends the
+        // turn.
+        ASSERT_TRUE(RunUntil([&] { return card ? card->Stack == game.Board : game.Step() != step; }, 10))
+            << (card ? card->Name() : "giving up");
+        if (card)
+            continued = continued || mayGiveUp;
+        else
+            surrendered = true;
+    }
+    EXPECT_GE(games, 1) << "no game ended in time";
+    EXPECT_TRUE(continued) << "no round was continued in time";
+    EXPECT_TRUE(surrendered) << "no round was given up in time";
+    EXPECT_TRUE(winnerSeen);
+}
+
+TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
+    EnterOffline(GameName::Rem, Remi::Props::Get(), 2);
+    auto& game = Game<Remi::Game>();
+    // Ten cards each, eleven to the player on turn, one on the board.
+    ASSERT_TRUE(RunUntil([&] { return game.Board->Cards.size() == 1 && Settled(game); }, 20));
+    {
+        DeviceScope scope(app->Device());
+        std::size_t held = 0;
+        for (const Player* player : Rum::Players()) held += player->Hand->Cards.size();
+        EXPECT_EQ(held, 21u);
+        EXPECT_EQ(game.Deck->Cards.size(), 30u);
+    }
+    bool shot = false;
+    // Each way of taking a card: a click on the deck, a drag of the board's card onto the hand, the button.
+    for (int turn = 0; turn < 6; ++turn) {
+        ASSERT_TRUE(RunUntil([&] { return game.HumanTurn() && Settled(game); }, 30)) << turn;
+        if (!shot && Rum::Me()->Hand->Cards.size() == 11) {
+            // Eleven cards in the own hand. The turn may run out meanwhile: the next one is played.
+            ShootBothWays(QStringLiteral("app-remi"));
+            shot = true;
+            --turn;
+            continue;
+        }
+        Card* taken = nullptr;
+        QQuickItem* target = nullptr;
+        std::size_t held = 0;
+        {
+            DeviceScope scope(app->Device());
+            held = Rum::Me()->Hand->Cards.size();
+            const auto& offered = game.HumanTurn()->Offered();
+            ASSERT_FALSE(offered.empty());
+            switch (turn % 3) {
+                case 0:
+                    taken = game.Deck->Cards.back();
+                    break;
+                case 1:
+                    taken = game.Board->Cards.empty() ? game.Deck->Cards.back() : game.Board->Cards.back();
+                    break;
+                default:
+                    taken = game.Deck->Cards.back();
+                    target = Item(QStringLiteral("AltActionButton"));
+            }
+            if (!target) target = CardItem(*taken);
+        }
+        ASSERT_NE(target, nullptr) << turn;
+        if (turn % 3 == 1)
+            DragCard(target, Item(QStringLiteral("HandPlace0")));
+        else
+            Click(target);
+        ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() == held + 1 && Settled(game); }, 10))
+            << turn;
+        DeviceScope scope(app->Device());
+        EXPECT_EQ(taken->Stack, Rum::Me()->Hand) << turn;
+    }
+    EXPECT_TRUE(shot);
+}
+
+}  // namespace
+}  // namespace cardroom
