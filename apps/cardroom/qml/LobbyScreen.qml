@@ -9,7 +9,7 @@ Item {
 
     property bool portrait: false
     readonly property real unit: Math.min(width, height) / 10
-    readonly property SceneItem lobby: (Scene.revision, Scene.find("Lobby"))
+    readonly property SceneItem lobby: Scene.revision >= 0 ? Scene.find("Lobby") : null
     readonly property real columnWidth: portrait ? width - unit * 0.8 : (width - unit * 1.2) / 2
 
     function element(name) {

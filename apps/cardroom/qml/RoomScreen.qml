@@ -111,7 +111,7 @@ Item {
         objectName: "AddBotButton"
         readonly property SceneItem button: roomScreen.rum ? roomScreen.rum.child("AddBotButton") : null
         item: button
-        label: button ? (Scene.revision, button.child("AddBotLabel") ? button.child("AddBotLabel").text : "") : ""
+        label: button && Scene.revision >= 0 && button.child("AddBotLabel") ? button.child("AddBotLabel").text : ""
         font.pixelSize: roomScreen.unit * 0.4
         anchors.centerIn: parent
     }
