@@ -35,7 +35,6 @@ namespace cardroom {
 namespace {
 
 // Tablanet's states as the room holds them.
-constexpr int TablanetGame = 1;
 constexpr int DealState = 2;
 constexpr int EndState = 6;
 // The lobby is measured once it has settled; the game once this many seconds of it have passed.
@@ -123,11 +122,10 @@ int GameChild(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     {
-        // The lobby's stored choices: Tablanet, four players, fast.
+        // The lobby's stored choices: four players at the normal speed.
         QtPreferences preferences(dir.filePath(QStringLiteral("settings.ini")));
-        preferences.SetInt("game", TablanetGame);
         preferences.SetInt("roomPlayers", 4);
-        preferences.SetInt("speed", 1);
+        preferences.SetInt("speed", 0);
     }
     AppRuntime runtime(ChildOptions(dir));
     if (!runtime.Start()) return 1;
@@ -153,6 +151,7 @@ int GameChild(int argc, char** argv) {
         if (!playing) {
             if (!LobbyShown(*runtime.Window()) || ++lobbyFrames < LobbySettleFrames) return;
             Say("lobby-rss " + std::to_string(StatusKb("VmRSS")));
+            automation.Submit(QStringLiteral("click TblToggle"));
             automation.Submit(QStringLiteral("click CreateOfflineRoomButton"));
             automation.Submit(QStringLiteral("autoplay on"));
             playing = true;
