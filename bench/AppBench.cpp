@@ -24,9 +24,16 @@
 
 #include "App/AppRuntime.h"
 #include "App/Automation.h"
+#include "Cards/Card.h"
+#include "Cards/CardStack.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Core/Screens.h"
+#include "Games/GameName.h"
+#include "Games/Tablanet/Game.h"
+#include "Games/Tablanet/Props.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/FrameDriver.h"
-#include "Platform/QtPreferences.h"
 #include "RoomService/RoomService.h"
 
 Q_IMPORT_QML_PLUGIN(CardroomPlugin)
@@ -39,7 +46,7 @@ constexpr int DealState = 2;
 constexpr int EndState = 6;
 // The lobby is measured once it has settled; the game once this many seconds of it have passed.
 constexpr int LobbySettleFrames = 120;
-constexpr qint64 GameMs = 20000;
+constexpr qint64 GameMs = 60000;
 constexpr qint64 ChildTimeoutMs = 180000;
 
 std::int64_t MonotonicNs() {
@@ -99,7 +106,10 @@ int StartupChild(int argc, char** argv) {
     return QGuiApplication::exec();
 }
 
+enum class DealPhase { Before, Dealing, Dealt };
+
 struct FrameFigures {
+    DealPhase phase = DealPhase::Before;
     std::vector<double> core;  // seconds of the core in each frame of the deal
     std::vector<double> interval;
     std::int64_t lastSwapNs = 0;
@@ -116,17 +126,40 @@ double Mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
+// The stack holds that many cards and every one of them has landed in it.
+bool Settled(const CardStack& stack, std::size_t cards) {
+    if (stack.Cards.size() != cards) return false;
+    return std::none_of(stack.Cards.begin(), stack.Cards.end(),
+                        [&](const Card* card) { return card->InFlight() || card->Parent() != &stack; });
+}
+
+// The first deal is on the table: four cards on the board and six in this device's hand.
+bool TableDealt(AppRuntime& runtime) {
+    DeviceScope scope(runtime.Device());
+    const auto* game = dynamic_cast<const Tablanet::Game*>(Rum::Game());
+    const Player* me = Rum::Me();
+    return game && me && me->Hand && Settled(*me->Hand, 6) && Settled(*game->Board, 4);
+}
+
+// An offline room of four Tablanet seats, entered as the lobby's "Play Against Computer" enters it.
+void EnterOfflineTablanet(AppRuntime& runtime) {
+    DeviceScope scope(runtime.Device());
+    RoomService& room = RoomService::Instance();
+    room.SetOfflineMode(true);
+    RoomOptions options;
+    options.maxPlayers = 4;
+    options.initialProperties = Tablanet::Props::Get();
+    options.initialProperties.Set("game", static_cast<std::int32_t>(GameName::Tbl));
+    options.initialProperties.Set("speed", 0);
+    for (int seat = 0; seat < 4; ++seat) options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
+    room.CreateRoom(std::nullopt, std::move(options));
+}
+
 // Settles in the lobby, plays against the computer at four seats with this device's turns played by
 // clicks on its cards, and prints "lobby-rss", "game-rss", "game-hwm" and the deal's frame figures.
 int GameChild(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    {
-        // The lobby's stored choices: four players at the normal speed.
-        QtPreferences preferences(dir.filePath(QStringLiteral("settings.ini")));
-        preferences.SetInt("roomPlayers", 4);
-        preferences.SetInt("speed", 0);
-    }
     AppRuntime runtime(ChildOptions(dir));
     if (!runtime.Start()) return 1;
     Automation automation(runtime);
@@ -136,31 +169,44 @@ int GameChild(int argc, char** argv) {
     RoomService& rooms = RoomService::Of(runtime.Device());
     FrameFigures deal;
     int lobbyFrames = 0;
-    bool playing = false;
+    enum class Phase { Lobby, Entering, Playing } phase = Phase::Lobby;
     QElapsedTimer game;
     long rssPeak = 0;
 
     QObject::connect(runtime.Window(), &QQuickWindow::frameSwapped, [&] {
         const std::int64_t now = MonotonicNs();
-        const bool dealing = rooms.InRoom() && rooms.RoomProperties().GetInt("state") == DealState;
-        if (dealing) {
+        const int state = rooms.InRoom() ? rooms.RoomProperties().GetInt("state").value_or(-1) : -1;
+        // The deal runs from the room's Deal until every card lies in its place.
+        if (state == DealState && deal.phase == DealPhase::Before) deal.phase = DealPhase::Dealing;
+        if (deal.phase == DealPhase::Dealing && TableDealt(runtime)) deal.phase = DealPhase::Dealt;
+        if (deal.phase == DealPhase::Dealing) {
             deal.core.push_back(runtime.Frames()->LastCoreSeconds());
             if (deal.lastSwapNs) deal.interval.push_back(static_cast<double>(now - deal.lastSwapNs) * 1e-9);
+            deal.lastSwapNs = now;
         }
-        deal.lastSwapNs = dealing ? now : 0;
-        if (!playing) {
-            if (!LobbyShown(*runtime.Window()) || ++lobbyFrames < LobbySettleFrames) return;
-            Say("lobby-rss " + std::to_string(StatusKb("VmRSS")));
-            automation.Submit(QStringLiteral("click TblToggle"));
-            automation.Submit(QStringLiteral("click CreateOfflineRoomButton"));
-            automation.Submit(QStringLiteral("autoplay on"));
-            playing = true;
-            game.start();
-            return;
+        switch (phase) {
+            case Phase::Lobby:
+                if (!LobbyShown(*runtime.Window()) || ++lobbyFrames < LobbySettleFrames) return;
+                Say("lobby-rss " + std::to_string(StatusKb("VmRSS")));
+                EnterOfflineTablanet(runtime);
+                phase = Phase::Entering;
+                return;
+            case Phase::Entering:
+                if (!rooms.InRoom()) return;
+                {
+                    DeviceScope scope(runtime.Device());
+                    Screens::Instance()->SwitchToRoom();
+                }
+                automation.Submit(QStringLiteral("autoplay on"));
+                phase = Phase::Playing;
+                game.start();
+                return;
+            case Phase::Playing:
+                break;
         }
         rssPeak = std::max(rssPeak, StatusKb("VmRSS"));
-        const bool ended = rooms.InRoom() && rooms.RoomProperties().GetInt("state") == EndState;
-        if (game.elapsed() < GameMs && !ended) return;
+        if (game.elapsed() < GameMs && state != EndState) return;
+        Say("game-seconds " + std::to_string(static_cast<double>(game.elapsed()) / 1000));
         Say("game-rss " + std::to_string(StatusKb("VmRSS")));
         Say("game-rss-peak " + std::to_string(rssPeak));
         Say("game-hwm " + std::to_string(StatusKb("VmHWM")));

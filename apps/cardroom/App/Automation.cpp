@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QStyleHints>
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -24,6 +25,13 @@
 #include "Platform/QtWindowHost.h"
 #include "Scene/SceneBridge.h"
 #include "Scene/SceneItem.h"
+
+// Where QtGui takes a window system's mouse events (exported for test drivers); delivery is synchronous.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
 
 namespace cardroom {
 
@@ -51,6 +59,7 @@ bool Pressable(const SceneItem& item, const QQuickItem& view) {
 }  // namespace
 
 Automation::Automation(AppRuntime& app, QObject* parent) : QObject(parent), _app(app) {
+    _sinceStart.start();
     connect(_app.Frames(), &FrameDriver::frameDone, this, &Automation::OnFrame);
 }
 
@@ -226,12 +235,15 @@ void Automation::Click(QQuickItem& item) {
     QQuickWindow& window = *_app.Window();
     const QPointF at = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
     const QPointF global = window.mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QGuiApplication::sendEvent(&window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QGuiApplication::sendEvent(&window, &release);
+    // The clicks go through the window system's input path, as a real pointer's do (pointer handlers keep
+    // their state there); each one far enough after the last that no two make a double click.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    _mouseTimestamp = std::max(_mouseTimestamp + interval + 1, _sinceStart.elapsed());
+    const auto timestamp = static_cast<int>(_mouseTimestamp);
+    qt_handleMouseEvent(&window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, timestamp);
+    qt_handleMouseEvent(&window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, timestamp + 1);
 }
 
 void Automation::Key(int key, Qt::KeyboardModifiers modifiers, const QString& text) {

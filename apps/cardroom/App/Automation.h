@@ -88,6 +88,8 @@ private:
     // every frame.
     static constexpr int AutoplayPauseFrames = 10;
     int _autoplayPause = 0;
+    QElapsedTimer _sinceStart;
+    qint64 _mouseTimestamp = 0;
 };
 
 }  // namespace cardroom
