@@ -10,11 +10,20 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "App/AppRuntime.h"
+#include "Cards/CardStack.h"
+#include "Core/DeviceScene.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Core/Screens.h"
+#include "Games/Tablanet/Game.h"
+#include "Games/Tablanet/Props.h"
 #include "Platform/Elements.h"
 #include "Platform/FrameDriver.h"
+#include "RoomService/RoomService.h"
 
 namespace cardroom {
 namespace {
@@ -99,6 +108,39 @@ protected:
         return _answers.back();
     }
 
+    // Runs frames until the condition holds after one, for at most `frames` frames.
+    bool FramesUntil(const std::function<bool()>& condition, int frames) {
+        QSignalSpy done(_app->Frames(), &FrameDriver::frameDone);
+        while (done.count() < frames) {
+            if (!done.wait(5000)) return false;
+            DeviceScope scope(_app->Device());
+            if (condition()) return true;
+        }
+        return false;
+    }
+    // An offline room of four Tablanet seats against the computer, its room screen shown.
+    Tablanet::Game* EnterOfflineTablanet() {
+        {
+            DeviceScope scope(_app->Device());
+            RoomService& room = RoomService::Instance();
+            room.SetOfflineMode(true);
+            RoomOptions options;
+            options.maxPlayers = 4;
+            options.initialProperties = Tablanet::Props::Get();
+            options.initialProperties.Set("game", static_cast<std::int32_t>(GameName::Tbl));
+            options.initialProperties.Set("speed", 1);
+            for (int seat = 0; seat < 4; ++seat)
+                options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
+            room.CreateRoom(std::nullopt, std::move(options));
+        }
+        if (!FramesUntil([] { return RoomService::Instance().InRoom(); }, 600)) return nullptr;
+        DeviceScope scope(_app->Device());
+        Screens::Instance()->SwitchToRoom();
+        for (const auto& game : _app->Screens().Games())
+            if (auto* tablanet = dynamic_cast<Tablanet::Game*>(game.get())) return tablanet;
+        return nullptr;
+    }
+
     QTemporaryDir _dir;
     std::unique_ptr<AppRuntime> _app;
     std::unique_ptr<Button> _button;
@@ -151,6 +193,23 @@ TEST_F(AutomationTest, GivesUpOnWhatNeverShows) {
     EXPECT_EQ(Do(QStringLiteral("click NoSuchButton")), "error timeout: click NoSuchButton");
     EXPECT_EQ(Do(QStringLiteral("text ProbeButton/NoSuchChild")),
               "error timeout: text ProbeButton/NoSuchChild");
+}
+
+TEST_F(AutomationTest, AutoplayTapsACardOfTheOwnHandAsSoonAsItIsThisDevicesTurn) {
+    Tablanet::Game* game = EnterOfflineTablanet();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Do(QStringLiteral("autoplay on")), "ok");
+    // Three computer players may go first, each after its moment of thought.
+    ASSERT_TRUE(FramesUntil([&] { return game->HumanTurn() != nullptr; }, 20000));
+    std::size_t held = 0;
+    {
+        DeviceScope scope(_app->Device());
+        held = Rum::Me()->Hand->Cards.size();
+    }
+    // Far sooner than the turn timer would play for it.
+    EXPECT_TRUE(FramesUntil([&] { return game->HumanTurn() == nullptr; }, 30));
+    DeviceScope scope(_app->Device());
+    EXPECT_EQ(Rum::Me()->Hand->Cards.size(), held - 1);
 }
 
 TEST_F(AutomationTest, RefusesWhatItDoesNotKnow) {
