@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -169,6 +170,10 @@ TEST_F(AutomationTest, ClicksTypesAndReadsWhatTheWindowDraws) {
     _text->SetActive(false);
     EXPECT_EQ(Do(QStringLiteral("frames 1")), "ok");
     EXPECT_EQ(Do(QStringLiteral("shown ProbeText")), "ok false");
+
+    const QString shot = _dir.filePath(QStringLiteral("shot.png"));
+    EXPECT_EQ(Do(QStringLiteral("shot ") + shot), "ok");
+    EXPECT_EQ(QImage(shot).size(), _app->Window()->size());
 }
 
 TEST_F(AutomationTest, ACommandWaitsUntilItsObjectCanBeUsedAndTheNextWaitsForIt) {

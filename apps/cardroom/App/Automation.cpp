@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QStyleHints>
 #include <algorithm>
@@ -108,6 +109,9 @@ void Automation::Submit(const QString& line) {
 }
 
 void Automation::OnFrame() {
+    // A screenshot renders the window at once, which runs a frame inside this one.
+    if (_inFrame) return;
+    const QScopedValueRollback<bool> inFrame(_inFrame, true);
     if (_autoplay) Autoplay();
     // Commands that need nothing drawn run in the same frame, one after another.
     while (!_queue.empty()) {

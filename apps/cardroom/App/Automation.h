@@ -83,6 +83,7 @@ private:
     std::unique_ptr<QSocketNotifier> _input;
     QByteArray _pendingInput;
     qint64 _timeoutMs = DefaultTimeoutMs;
+    bool _inFrame = false;
     bool _autoplay = false;
     // Frames to let pass after a tap before the next, so a tap the game does not take is not repeated in
     // every frame.
