@@ -160,19 +160,28 @@ bool Automation::Try(Command& command) {
     return true;
 }
 
-bool Automation::TryClick(Command& command) {
+QQuickItem* Automation::Settled(Command& command) {
     SceneItem* item = Resolve(command.words[1]);
     QQuickItem* view = item ? Drawn(item) : nullptr;
-    if (!view || !Pressable(*item, *view)) return false;
+    if (!view || !Pressable(*item, *view)) return nullptr;
+    // A person aims at what the last frame showed: an item still being laid out or moving is not hit yet.
+    const QRectF place = view->mapRectToScene(view->boundingRect());
+    const bool still = command.lastPlace == place;
+    command.lastPlace = place;
+    return still ? view : nullptr;
+}
+
+bool Automation::TryClick(Command& command) {
+    QQuickItem* view = Settled(command);
+    if (!view) return false;
     Click(*view);
     Answer(QStringLiteral("ok"));
     return true;
 }
 
 bool Automation::TryType(Command& command) {
-    SceneItem* item = Resolve(command.words[1]);
-    QQuickItem* view = item ? Drawn(item) : nullptr;
-    if (!view || !Pressable(*item, *view)) return false;
+    QQuickItem* view = Settled(command);
+    if (!view) return false;
     Click(*view);
     Key(Qt::Key_A, Qt::ControlModifier);  // the typed text replaces what the field held
     for (const QChar c : command.rest) Key(0, Qt::NoModifier, QString(c));

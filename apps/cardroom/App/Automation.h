@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -23,7 +24,8 @@ class SceneItem;
 // are named by paths of scene names, "Lobby/CreateRoomButton" (the first object of the first name, then the
 // first descendant of each further name).
 //
-//   click PATH        a mouse click in the middle of the object as drawn (a button waits to be enabled)
+//   click PATH        a mouse click in the middle of the object as drawn, once it is enabled and has stayed
+//                     where it is for a frame
 //   type PATH TEXT    a click into the field, its text selected, TEXT typed and Return pressed
 //   text PATH         answers "ok TEXT" with the text the object shows
 //   wait PATH [TEXT]  until the object is shown (and shows TEXT)
@@ -58,13 +60,15 @@ private:
         QString rest;  // everything after the second word, spaces kept (the text to type or wait for)
         QElapsedTimer since;
         int framesLeft = 0;
-        bool typed = false;
+        QRectF lastPlace;  // where the object was drawn in the last frame tried
     };
 
     void OnFrame();
     void OnInput();
     // Tries the first queued command; true when it is done (answered).
     bool Try(Command& command);
+    // The view of the command's object once it can be pressed and lies where it lay a frame ago.
+    QQuickItem* Settled(Command& command);
     bool TryClick(Command& command);
     bool TryType(Command& command);
     bool TryText(Command& command);
