@@ -113,18 +113,27 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     AppWindow ben(QStringLiteral("Ben"), server.url, dir);
     const QString room = QStringLiteral("kitchen");
 
+    ana.Ok(QStringLiteral("click TblToggle"));
     ana.Ok(QStringLiteral("click CreateRoomButton"));
     ana.Ok(QStringLiteral("type CreatePrivateRoomInputField ") + room);
     ana.Ok(QStringLiteral("click CreateRoomButton2"));
     ana.Ok(QStringLiteral("wait RoomText"));
 
+    ben.Ok(QStringLiteral("click TblToggle"));
     ben.Ok(QStringLiteral("click JoinRoomButton"));
     ben.Ok(QStringLiteral("type JoinRoomNameInputField ") + room);
     ben.Ok(QStringLiteral("click JoinRoomButton2"));
-    ben.Ok(QStringLiteral("wait RoomText"));
+    ben.Ok(QStringLiteral("click SecondTeamButton"));  // a joiner of a team game picks a side
 
-    ana.Ok(QStringLiteral("click AddBotButton"));
-    ana.Ok(QStringLiteral("click AddBotButton"));
+    // The master fills the free seats one at a time: each bot takes the first seat it knows to be free.
+    ana.Ok(QStringLiteral("wait AddBotButton"));
+    for (int tries = 0;
+         tries < 20 && ana.Do(QStringLiteral("shown AddBotButton")) == QStringLiteral("ok true"); ++tries) {
+        ana.Ok(QStringLiteral("click AddBotButton"));
+        ana.Ok(QStringLiteral("frames 30"));
+    }
+    ASSERT_EQ(ana.Do(QStringLiteral("shown AddBotButton")), QStringLiteral("ok false"))
+        << "the room never filled";
     ana.Ok(QStringLiteral("autoplay on"));
     ben.Ok(QStringLiteral("autoplay on"));
 
