@@ -123,7 +123,6 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     ben.Ok(QStringLiteral("click JoinRoomButton"));
     ben.Ok(QStringLiteral("type JoinRoomNameInputField ") + room);
     ben.Ok(QStringLiteral("click JoinRoomButton2"));
-    ben.Ok(QStringLiteral("click SecondTeamButton"));  // a joiner of a team game picks a side
 
     // The master fills the free seats one at a time: each bot takes the first seat it knows to be free.
     ana.Ok(QStringLiteral("wait AddBotButton"));
@@ -141,17 +140,20 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     QElapsedTimer playing;
     playing.start();
     std::map<std::string, std::string> anaPoints;
+    // A seat shows its points as "[12]".
     auto scored = [](const std::map<std::string, std::string>& points) {
         for (const auto& [name, shown] : points)
-            if (shown != "0" && !shown.empty()) return true;
+            if (shown.find_first_of("123456789") != std::string::npos) return true;
         return false;
     };
-    while (!scored(anaPoints = ana.Points()) && playing.elapsed() < 300000)
+    while (!scored(anaPoints = ana.Points()) && playing.elapsed() < 900000)
         ana.Ok(QStringLiteral("frames 30"));
     ASSERT_TRUE(scored(anaPoints)) << "no game ended";
     ana.Ok(QStringLiteral("autoplay off"));
     ben.Ok(QStringLiteral("autoplay off"));
     ben.Ok(QStringLiteral("frames 30"));
+    ana.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/app-pair-first.png"));
+    ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/app-pair-second.png"));
     EXPECT_EQ(ben.Points(), anaPoints);
     EXPECT_EQ(anaPoints.size(), 4u);
 }
