@@ -149,9 +149,12 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     while (!scored(anaPoints = ana.Points()) && playing.elapsed() < 900000)
         ana.Ok(QStringLiteral("frames 30"));
     ASSERT_TRUE(scored(anaPoints)) << "no game ended";
+    // The end of a game may show on the seats over a few frames; both windows settle before they are read.
     ana.Ok(QStringLiteral("autoplay off"));
     ben.Ok(QStringLiteral("autoplay off"));
-    ben.Ok(QStringLiteral("frames 30"));
+    ana.Ok(QStringLiteral("frames 120"));
+    ben.Ok(QStringLiteral("frames 120"));
+    anaPoints = ana.Points();
     ana.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/app-pair-first.png"));
     ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/app-pair-second.png"));
     EXPECT_EQ(ben.Points(), anaPoints);
