@@ -1,6 +1,6 @@
 #include "Network/RoomProtocol.h"
 
-#include <nlohmann/json.hpp>
+#include "Network/JsonText.h"
 
 #include <algorithm>
 #include <concepts>
@@ -12,8 +12,6 @@
 namespace cardroom::RoomProtocol {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Raised while reading a frame; turned into a ProtocolError at the top.
 struct ReadError : std::runtime_error {
@@ -195,174 +193,211 @@ void Describe(V& v, M& m) {
 }
 
 // ---- Writing ----
+// Straight into the text, fields in the order of their description.
 
-Json ToJson(const std::string& v) {
-    return v;
+void WriteValue(std::string& out, const std::string& v) {
+    json::AppendString(out, v);
 }
-Json ToJson(std::int32_t v) {
-    return v;
+void WriteValue(std::string& out, std::int32_t v) {
+    json::AppendInteger(out, v);
 }
-Json ToJson(std::uint64_t v) {
-    return v;
+void WriteValue(std::string& out, std::uint64_t v) {
+    json::AppendUnsigned(out, v);
 }
-Json ToJson(bool v) {
-    return v;
+void WriteValue(std::string& out, bool v) {
+    out += v ? "true" : "false";
 }
 
-Json ToJson(const PropertyValue& value) {
-    return std::visit(
-        [](const auto& v) -> Json {
+void WriteValue(std::string& out, const StringArray& values) {
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ',';
+        json::AppendString(out, values[i]);
+    }
+    out += ']';
+}
+
+void WriteValue(std::string& out, const PropertyValue& value) {
+    std::visit(
+        [&out](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
-                return nullptr;
+                out += "null";
             else
-                return v;
+                WriteValue(out, v);
         },
         value);
 }
 
-Json ToJson(const PropertyTable& table) {
-    Json out = Json::object();
-    for (const auto& [key, value] : table) out[key] = ToJson(value);
-    return out;
+void WriteValue(std::string& out, const PropertyTable& table) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : table) {
+        if (!first) out += ',';
+        first = false;
+        json::AppendString(out, key);
+        out += ':';
+        WriteValue(out, value);
+    }
+    out += '}';
 }
 
 struct Writer {
-    Json& out;
+    std::string& out;
+    bool first = true;
 
     template <class T>
     void Field(const char* name, const T& value, Presence = Presence::Optional) {
-        out[name] = Write(value);
+        Name(name);
+        Write(out, value);
     }
     template <class T>
     void Field(const char* name, const std::optional<T>& value, Presence = Presence::Optional) {
+        Name(name);
         if (value)
-            out[name] = Write(*value);
+            Write(out, *value);
         else
-            out[name] = nullptr;
+            out += "null";
     }
     void Field(const char* name, const std::optional<bool>& value, Presence = Presence::Optional) {
-        if (value) out[name] = *value;  // an absent flag means "unchanged"
+        if (!value) return;  // an absent flag means "unchanged"
+        Name(name);
+        WriteValue(out, *value);
+    }
+
+    void Name(const char* name) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += name;  // field names are plain ASCII
+        out += "\":";
     }
 
     template <class T>
-    static Json Write(const T& value) {
+    static void Write(std::string& out, const T& value) {
         if constexpr (requires(Writer & w) { Describe(w, value); }) {
-            Json nested = Json::object();
-            Writer writer{nested};
+            out += '{';
+            Writer writer{out};
             Describe(writer, value);
-            return nested;
+            out += '}';
         } else {
-            return ToJson(value);
+            WriteValue(out, value);
         }
     }
     template <class T>
-    static Json Write(const std::vector<T>& values) {
-        Json list = Json::array();
-        for (const auto& value : values) list.push_back(Write(value));
-        return list;
+    requires(!std::same_as<T, std::string>) static void Write(std::string& out,
+                                                              const std::vector<T>& values) {
+        out += '[';
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0) out += ',';
+            Write(out, values[i]);
+        }
+        out += ']';
     }
 };
 
 // ---- Reading ----
 
-const char* KindOf(const Json& v) {
-    switch (v.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a floating-point number";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "an unknown value";
+using json::Value;
+
+// Where a value sits in the frame ("options.maxPlayers", "arguments[1]"), spelled out only for a refusal.
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view name;
+    std::size_t index = 0;
+    bool isIndex = false;
+
+    Path Member(std::string_view n) const { return {this, n, 0, false}; }
+    Path Item(std::size_t i) const { return {this, {}, i, true}; }
+
+    std::string Text() const {
+        std::string out = parent ? parent->Text() : std::string();
+        if (isIndex) return out + "[" + std::to_string(index) + "]";
+        if (name.empty()) return out;
+        return out.empty() ? std::string(name) : out + "." + std::string(name);
     }
+};
+
+const char* KindOf(const Value& v) {
+    return json::Describe(v.kind());
 }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw ReadError("'" + path + "' " + what);
+[[noreturn]] void Fail(const Path& path, const std::string& what) {
+    throw ReadError("'" + path.Text() + "' " + what);
 }
 
-[[noreturn]] void WrongType(const std::string& path, const char* wanted, const Json& got) {
+[[noreturn]] void WrongType(const Path& path, const char* wanted, const Value& got) {
     Fail(path, std::string("must be ") + wanted + ", not " + KindOf(got));
 }
 
-std::int64_t Integer(const Json& in, const std::string& path, std::int64_t min, std::int64_t max,
+std::int64_t Integer(const Value& in, const Path& path, std::int64_t min, std::int64_t max,
                      const char* wanted) {
-    if (in.is_number_unsigned()) {
-        const auto value = in.get<std::uint64_t>();
+    if (in.kind() == json::Kind::Unsigned) {
+        const std::uint64_t value = in.Unsigned();
         if (value > static_cast<std::uint64_t>(max)) Fail(path, std::string("is out of range for ") + wanted);
         return static_cast<std::int64_t>(value);
     }
-    if (!in.is_number_integer()) WrongType(path, wanted, in);
-    const auto value = in.get<std::int64_t>();
+    if (in.kind() != json::Kind::Integer) WrongType(path, wanted, in);
+    const std::int64_t value = in.Integer();
     if (value < min || value > max) Fail(path, std::string("is out of range for ") + wanted);
     return value;
 }
 
-void FromJson(const Json& in, std::string& out, const std::string& path) {
-    if (!in.is_string()) WrongType(path, "a string", in);
-    out = in.get_ref<const std::string&>();
+void FromJson(const Value& in, std::string& out, const Path& path) {
+    if (!in.IsString()) WrongType(path, "a string", in);
+    out = in.String();
 }
 
-void FromJson(const Json& in, std::int32_t& out, const std::string& path) {
+void FromJson(const Value& in, std::int32_t& out, const Path& path) {
     out = static_cast<std::int32_t>(Integer(in, path, std::numeric_limits<std::int32_t>::min(),
                                             std::numeric_limits<std::int32_t>::max(), "a 32-bit integer"));
 }
 
-void FromJson(const Json& in, std::uint64_t& out, const std::string& path) {
+void FromJson(const Value& in, std::uint64_t& out, const Path& path) {
     // Sequence numbers stay within what every JSON reader holds exactly.
     out = static_cast<std::uint64_t>(Integer(in, path, 0, (std::int64_t{1} << 53) - 1, "a sequence number"));
 }
 
-void FromJson(const Json& in, bool& out, const std::string& path) {
-    if (!in.is_boolean()) WrongType(path, "a boolean", in);
-    out = in.get<bool>();
+void FromJson(const Value& in, bool& out, const Path& path) {
+    if (!in.IsBoolean()) WrongType(path, "a boolean", in);
+    out = in.Boolean();
 }
 
-void FromJson(const Json& in, StringArray& out, const std::string& path) {
-    if (!in.is_array()) WrongType(path, "an array of strings", in);
+void FromJson(const Value& in, StringArray& out, const Path& path) {
+    if (!in.IsArray()) WrongType(path, "an array of strings", in);
     out.clear();
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (!in[i].is_string())
-            Fail(path + "[" + std::to_string(i) + "]", std::string("must be a string, not ") + KindOf(in[i]));
-        out.push_back(in[i].get<std::string>());
+    out.reserve(in.Size());
+    std::size_t i = 0;
+    for (const Value item : in) {
+        if (!item.IsString()) Fail(path.Item(i), std::string("must be a string, not ") + KindOf(item));
+        out.emplace_back(item.String());
+        ++i;
     }
 }
 
-void FromJson(const Json& in, PropertyValue& out, const std::string& path) {
-    switch (in.type()) {
-        case Json::value_t::null:
+void FromJson(const Value& in, PropertyValue& out, const Path& path) {
+    switch (in.kind()) {
+        case json::Kind::Null:
             out = std::monostate{};
             return;
-        case Json::value_t::boolean:
-            out = in.get<bool>();
+        case json::Kind::Boolean:
+            out = in.Boolean();
             return;
-        case Json::value_t::string:
-            out = in.get<std::string>();
+        case json::Kind::String:
+            out = std::string(in.String());
             return;
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: {
+        case json::Kind::Integer:
+        case json::Kind::Unsigned: {
             std::int32_t value = 0;
             FromJson(in, value, path);
             out = value;
             return;
         }
-        case Json::value_t::array: {
-            StringArray values;
-            for (std::size_t i = 0; i < in.size(); ++i)
-                if (!in[i].is_string())
-                    Fail(path, std::string("is an array holding ") + KindOf(in[i]) +
+        case json::Kind::Array: {
+            for (const Value item : in)
+                if (!item.IsString())
+                    Fail(path, std::string("is an array holding ") + KindOf(item) +
                                    "; arrays may hold only strings");
+            StringArray values;
             FromJson(in, values, path);
             out = std::move(values);
             return;
@@ -373,19 +408,19 @@ void FromJson(const Json& in, PropertyValue& out, const std::string& path) {
     }
 }
 
-void FromJson(const Json& in, PropertyTable& out, const std::string& path) {
-    if (!in.is_object()) WrongType(path, "an object of properties", in);
+void FromJson(const Value& in, PropertyTable& out, const Path& path) {
+    if (!in.IsObject()) WrongType(path, "an object of properties", in);
     out = {};
-    for (const auto& [key, value] : in.items()) {
+    for (const Value member : in) {
         PropertyValue parsed;
-        FromJson(value, parsed, path + "." + key);
-        out.Set(key, std::move(parsed));
+        FromJson(member, parsed, path.Member(member.Key()));
+        out.Set(std::string(member.Key()), std::move(parsed));
     }
 }
 
 // Collects the names a description asks for.
 struct FieldNames {
-    std::vector<std::string>& names;
+    std::vector<std::string_view>& names;
     template <class F>
     void Field(const char* name, F&, Presence = Presence::Optional) {
         names.emplace_back(name);
@@ -393,81 +428,81 @@ struct FieldNames {
 };
 
 struct Reader {
-    const Json& in;
-    std::string path;
+    const Value& in;
+    const Path& path;
     bool strict;
     std::size_t matched = 0;
 
     template <class T>
     void Field(const char* name, T& value, Presence presence = Presence::Optional) {
-        auto it = in.find(name);
-        if (it == in.end()) {
-            if (presence == Presence::Required) Fail(Join(name), "is missing");
+        const auto found = in.Find(name);
+        if (!found) {
+            if (presence == Presence::Required) Fail(path.Member(name), "is missing");
             return;
         }
         ++matched;
-        Read(*it, value, Join(name), strict);
+        Read(*found, value, path.Member(name), strict);
     }
     template <class T>
     void Field(const char* name, std::optional<T>& value, Presence = Presence::Optional) {
-        auto it = in.find(name);
-        if (it == in.end()) return;
+        const auto found = in.Find(name);
+        if (!found) return;
         ++matched;
-        if (it->is_null()) return value.reset();
+        if (found->IsNull()) return value.reset();
         T read{};
-        Read(*it, read, Join(name), strict);
+        Read(*found, read, path.Member(name), strict);
         value = std::move(read);
     }
 
-    std::string Join(const char* name) const { return path.empty() ? name : path + "." + name; }
-
     template <class T>
-    static void Read(const Json& value, T& out, const std::string& path, bool strict) {
+    static void Read(const Value& value, T& out, const Path& path, bool strict) {
         if constexpr (requires(Reader & r) { Describe(r, out); }) {
-            if (!value.is_object()) WrongType(path, "an object", value);
+            if (!value.IsObject()) WrongType(path, "an object", value);
             ReadObject(value, out, path, strict, 0);
         } else {
             FromJson(value, out, path);
         }
     }
     template <class T>
-    static void Read(const Json& value, std::vector<T>& out, const std::string& path, bool strict) {
-        if (!value.is_array()) WrongType(path, "an array", value);
+    requires(!std::same_as<T, std::string>) static void Read(const Value& value, std::vector<T>& out,
+                                                             const Path& path, bool strict) {
+        if (!value.IsArray()) WrongType(path, "an array", value);
         out.clear();
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            T item{};
-            Read(value[i], item, path + "[" + std::to_string(i) + "]", strict);
-            out.push_back(std::move(item));
+        std::size_t i = 0;
+        for (const Value item : value) {
+            T read{};
+            Read(item, read, path.Item(i++), strict);
+            out.push_back(std::move(read));
         }
     }
 
     template <class T>
-    static void ReadObject(const Json& value, T& out, const std::string& path, bool strict,
-                           std::size_t extra) {
+    static void ReadObject(const Value& value, T& out, const Path& path, bool strict, std::size_t extra) {
         Reader reader{value, path, strict};
         Describe(reader, out);
         // Only when something was left over: name the first field that no description asked for.
-        if (strict && reader.matched + extra != value.size()) {
-            std::vector<std::string> known;
+        if (strict && reader.matched + extra != value.Size()) {
+            std::vector<std::string_view> known;
             FieldNames names{known};
             Describe(names, out);
-            for (const auto& [key, item] : value.items()) {
-                if (extra && path.empty() && key == "type") continue;
-                if (std::find(known.begin(), known.end(), key) == known.end())
-                    Fail(path.empty() ? key : path + "." + key, "is not a field of this message");
+            for (const Value member : value) {
+                if (extra && !path.parent && member.Key() == "type") continue;
+                if (std::find(known.begin(), known.end(), member.Key()) == known.end())
+                    Fail(path.Member(member.Key()), "is not a field of this message");
             }
         }
     }
 };
 
 template <class Variant, std::size_t... I>
-std::optional<Variant> ReadByType(std::string_view type, const Json& in, bool strict,
+std::optional<Variant> ReadByType(std::string_view type, const Value& in, bool strict,
                                   std::index_sequence<I...>) {
     std::optional<Variant> out;
+    const Path root;
     auto tryOne = [&]<class M>(M*) {
         if (out || M::Type != type) return;
         M message{};
-        Reader::ReadObject(in, message, "", strict, 1);
+        Reader::ReadObject(in, message, root, strict, 1);
         out = std::move(message);
     };
     (tryOne(static_cast<std::variant_alternative_t<I, Variant>*>(nullptr)), ...);
@@ -478,22 +513,21 @@ template <class Variant>
 std::variant<Variant, ProtocolError> Decode(std::string_view text, bool strict) {
     ProtocolError error;
     try {
-        const Json in = Json::parse(text);
-        if (!in.is_object())
+        const json::Document document = json::Document::Parse(text);
+        const Value in = document.Root();
+        if (!in.IsObject())
             throw ReadError(std::string("a message must be a JSON object, not ") + KindOf(in));
-        auto type = in.find("type");
-        if (type == in.end()) throw ReadError("a message needs a 'type'");
-        if (!type->is_string()) throw ReadError(std::string("'type' must be a string, not ") + KindOf(*type));
-        error.request = type->get<std::string>();
+        const auto type = in.Find("type");
+        if (!type) throw ReadError("a message needs a 'type'");
+        if (!type->IsString()) throw ReadError(std::string("'type' must be a string, not ") + KindOf(*type));
+        error.request = type->String();
         auto message = ReadByType<Variant>(error.request, in, strict,
                                            std::make_index_sequence<std::variant_size_v<Variant>>());
         if (message) return std::move(*message);
         error.message = "unknown message type '" + error.request.substr(0, 64) + "'";
         error.request.clear();
-    } catch (const Json::parse_error& e) {
-        const std::string what = e.what();
-        const std::size_t tag = what.find("] ");
-        error.message = "not JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    } catch (const json::SyntaxError& e) {
+        error.message = std::string("not JSON: ") + e.what();
     } catch (const ReadError& e) {
         error.message = e.what();
     }
@@ -504,11 +538,14 @@ template <class Variant>
 std::string EncodeAny(const Variant& message) {
     return std::visit(
         [](const auto& m) {
-            Json out = Json::object();
-            out["type"] = std::string(m.Type);
-            Writer writer{out};
+            std::string out;
+            out.reserve(128);
+            out += "{\"type\":";
+            json::AppendString(out, m.Type);
+            Writer writer{out, false};
             Describe(writer, m);
-            return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += '}';
+            return out;
         },
         message);
 }
