@@ -219,12 +219,20 @@ void CoreLoop::EndTooManyErrors() {
 }
 
 void CoreLoop::Send(CoreLink& link, ServerMessagePtr message, bool closeAfter) {
-    // The core hands one shared message to every member it goes to, one after the other.
-    if (message != _lastMessage) {
-        _lastEncoded = std::make_shared<Encoded>(message);
-        _lastMessage = std::move(message);
-    }
-    _outgoing[link.loop].push_back({link.peer, _lastEncoded, closeAfter});
+    _outgoing[link.loop].push_back({link.peer, EncodedFor(std::move(message)), closeAfter});
+}
+
+// The core hands one shared message to every member it goes to, one after the other, and keeps a few
+// answers that it gives again and again (a lost compare-and-set): the last messages sent keep their
+// encoding. Holding a message here also keeps its address from being reused by a newer one.
+const std::shared_ptr<CoreLoop::Encoded>& CoreLoop::EncodedFor(ServerMessagePtr message) {
+    for (auto& [sent, encoded] : _recent)
+        if (sent == message) return encoded;
+    auto& slot = _recent[_nextRecent];
+    _nextRecent = (_nextRecent + 1) % _recent.size();
+    slot.second = std::make_shared<Encoded>(message);
+    slot.first = std::move(message);
+    return slot.second;
 }
 
 void CoreLoop::Flush() {
@@ -238,8 +246,6 @@ void CoreLoop::Flush() {
         });
         _outgoing[loop] = {};
     }
-    _lastMessage.reset();
-    _lastEncoded.reset();
 }
 
 }  // namespace cardroom::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -83,6 +85,7 @@ private:
     void CountError(CoreLink& link);
     void EndTooManyErrors();
     void Send(CoreLink& link, ServerMessagePtr message, bool closeAfter = false);
+    const std::shared_ptr<Encoded>& EncodedFor(ServerMessagePtr message);
     void Flush();
     void CopyStats();
 
@@ -104,8 +107,8 @@ private:
 
     // Room thread only.
     std::vector<std::vector<Outgoing>> _outgoing;  // per I/O loop
-    ServerMessagePtr _lastMessage;
-    std::shared_ptr<Encoded> _lastEncoded;
+    std::array<std::pair<ServerMessagePtr, std::shared_ptr<Encoded>>, 4> _recent;
+    std::size_t _nextRecent = 0;
     std::vector<CoreLink*> _overErrorLimit;
 };
 

@@ -539,7 +539,7 @@ std::string EncodeAny(const Variant& message) {
     return std::visit(
         [](const auto& m) {
             std::string out;
-            out.reserve(128);
+            out.reserve(256);  // most messages fit
             out += "{\"type\":";
             json::AppendString(out, m.Type);
             Writer writer{out, false};

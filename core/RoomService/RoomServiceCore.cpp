@@ -86,6 +86,10 @@ struct RoomServiceCore::Impl {
     std::map<std::string, Lobby, std::less<>> lobbies;
     std::uint64_t nextConnection = 1;
     std::uint64_t nextRoomSerial = 1;
+    // Writers racing for one step lose most of their compare-and-sets; they all get this one answer.
+    const ServerMessagePtr lostRace =
+        Make(RequestFailed{std::string(SetRoomPropertiesRequest::Type), RoomErrorCode::ExpectedMismatch,
+                           "the expected values do not hold"});
 
     const RoomServiceLimits& limits() const { return options.limits; }
 
@@ -108,12 +112,8 @@ struct RoomServiceCore::Impl {
 
     bool Refuse(ConnectionId id, std::string_view request, std::int32_t code, std::string message) {
         ++stats.refusedRequests;
-        if (code == RoomErrorCode::ExpectedMismatch) {
-            ++stats.refusedWrites;
-        } else {
-            Log("refused " + std::string(request) + " from connection " + std::to_string(id) + ": " +
-                std::to_string(code) + " " + message);
-        }
+        Log("refused " + std::string(request) + " from connection " + std::to_string(id) + ": " +
+            std::to_string(code) + " " + message);
         Deliver(id, Make(RequestFailed{std::string(request), code, std::move(message)}));
         return false;
     }
@@ -387,8 +387,11 @@ struct RoomServiceCore::Impl {
         const CoreRoom::Size size = room.SizeAfter(r.properties);
         if (auto problem = CoreRoom::CheckFits(size, limits()))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
-        if (!room.Properties().Matches(r.expected))
-            return (void)Refuse(id, type, RoomErrorCode::ExpectedMismatch, "the expected values do not hold");
+        if (!room.Properties().Matches(r.expected)) {
+            ++stats.refusedRequests;
+            ++stats.refusedWrites;
+            return Deliver(id, lostRace);
+        }
         bool lobbyChanged = false;
         const std::uint64_t sequence = room.Apply(r.properties, size, lobbyChanged);
         ++stats.appliedWrites;
