@@ -415,7 +415,8 @@ std::uint64_t EchoRun(const LoadOptions& options, std::ostream& out) {
 }
 
 struct ServerFigures {
-    std::uint64_t messages = 0;  // deliveries and refusals: every frame the server sent
+    std::uint64_t messages = 0;    // deliveries and refusals: every frame the server sent
+    std::uint64_t deliveries = 0;  // applied changes only, once per member
 };
 
 void OpenIdle(const LoadOptions& options, WebSocketIo& io, const WebSocketUrl& url, std::ostream& out,
@@ -528,7 +529,7 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     for (auto& c : clients) c.Close();
     for (auto& c : idle) c->Close();
     run.closed.WaitFor(connections, std::chrono::seconds(30));
-    return {deliveries + refused + run.failed};
+    return {deliveries + refused + run.failed, deliveries};
 }
 
 LoadOptions ReadOptions(const std::vector<std::string>& words) {
@@ -564,8 +565,9 @@ int LoadCommand(const std::vector<std::string>& words, std::ostream& out) {
     if (options.server.empty()) return 0;
     const ServerFigures server = ServerRun(options, out);
     if (echoed) {
-        char ratio[64];
-        std::snprintf(ratio, sizeof ratio, "%.2f", double(server.messages) / double(echoed));
+        char ratio[128];
+        std::snprintf(ratio, sizeof ratio, "%.2f (applied changes only: %.2f)",
+                      double(server.messages) / double(echoed), double(server.deliveries) / double(echoed));
         out << "server messages / echo messages: " << ratio << "\n";
     }
     return 0;
