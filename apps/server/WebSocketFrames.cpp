@@ -1,7 +1,8 @@
 #include "WebSocketFrames.h"
 
+#include "Network/JsonText.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace cardroom::server {
 
@@ -143,7 +144,8 @@ bool FrameReader::EndMessage(FrameEvents& events) {
     } else if (bytes > _maxMessage) {
         events.Refused(FrameFault::TooLarge, bytes);
     } else {
-        if (!IsUtf8(_message)) return Fail(events, CloseCode::BadText, "a text message that is not UTF-8");
+        if (!json::IsUtf8(_message))
+            return Fail(events, CloseCode::BadText, "a text message that is not UTF-8");
         events.Text(std::move(_message));
     }
     _message = std::string();
@@ -165,7 +167,8 @@ bool FrameReader::EndControl(FrameEvents& events) {
         reason = std::string_view(_control).substr(2);
         if (!IsValidCloseCode(code))
             return Fail(events, CloseCode::ProtocolError, "the close code " + std::to_string(code));
-        if (!IsUtf8(reason)) return Fail(events, CloseCode::BadText, "a close reason that is not UTF-8");
+        if (!json::IsUtf8(reason))
+            return Fail(events, CloseCode::BadText, "a close reason that is not UTF-8");
     }
     _failed = true;  // nothing may follow a close frame
     events.Close(code, reason);
@@ -194,49 +197,6 @@ std::size_t FrameReader::Header(std::uint8_t opcode, std::size_t length, std::ar
     for (std::size_t i = 0; i < 8; ++i)
         out[2 + i] = static_cast<std::uint8_t>(std::uint64_t{length} >> (56 - 8 * i));
     return 10;
-}
-
-bool IsUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        // Runs of ASCII eight bytes at a time.
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
-        // The sequence's length, the bits its lead carries and the smallest code it may hold.
-        struct Form {
-            std::size_t length;
-            unsigned char bits;
-            char32_t smallest;
-        };
-        const Form form = lead >= 0xc2 && lead <= 0xdf   ? Form{2, 0x1f, 0x80}
-                          : lead >= 0xe0 && lead <= 0xef ? Form{3, 0x0f, 0x800}
-                          : lead >= 0xf0 && lead <= 0xf4 ? Form{4, 0x07, 0x10000}
-                                                         : Form{0, 0, 0};
-        if (form.length == 0) return false;
-        const std::size_t length = form.length;
-        char32_t code = lead & form.bits;
-        const char32_t smallest = form.smallest;
-        if (end - p < static_cast<std::ptrdiff_t>(length)) return false;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((p[i] & 0xc0) != 0x80) return false;
-            code = (code << 6) | (p[i] & 0x3fu);
-        }
-        if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
-        p += length;
-    }
-    return true;
 }
 
 }  // namespace cardroom::server

@@ -90,7 +90,4 @@ private:
     std::string _message;
 };
 
-// True when `text` is well-formed UTF-8.
-bool IsUtf8(std::string_view text);
-
 }  // namespace cardroom::server

@@ -503,6 +503,30 @@ void AppendUnsigned(std::string& out, std::uint64_t value) {
     out.append(digits, result.ptr);
 }
 
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        // Runs of ASCII eight bytes at a time.
+        if (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = MultiByteSequence(p + i, size - i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 const char* Describe(Kind kind) {
     switch (kind) {
         case Kind::Null:

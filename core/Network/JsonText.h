@@ -116,6 +116,9 @@ void AppendString(std::string& out, std::string_view text);
 void AppendInteger(std::string& out, std::int64_t value);
 void AppendUnsigned(std::string& out, std::uint64_t value);
 
+// True when `text` is well-formed UTF-8 (RFC 3629).
+bool IsUtf8(std::string_view text);
+
 // A description of a value's kind for messages: "an integer", "a string", ...
 const char* Describe(Kind kind);
 

@@ -168,5 +168,14 @@ TEST(JsonText, IntegersAreWrittenInFull) {
     EXPECT_EQ(out, "-9223372036854775808,18446744073709551615");
 }
 
+TEST(JsonText, IsUtf8AcceptsWellFormedTextAndRefusesEveryKindOfMalformedSequence) {
+    for (const char* good : {"", "plain ascii that is longer than eight bytes", "\xc3\xa9", "\xe2\x82\xac",
+                             "\xf0\x9f\x82\xa1", "\xf4\x8f\xbf\xbf"})
+        EXPECT_TRUE(IsUtf8(good)) << good;
+    for (const char* bad : {"\x80", "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xed\xa0\x80",
+                            "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe2\x82", "abcdefgh\xff", "\xc3\x28"})
+        EXPECT_FALSE(IsUtf8(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace cardroom::json
