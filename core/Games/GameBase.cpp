@@ -76,6 +76,16 @@ Player* GameBase::PlayerAt(std::int32_t seat) {
     return players[static_cast<std::size_t>(seat)];
 }
 
+Player* GameBase::SeatInRoom(const PropertyTable& room, const char* key) {
+    const std::int32_t seat = room.GetInt(key).value_or(0);
+    if (seat >= 0 && static_cast<std::size_t>(seat) < Rum::Players().size()) return PlayerAt(seat);
+    // Some device wrote a seat this table does not have. The first seat stands in, so that the controller
+    // still runs and takes the room's next state instead of failing its activation.
+    Log::Error("Refused the room's \"" + std::string(key) + "\": no seat " + std::to_string(seat) +
+               " at a table of " + std::to_string(Rum::Players().size()));
+    return PlayerAt(0);
+}
+
 // ---- Activation
 
 void GameBase::OnActivated() {
@@ -89,14 +99,14 @@ void GameBase::OnActivated() {
     if (Board) Board->SetActive(true);
     if (Player* me = Rum::Me(); me && me->Hand) me->Hand->SetScale({1.9, 1.9});
     _step = room.GetInt(PropStep).value_or(0);
-    CurrentPlayer = PlayerAt(room.GetInt(PropCurrent).value_or(0));
+    CurrentPlayer = SeatInRoom(room, PropCurrent);
     ReadRoomKeys(room);
     BufferedStatesQueue.clear();
     _queuedChanges.clear();
     _stacksOfRoom = room;
     _events = std::make_unique<Events>(*this);
     Room().AddListener(_events.get());
-    OnRoomPropertiesChanged(room);
+    _events->OnRoomPropertiesChanged(room);
     StartTask(Loop());
 }
 

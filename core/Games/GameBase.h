@@ -112,6 +112,8 @@ protected:
     static std::string CardRefOf(const PropertyTable& changed, const char* key);
     // The seat object of a seat number from the room (Rum.Players is sorted by seat while a game runs).
     static Player* PlayerAt(std::int32_t seat);
+    // The seat that the room names under `key` when the controller starts.
+    static Player* SeatInRoom(const PropertyTable& room, const char* key);
 
 private:
     class Events;

@@ -45,8 +45,8 @@ void TeamGameBase::ActivatePiles() {
 }
 
 void TeamGameBase::ReadRoomKeys(const PropertyTable& room) {
-    FirstPlayer = PlayerAt(room.GetInt(PropFirst).value_or(0));
-    LastPlayer = PlayerAt(room.GetInt(PropLast).value_or(0));
+    FirstPlayer = SeatInRoom(room, PropFirst);
+    LastPlayer = SeatInRoom(room, PropLast);
 }
 
 void TeamGameBase::DeactivatePiles() {

@@ -33,9 +33,9 @@ Outcome Cardroom(const QStringList& arguments) {
 TEST(AppCli, SavesAScreenshotOfTheLobbyAndQuits) {
     QTemporaryDir dir;
     const QString shot = dir.filePath(QStringLiteral("shots/lobby.png"));
-    const Outcome run =
-        Cardroom({QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini")),
-                  QStringLiteral("--size"), QStringLiteral("640x360"), QStringLiteral("--screenshot"), shot});
+    const Outcome run = Cardroom({QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini")),
+                                  QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--size"),
+                                  QStringLiteral("640x360"), QStringLiteral("--screenshot"), shot});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage image(shot);
     EXPECT_EQ(image.size(), QSize(640, 360));

@@ -97,6 +97,27 @@ TEST_F(GameBaseTest, ChangesWithoutStateQueueNothingAndUnknownStatesAreOutOfRang
     EXPECT_GT(game.StatesRun(), before);
 }
 
+// A room that names a seat this table lacks (a faulty or hostile device wrote it) does not stop the
+// controller from starting: the fault is logged, the first seat stands in, and the game runs on.
+TEST_F(GameBaseTest, ARoomNamingASeatTheTableLacksIsLoggedAndTheFirstSeatStandsIn) {
+    table.AddScreen(table.AddOffline("solo"));
+    PropertyTable props = FakeTable::RoomProps(2);
+    props.Set("current", 7);
+    table.CreateRoom(table.devices[0], "table", 2, props, true);
+    std::unique_ptr<LogCapture> capture;
+    table.devices[0].With([&] { capture = std::make_unique<LogCapture>(); });
+    table.Enter(0);
+    FakeGame& game = table.GameOf(0);
+    ASSERT_TRUE(table.RunUntil([&] { return game.ActiveSelf(); }, 5));
+    EXPECT_TRUE(capture->Contains("Refused the room's \"current\": no seat 7 at a table of 2"))
+        << ::testing::PrintToString(capture->Lines());
+    ASSERT_NE(game.CurrentPlayer, nullptr);
+    EXPECT_EQ(game.CurrentPlayer->Seat, 0);
+    const auto before = game.StatesRun();
+    table.Run(3);
+    EXPECT_GT(game.StatesRun(), before);
+}
+
 TEST_F(GameBaseTest, AStateThatFailsIsLoggedAndTheLoopGoesOn) {
     OpenOffline(2);
     FakeGame& game = table.GameOf(0);
