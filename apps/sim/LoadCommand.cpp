@@ -37,10 +37,17 @@ struct LoadOptions {
     int rate = 0;  // writes a second per room; 0: every client writes as fast as it can
     int threads = 4;
     int idle = 0;
-    int bytes = 200;  // the size of a delivered change, and of an echoed message
+    int bytes = 200;    // the size of a delivered change, and of an echoed message
+    std::string trust;  // wss:// to a server with a private certificate: the PEM file to trust
     std::int32_t serverPid = 0;
     std::int32_t echoPid = 0;
 };
+
+WebSocketClientOptions ClientOptions(const LoadOptions& options) {
+    WebSocketClientOptions client;
+    client.trustedCertificates = options.trust;
+    return client;
+}
 
 // A process's resident memory in bytes, from /proc; 0 when it cannot be read.
 std::int64_t ResidentBytes(std::int32_t pid) {
@@ -203,7 +210,7 @@ public:
             }
             _run.closed.Add();
         };
-        _client = WebSocketClient::Connect(io, url, std::move(handlers));
+        _client = WebSocketClient::Connect(io, url, std::move(handlers), ClientOptions(_run.options));
         Send(ConnectRequest{"load", _id, ""});
     }
     void EnterRoom() { _creates ? Create() : Send(JoinRoomRequest{_room.name}); }
@@ -429,7 +436,7 @@ void OpenIdle(const LoadOptions& options, WebSocketIo& io, const WebSocketUrl& u
         handlers.received = [&welcomed](std::string&& text) {
             if (text.find("\"lobbyEntered\"") != std::string::npos) welcomed.Add();
         };
-        auto client = WebSocketClient::Connect(io, url, std::move(handlers));
+        auto client = WebSocketClient::Connect(io, url, std::move(handlers), ClientOptions(options));
         // Another application version than the rooms', so that no room list reaches them.
         client->Send(
             RoomProtocol::Encode(ClientMessage(ConnectRequest{"idle", prefix + std::to_string(i), ""})));
@@ -534,7 +541,7 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
 
 LoadOptions ReadOptions(const std::vector<std::string>& words) {
     Args args(words, {"server", "echo", "rooms", "clients", "seconds", "rate", "threads", "idle", "bytes",
-                      "server-pid", "echo-pid"});
+                      "server-pid", "echo-pid", "trust"});
     LoadOptions o;
     if (!args.Has("server") && !args.Has("echo")) throw UsageError("missing option '--server' (or '--echo')");
     if (args.Has("server")) o.server = args.String("server");
@@ -553,6 +560,7 @@ LoadOptions ReadOptions(const std::vector<std::string>& words) {
     o.idle = args.Has("idle") ? static_cast<int>(args.NonNegative("idle")) : 0;
     o.serverPid = args.Has("server-pid") ? args.Int32("server-pid") : 0;
     o.echoPid = args.Has("echo-pid") ? args.Int32("echo-pid") : 0;
+    if (args.Has("trust")) o.trust = args.String("trust");
     return o;
 }
 
