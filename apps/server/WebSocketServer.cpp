@@ -4,17 +4,15 @@
 
 #include <utility>  // Asio 1.74 uses std::exchange without including it
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/ssl.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
@@ -25,6 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -110,7 +110,6 @@ struct WebSocketServer::Impl {
     std::size_t nextLoop = 0;
 
     void Accept();
-    template <bool Secure>
     void StartSession(IoLoop& loop, tcp::socket socket);
     void Log(const std::string& line) const {
         if (options.log) options.log(line);
@@ -119,8 +118,84 @@ struct WebSocketServer::Impl {
 
 namespace {
 
-template <bool Secure>
-using Stream = std::conditional_t<Secure, ssl::stream<tcp::socket>, tcp::socket>;
+// TLS on a connection's own non-blocking socket, through OpenSSL directly: a connection holds its SSL
+// object and nothing else, since records are read into the I/O loop's scratch buffer and OpenSSL gives its
+// record buffers back while the connection waits (SSL_MODE_RELEASE_BUFFERS).
+class TlsLayer {
+public:
+    enum class Status { Done, WantRead, WantWrite, Closed, Failed };
+
+    TlsLayer(SSL_CTX* context, int fd) : _ssl(SSL_new(context)) {
+        if (!_ssl || SSL_set_fd(_ssl, fd) != 1) throw std::runtime_error("cannot start TLS on a connection");
+        SSL_set_accept_state(_ssl);
+        SSL_set_mode(_ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER |
+                               SSL_MODE_RELEASE_BUFFERS);
+    }
+    ~TlsLayer() { SSL_free(_ssl); }
+    TlsLayer(const TlsLayer&) = delete;
+    TlsLayer& operator=(const TlsLayer&) = delete;
+
+    Status Handshake() {
+        Clear();
+        return Result(SSL_do_handshake(_ssl));
+    }
+    Status Read(char* data, std::size_t size, std::size_t& got) {
+        Clear();
+        const Status status = Result(SSL_read_ex(_ssl, data, size, &got));
+        if (status != Status::Done) got = 0;
+        return status;
+    }
+    // After WantWrite or WantRead the same bytes are to be offered again.
+    Status Write(const char* data, std::size_t size, std::size_t& put) {
+        Clear();
+        const Status status = Result(SSL_write_ex(_ssl, data, size, &put));
+        if (status != Status::Done) put = 0;
+        return status;
+    }
+    // Sends our close_notify if the socket takes it now; the peer's answer is not awaited (RFC 8446 6.1).
+    void Shutdown() {
+        Clear();
+        SSL_shutdown(_ssl);
+    }
+    bool Pending() const { return SSL_pending(_ssl) > 0; }
+    const std::string& Why() const { return _why; }
+
+private:
+    // OpenSSL's error queue and errno belong to the thread, and say why the next call fails.
+    static void Clear() {
+        ERR_clear_error();
+        errno = 0;
+    }
+
+    Status Result(int result) {
+        if (result == 1) return Status::Done;
+        switch (SSL_get_error(_ssl, result)) {
+            case SSL_ERROR_WANT_READ:
+                return Status::WantRead;
+            case SSL_ERROR_WANT_WRITE:
+                return Status::WantWrite;
+            case SSL_ERROR_ZERO_RETURN:
+                return Status::Closed;
+            case SSL_ERROR_SYSCALL:
+                if (ERR_peek_error() == 0) {
+                    // The peer closed the TCP connection without a close_notify, or the socket failed.
+                    _why = errno != 0 ? std::string(std::strerror(errno)) : "end of stream";
+                    return errno != 0 ? Status::Failed : Status::Closed;
+                }
+                [[fallthrough]];
+            default: {
+                char text[256];
+                ERR_error_string_n(ERR_get_error(), text, sizeof text);
+                _why = text;
+                ERR_clear_error();
+                return Status::Failed;
+            }
+        }
+    }
+
+    SSL* _ssl;
+    std::string _why;
+};
 
 // Sec-WebSocket-Accept for a client's Sec-WebSocket-Key (RFC 6455 4.2.2).
 std::string AcceptKey(std::string_view key) {
@@ -136,9 +211,9 @@ std::string AcceptKey(std::string_view key) {
 // What the opening handshake needs, given back once the connection is open.
 struct Handshake {
     explicit Handshake(asio::io_context& io) : timer(io) {}
-    beast::flat_buffer buffer;
+    static constexpr std::size_t Limit = 8 * 1024;
+    std::string received;  // what the request parser has not taken yet
     http::request_parser<http::empty_body> parser;
-    http::response<http::empty_body> response;
     asio::steady_timer timer;
 };
 
@@ -151,8 +226,10 @@ struct BufferRange {
     const_iterator end() const { return last; }
 };
 
-// One frame on its way out: a shared text message or a control frame of its own.
+// One frame on its way out: a shared text message or a control frame of its own (or, before the
+// connection is open, the handshake's HTTP answer, sent without a frame header).
 struct OutFrame {
+    static constexpr std::uint8_t Raw = 0xff;
     std::shared_ptr<const std::string> text;
     std::string control;
     std::uint8_t opcode = FrameReader::TextFrame;
@@ -162,45 +239,49 @@ struct OutFrame {
     std::size_t Size() const { return text ? text->size() : control.size(); }
 };
 
-// One connection from its TCP accept to its end: the opening handshake with Beast's HTTP parser, then the
-// frames read and written here. A connection that waits for its client holds no buffer and no timer: on
-// plain sockets it waits for readability and reads into its I/O loop's scratch buffer, keeping only what
-// belongs to a partial message. Frames queue up to a bound, beyond which the reader is too slow and the
-// connection is dropped; queued frames go out together in one gathering write.
-template <bool Secure>
+// The outcome of reading or writing what the socket takes now.
+enum class Io { Done, WantRead, WantWrite, Closed, Failed };
+
+// One connection from its TCP accept to its end: the opening handshake (parsed with Beast's HTTP parser),
+// then the frames read and written here. A connection that waits for its client holds no buffer and no
+// timer: it waits for readability and reads into its I/O loop's scratch buffer, keeping only what belongs
+// to a partial message. Frames queue up to a bound, beyond which the reader is too slow and the
+// connection is dropped; queued frames go out together.
 class Session final : public SessionLink,
                       public Peer,
                       public FrameEvents,
-                      public std::enable_shared_from_this<Session<Secure>> {
+                      public std::enable_shared_from_this<Session> {
 public:
     Session(WebSocketServer::Impl& server, IoLoop& loop, tcp::socket socket)
         : _server(server),
           _loop(loop),
           _remote(RemoteOf(socket)),
-          _stream(MakeStream(server, std::move(socket))),
+          _socket(std::move(socket)),
           _reader(server.options.maxFrame,
                   server.options.maxFrame * std::max<std::size_t>(server.options.hardFrameFactor, 1)) {}
 
     void Start() {
         _loop.Link(this);
         error_code ignored;
-        Socket().set_option(tcp::no_delay(true), ignored);
-        Socket().non_blocking(true, ignored);
-        KeepAlive(Socket().native_handle(), _server.options.idleSeconds);
+        _socket.set_option(tcp::no_delay(true), ignored);
+        _socket.non_blocking(true, ignored);
+        KeepAlive(_socket.native_handle(), _server.options.idleSeconds);
         _handshake = std::make_unique<Handshake>(_loop.context);
+        _handshake->parser.header_limit(Handshake::Limit);
         _handshake->timer.expires_after(std::chrono::seconds(10));
-        _handshake->timer.async_wait([self = this->shared_from_this()](error_code ec) {
+        _handshake->timer.async_wait([self = shared_from_this()](error_code ec) {
             if (!ec && !self->_finished) self->Drop("handshake timed out");
         });
-        if constexpr (Secure) {
-            _stream.async_handshake(ssl::stream_base::server,
-                                    [self = this->shared_from_this()](error_code ec) {
-                                        if (ec) return self->Refuse("TLS handshake failed", ec);
-                                        self->ReadRequest();
-                                    });
-        } else {
-            ReadRequest();
+        if (_server.tls) {
+            try {
+                _tls = std::make_unique<TlsLayer>(_server.tls->native_handle(), _socket.native_handle());
+            } catch (const std::exception& e) {
+                _server.Log("connection from " + _remote + " refused: " + e.what());
+                return Drop(e.what());
+            }
+            return SecureChannel();
         }
+        ReadRequest();
     }
 
     void Send(std::shared_ptr<const std::string> text) override {
@@ -222,79 +303,123 @@ public:
     }
 
 private:
-    static Stream<Secure> MakeStream(WebSocketServer::Impl& server, tcp::socket socket) {
-        if constexpr (Secure)
-            return Stream<Secure>(std::move(socket), *server.tls);
-        else
-            return socket;
-    }
-
-    tcp::socket& Socket() {
-        if constexpr (Secure)
-            return _stream.next_layer();
-        else
-            return _stream;
-    }
-
     template <class F>
     void OnLoop(F&& work) {
         if (_loop.context.get_executor().running_in_this_thread()) return work();
         asio::post(_loop.context,
-                   [self = this->shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
+                   [self = shared_from_this(), work = std::forward<F>(work)]() mutable { work(); });
+    }
+
+    // Runs `then` once the socket is ready for what `io` wants.
+    template <class F>
+    void Await(Io io, F then) {
+        _socket.async_wait(io == Io::WantWrite ? tcp::socket::wait_write : tcp::socket::wait_read,
+                           [self = shared_from_this(), then = std::move(then)](error_code ec) {
+                               if (self->_finished) return;
+                               if (ec) return self->Drop(Reason(ec));
+                               then(*self);
+                           });
+    }
+
+    // Reads what is there now, decrypted on a TLS connection.
+    Io ReadNow(char* data, std::size_t size, std::size_t& got) {
+        got = 0;
+        if (_tls) return Mapped(_tls->Read(data, size, got));
+        error_code ec;
+        got = _socket.read_some(asio::buffer(data, size), ec);
+        return Mapped(ec);
+    }
+
+    Io Mapped(TlsLayer::Status status) {
+        switch (status) {
+            case TlsLayer::Status::Done:
+                return Io::Done;
+            case TlsLayer::Status::WantRead:
+                return Io::WantRead;
+            case TlsLayer::Status::WantWrite:
+                return Io::WantWrite;
+            case TlsLayer::Status::Closed:
+                return Io::Closed;
+            case TlsLayer::Status::Failed:
+                _why = _tls->Why();
+                return Io::Failed;
+        }
+        return Io::Failed;
+    }
+    Io Mapped(const error_code& ec) {
+        if (!ec) return Io::Done;
+        if (ec == asio::error::would_block || ec == asio::error::try_again) return Io::WantRead;
+        if (ec == asio::error::eof) return Io::Closed;
+        _why = ec.message();
+        return Io::Failed;
     }
 
     // ---- The opening handshake ----
 
-    void ReadRequest() {
-        _handshake->parser.header_limit(8 * 1024);
-        http::async_read(
-            _stream, _handshake->buffer, _handshake->parser,
-            [self = this->shared_from_this()](error_code ec, std::size_t) { self->Requested(ec); });
+    void SecureChannel() {
+        if (_finished) return;
+        const Io io = Mapped(_tls->Handshake());
+        if (io == Io::Done) return ReadRequest();
+        if (io == Io::WantRead || io == Io::WantWrite)
+            return Await(io, [](Session& s) { s.SecureChannel(); });
+        Refuse("TLS handshake failed", io);
     }
 
-    void Requested(const error_code& ec) {
-        if (_finished) return;
-        if (ec) return Refuse("handshake failed", ec);
+    // The request may be here already (behind the TLS handshake), so the socket is read before waiting.
+    void ReadRequest() { RequestReady(); }
+
+    void RequestReady() {
+        for (;;) {
+            std::size_t got = 0;
+            const Io io = ReadNow(_loop.scratch.get(), IoLoop::ScratchSize, got);
+            if (io == Io::WantRead || io == Io::WantWrite)
+                return Await(io, [](Session& s) { s.RequestReady(); });
+            if (io != Io::Done) return Refuse("handshake failed", io);
+            _handshake->received.append(_loop.scratch.get(), got);
+            beast::error_code ec;
+            const std::size_t used = _handshake->parser.put(asio::buffer(_handshake->received), ec);
+            _handshake->received.erase(0, used);
+            if (ec == http::error::need_more) {
+                if (_handshake->received.size() > Handshake::Limit)
+                    return Refuse("handshake failed", "request too large");
+                continue;
+            }
+            if (ec) return Refuse("handshake failed", ec.message());
+            if (_handshake->parser.is_done()) return Requested();
+        }
+    }
+
+    void Requested() {
         const auto& request = _handshake->parser.get();
         const auto key = request[http::field::sec_websocket_key];
-        auto& response = _handshake->response;
-        response.version(request.version());
         if (!websocket::is_upgrade(request) || request[http::field::sec_websocket_version] != "13" ||
             key.size() != 24) {
-            response.result(http::status::bad_request);
-            response.set(http::field::sec_websocket_version, "13");
-            response.prepare_payload();
-            return http::async_write(_stream, response,
-                                     [self = this->shared_from_this()](error_code, std::size_t) {
-                                         self->_server.Log("connection from " + self->_remote +
-                                                           " refused: not a WebSocket handshake");
-                                         self->Drop("not a WebSocket handshake");
-                                     });
+            _server.Log("connection from " + _remote + " refused: not a WebSocket handshake");
+            _dropWhenWritten = "not a WebSocket handshake";
+            return QueueRaw(
+                "HTTP/1.1 400 Bad Request\r\nSec-WebSocket-Version: 13\r\nContent-Length: 0\r\n"
+                "Connection: close\r\n\r\n");
         }
-        response.result(http::status::switching_protocols);
-        response.set(http::field::upgrade, "websocket");
-        response.set(http::field::connection, "Upgrade");
-        response.set(http::field::sec_websocket_accept, AcceptKey(std::string_view(key.data(), key.size())));
-        http::async_write(_stream, response, [self = this->shared_from_this()](error_code wec, std::size_t) {
-            self->Upgraded(wec);
-        });
-    }
-
-    void Upgraded(const error_code& ec) {
-        if (_finished) return;
-        if (ec) return Refuse("handshake failed", ec);
-        // Frames the client sent right behind its request are already in the handshake's buffer.
-        const std::string early = beast::buffers_to_string(_handshake->buffer.data());
+        QueueRaw(
+            "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Accept: " +
+            AcceptKey(std::string_view(key.data(), key.size())) + "\r\n\r\n");
+        // Frames the client sent right behind its request are already here.
+        const std::string early = std::move(_handshake->received);
+        _handshake->timer.cancel();
         _handshake.reset();
         if (_loop.shuttingDown) return Drop("server shutting down");
-        _handler = _server.acceptor(this->shared_from_this());
+        _handler = _server.acceptor(shared_from_this());
         if (!_handler) return CloseWith(CloseCode::GoingAway, "server full");
         if (!early.empty()) Feed(early.data(), early.size());
         ReadMore();
     }
 
-    void Refuse(const char* what, const error_code& ec) {
-        _server.Log("connection from " + _remote + " refused: " + what + ": " + ec.message());
+    void Refuse(const char* what, Io io) {
+        Refuse(what, io == Io::Closed ? std::string("closed by the client") : _why);
+    }
+    void Refuse(const char* what, const std::string& why) {
+        _server.Log("connection from " + _remote + " refused: " + what + ": " + why);
         Drop(what);
     }
 
@@ -302,31 +427,24 @@ private:
 
     void ReadMore() {
         if (_finished || _inputDone) return;
-        if constexpr (Secure) {
-            if (!_tlsIn) _tlsIn = std::make_unique<std::array<char, 16 * 1024>>();
-            _stream.async_read_some(asio::buffer(*_tlsIn),
-                                    [self = this->shared_from_this()](error_code ec, std::size_t n) {
-                                        if (self->_finished) return;
-                                        if (ec) return self->Lost(ec);
-                                        self->Feed(self->_tlsIn->data(), n);
-                                        self->ReadMore();
-                                    });
-        } else {
-            _stream.async_wait(tcp::socket::wait_read, [self = this->shared_from_this()](error_code ec) {
-                if (self->_finished) return;
-                if (ec) return self->Lost(ec);
-                self->ReadReady();
-            });
-        }
+        if (_tls && _tls->Pending()) return ReadReady();
+        Await(Io::WantRead, [](Session& s) { s.ReadReady(); });
     }
 
+    // A plain socket is read once per readiness (the wait is armed again at once); TLS is read until
+    // OpenSSL has nothing more, as it may hold decrypted records back.
     void ReadReady() {
-        error_code ec;
-        const std::size_t n = Socket().read_some(asio::buffer(_loop.scratch.get(), IoLoop::ScratchSize), ec);
-        if (ec == asio::error::would_block || ec == asio::error::try_again) return ReadMore();
-        if (ec) return Lost(ec);
-        Feed(_loop.scratch.get(), n);
-        ReadMore();
+        for (;;) {
+            std::size_t got = 0;
+            const Io io = ReadNow(_loop.scratch.get(), IoLoop::ScratchSize, got);
+            if (io == Io::WantRead) return ReadMore();
+            if (io == Io::WantWrite) return Await(io, [](Session& s) { s.ReadReady(); });
+            if (io == Io::Closed) return Lost(true);
+            if (io == Io::Failed) return Lost(false);
+            Feed(_loop.scratch.get(), got);
+            if (_finished || _inputDone) return;
+            if (!_tls) return ReadMore();
+        }
     }
 
     void Feed(const char* data, std::size_t size) {
@@ -358,16 +476,17 @@ private:
         CloseWith(code, "protocol error: " + why);
     }
 
-    void Lost(const error_code& ec) {
-        if (_closeWritten && ec == asio::error::eof) return Closed(_closeReason);
-        Drop(Reason(ec));
+    // The client's side of the connection ended: at its end of stream, or with a failure.
+    void Lost(bool endOfStream) {
+        if (_closeWritten && endOfStream) return Closed(_closeReason);
+        Drop(endOfStream ? std::string("closed by the client without a closing handshake") : _why);
     }
 
     // ---- Writing ----
     // What is queued while the loop works through a batch (the room thread hands over its messages in one
     // batch per loop) goes out together once the batch is done: one gathering write for all of a
-    // connection's frames. Plain sockets are written at once, without an asynchronous operation, unless the
-    // kernel's buffer is full.
+    // connection's frames on a plain socket, one TLS record for them on a secure one. The socket is written
+    // at once, without an asynchronous operation, unless the kernel's buffer is full.
 
     void Enqueue(std::shared_ptr<const std::string> text) {
         if (_closing || _finished) return;
@@ -388,6 +507,13 @@ private:
         Push(std::move(frame));
     }
 
+    void QueueRaw(std::string bytes) {
+        OutFrame frame;
+        frame.opcode = OutFrame::Raw;
+        frame.control = std::move(bytes);
+        Push(std::move(frame));
+    }
+
     // The bound is on what waits while the kernel takes nothing more, so a burst that a reading client
     // takes at once is no fault. Control frames count too: a client that sends pings and never reads is as
     // slow a reader as any.
@@ -397,7 +523,7 @@ private:
         if (_writing) return CheckBacklog();
         if (_writeScheduled) return;
         _writeScheduled = true;
-        asio::post(_loop.context, [self = this->shared_from_this()] {
+        asio::post(_loop.context, [self = shared_from_this()] {
             self->_writeScheduled = false;
             if (!self->_finished && !self->_writing) self->WriteNext();
         });
@@ -411,42 +537,42 @@ private:
     void WriteNext() {
         _sending.swap(_queue);
         _buffers.clear();
+        _tlsOut.clear();
         for (const OutFrame& f : _sending) {
-            _buffers.emplace_back(f.header.data(), f.headerSize);
-            _buffers.emplace_back(f.text ? f.text->data() : f.control.data(), f.Size());
+            const char* payload = f.text ? f.text->data() : f.control.data();
+            if (_tls) {
+                _tlsOut.append(reinterpret_cast<const char*>(f.header.data()), f.headerSize);
+                _tlsOut.append(payload, f.Size());
+            } else {
+                _buffers.emplace_back(f.header.data(), f.headerSize);
+                _buffers.emplace_back(payload, f.Size());
+            }
         }
         _writing = true;
-        if constexpr (Secure) {
-            asio::async_write(_stream, _buffers,
-                              [self = this->shared_from_this()](error_code ec, std::size_t) {
-                                  if (self->_finished) return;
-                                  if (ec) return self->Drop(Reason(ec));
-                                  self->Written();
-                              });
-        } else {
-            _unsent = 0;
-            WriteSome();
-        }
+        _unsent = 0;
+        WriteSome();
     }
 
-    // As much as the kernel takes now; the rest once it has room again.
+    // As much as the socket takes now; the rest once it has room again.
     void WriteSome() {
+        const Io io = _tls ? WriteTls() : WritePlain();
+        if (io == Io::Done) return Written();
+        if (io == Io::WantRead || io == Io::WantWrite) {
+            Await(io, [](Session& s) { s.WriteSome(); });
+            return CheckBacklog();
+        }
+        Drop(io == Io::Closed ? std::string("closed by the client without a closing handshake") : _why);
+    }
+
+    Io WritePlain() {
         while (_unsent < _buffers.size()) {
             error_code ec;
             // Asio hands at most 64 buffers to one system call.
             const auto first = _buffers.begin() + static_cast<std::ptrdiff_t>(_unsent);
             const auto last = _buffers.size() - _unsent > 64 ? first + 64 : _buffers.end();
-            std::size_t n = Socket().write_some(BufferRange{first, last}, ec);
-            if (ec == asio::error::would_block || ec == asio::error::try_again) {
-                Socket().async_wait(tcp::socket::wait_write,
-                                    [self = this->shared_from_this()](error_code wec) {
-                                        if (self->_finished) return;
-                                        if (wec) return self->Drop(Reason(wec));
-                                        self->WriteSome();
-                                    });
-                return CheckBacklog();
-            }
-            if (ec) return Drop(Reason(ec));
+            std::size_t n = _socket.write_some(BufferRange{first, last}, ec);
+            if (ec == asio::error::would_block || ec == asio::error::try_again) return Io::WantWrite;
+            if (ec) return Mapped(ec);
             for (; n > 0 && _unsent < _buffers.size(); ++_unsent) {
                 asio::const_buffer& b = _buffers[_unsent];
                 if (n < b.size()) {
@@ -457,7 +583,18 @@ private:
             }
             while (_unsent < _buffers.size() && _buffers[_unsent].size() == 0) ++_unsent;
         }
-        Written();
+        return Io::Done;
+    }
+
+    // `_unsent` counts the bytes of `_tlsOut` that are out.
+    Io WriteTls() {
+        while (_unsent < _tlsOut.size()) {
+            std::size_t put = 0;
+            const Io io = Mapped(_tls->Write(_tlsOut.data() + _unsent, _tlsOut.size() - _unsent, put));
+            if (io != Io::Done) return io;
+            _unsent += put;
+        }
+        return Io::Done;
     }
 
     void Written() {
@@ -467,6 +604,7 @@ private:
             if (f.opcode == FrameReader::CloseFrame) _closeWritten = true;
         }
         _sending.clear();
+        if (!_dropWhenWritten.empty()) return Drop(_dropWhenWritten);
         if (_closeWritten) return CloseWritten();
         if (!_queue.empty()) return WriteNext();
         // A busy connection keeps room for a few frames instead of allocating it for every write; what a
@@ -476,6 +614,7 @@ private:
             _sending = {};
             _buffers = {};
         }
+        if (_tlsOut.capacity() > 0) _tlsOut = std::string();
     }
 
     static constexpr std::size_t KeptFrames = 4;
@@ -499,35 +638,23 @@ private:
     void CloseWritten() {
         if (_answeringClose) return Closed(_closeReason);
         _closeTimer = std::make_unique<asio::steady_timer>(_loop.context, std::chrono::seconds(5));
-        _closeTimer->async_wait([self = this->shared_from_this()](error_code ec) {
+        _closeTimer->async_wait([self = shared_from_this()](error_code ec) {
             if (!ec && !self->_finished) self->Drop(self->_closeReason + " (no closing answer)");
         });
     }
 
-    // The closing handshake is complete: the server ends the TCP connection first.
+    // The closing handshake is complete: the server ends the connection first (after its close_notify
+    // on TLS).
     void Closed(const std::string& reason) {
-        if constexpr (Secure) {
-            if (!_tlsShutdown) {
-                _tlsShutdown = true;
-                if (!_closeTimer) {
-                    _closeTimer =
-                        std::make_unique<asio::steady_timer>(_loop.context, std::chrono::seconds(5));
-                    _closeTimer->async_wait([self = this->shared_from_this()](error_code ec) {
-                        if (!ec && !self->_finished) self->Drop(self->_closeReason);
-                    });
-                }
-                return _stream.async_shutdown(
-                    [self = this->shared_from_this(), reason](error_code) { self->Drop(reason); });
-            }
-        }
+        if (_tls && !_finished) _tls->Shutdown();
         Drop(reason);
     }
 
     void Drop(const std::string& reason) {
         _closing = true;
         error_code ignored;
-        Socket().shutdown(tcp::socket::shutdown_both, ignored);
-        Socket().close(ignored);
+        _socket.shutdown(tcp::socket::shutdown_both, ignored);
+        _socket.close(ignored);
         Finish(reason);
     }
 
@@ -540,7 +667,7 @@ private:
         if (_finished) return;
         _finished = true;
         _queue.clear();
-        if (_handshake) _handshake->timer.cancel();  // its buffers stay until the pending reads are done
+        if (_handshake) _handshake->timer.cancel();
         if (_closeTimer) _closeTimer->cancel();
         _loop.Unlink(this);
         if (_handler) _handler->Closed(_closeReason.empty() ? reason : _closeReason);
@@ -552,25 +679,27 @@ private:
     WebSocketServer::Impl& _server;
     IoLoop& _loop;
     std::string _remote;
-    Stream<Secure> _stream;
+    tcp::socket _socket;
+    std::unique_ptr<TlsLayer> _tls;
     FrameReader _reader;
     std::unique_ptr<PeerHandler> _handler;
     std::unique_ptr<Handshake> _handshake;
     std::unique_ptr<asio::steady_timer> _closeTimer;
-    std::unique_ptr<std::array<char, 16 * 1024>> _tlsIn;  // TLS reads need a buffer of their own
     std::vector<OutFrame> _queue;
     std::vector<OutFrame> _sending;
     std::vector<asio::const_buffer> _buffers;
-    std::size_t _unsent = 0;  // the first of `_buffers` not yet all written
+    std::string _tlsOut;      // a TLS connection's frames in one piece, while they are written
+    std::size_t _unsent = 0;  // the first of `_buffers` (or byte of `_tlsOut`) not yet all written
     std::size_t _queuedBytes = 0;
     std::string _closeReason;
+    std::string _dropWhenWritten;  // a refused handshake ends once its answer is out
+    std::string _why;              // what the last failed read or write said
     bool _writing = false;
     bool _writeScheduled = false;
     bool _inputDone = false;
     bool _closing = false;
     bool _answeringClose = false;
     bool _closeWritten = false;
-    bool _tlsShutdown = false;
     bool _finished = false;
 };
 
@@ -595,9 +724,8 @@ std::unique_ptr<ssl::context> TlsContext(const WebSocketServerOptions& options) 
 
 }  // namespace
 
-template <bool Secure>
 void WebSocketServer::Impl::StartSession(IoLoop& loop, tcp::socket socket) {
-    std::make_shared<Session<Secure>>(*this, loop, std::move(socket))->Start();
+    std::make_shared<Session>(*this, loop, std::move(socket))->Start();
 }
 
 void WebSocketServer::Impl::Accept() {
@@ -611,10 +739,7 @@ void WebSocketServer::Impl::Accept() {
             } else {
                 ++connections;
                 asio::post(target.context, [this, &target, s = std::move(socket)]() mutable {
-                    if (tls)
-                        StartSession<true>(target, std::move(s));
-                    else
-                        StartSession<false>(target, std::move(s));
+                    StartSession(target, std::move(s));
                 });
             }
         } else if (ec != asio::error::operation_aborted) {
