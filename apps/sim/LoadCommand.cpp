@@ -572,7 +572,8 @@ int LoadCommand(const std::vector<std::string>& words, std::ostream& out) {
     if (!options.echo.empty()) echoed = EchoRun(options, out);
     if (options.server.empty()) return 0;
     const ServerFigures server = ServerRun(options, out);
-    if (echoed) {
+    // A paced run's rate is set by its pace, so only a flat-out run compares with the echo's.
+    if (echoed && options.rate == 0) {
         char ratio[128];
         std::snprintf(ratio, sizeof ratio, "%.2f (applied changes only: %.2f)",
                       double(server.messages) / double(echoed), double(server.deliveries) / double(echoed));
