@@ -29,6 +29,7 @@ protected:
         AppOptions options;
         options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
         options.roomPort = 0;  // tests running side by side each serve their own rooms
+        Configure(options);
         app = std::make_unique<AppRuntime>(options);
         ASSERT_TRUE(app->Start());
         ASSERT_TRUE(RunUntil([] { return true; }, 5));
@@ -46,13 +47,20 @@ protected:
         }
         return false;
     }
+    // What a test changes in the app's options before it starts.
+    virtual void Configure(AppOptions&) {}
+
     QQuickItem* Item(const QString& objectName) const {
-        return Find(app->Window()->contentItem(), objectName);
+        return Find(app->Window()->contentItem(), objectName, false);
     }
-    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
-        if (item->objectName() == objectName) return item;
+    // The item of that name that is shown, where hidden ones share the name.
+    QQuickItem* ShownItem(const QString& objectName) const {
+        return Find(app->Window()->contentItem(), objectName, true);
+    }
+    static QQuickItem* Find(QQuickItem* item, const QString& objectName, bool shownOnly) {
+        if (item->objectName() == objectName && (!shownOnly || item->isVisible())) return item;
         for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = Find(child, objectName)) return found;
+            if (QQuickItem* found = Find(child, objectName, shownOnly)) return found;
         return nullptr;
     }
     // The middle of an item in window coordinates, where a click or a drag starts.
@@ -60,11 +68,11 @@ protected:
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
     // Saves what the window shows once the last changes are drawn.
-    void Shot(const char* name) {
+    void Shot(const QString& name) {
         QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
         while (done.count() < 2 && done.wait(1000)) {
         }
-        EXPECT_TRUE(app->SaveScreenshot(ShotPath(QString::fromUtf8(name))));
+        EXPECT_TRUE(app->SaveScreenshot(ShotPath(name))) << name.toStdString();
     }
 
     // A click in the middle of the item once it is shown and enabled.

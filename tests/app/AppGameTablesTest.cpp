@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "App/AppRuntime.h"
+#include "AppFixture.h"
 #include "Cards/Card.h"
 #include "Cards/CardStack.h"
 #include "Cards/Clickable.h"
@@ -44,44 +45,12 @@ constexpr double ClockRate = 3;
 // Wall seconds a whole game may take at most.
 constexpr double GameSeconds = 240;
 
-QString ShotPath(const QString& name) {
-    return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
-}
-
-class AppGameTablesTest : public ::testing::Test {
+class AppGameTablesTest : public test::AppFixture {
 protected:
-    void SetUp() override {
-        AppOptions options;
-        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
-        options.clockRate = ClockRate;
-        app = std::make_unique<AppRuntime>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(RunUntil([] { return true; }, 5));
-    }
+    void Configure(AppOptions& options) override { options.clockRate = ClockRate; }
 
-    // Lets the app run until the condition holds after a frame (false when the wall time is up).
-    bool RunUntil(const std::function<bool()>& condition, double seconds) {
-        QElapsedTimer clock;
-        clock.start();
-        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
-        while (static_cast<double>(clock.elapsed()) < seconds * 1000) {
-            done.wait(200);
-            DeviceScope scope(app->Device());
-            if (condition()) return true;
-        }
-        return false;
-    }
-    QQuickItem* Item(const QString& objectName) const {
-        return Find(app->Window()->contentItem(), objectName);
-    }
-    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
-        if (item->objectName() == objectName && item->isVisible()) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = Find(child, objectName)) return found;
-        return nullptr;
-    }
     QQuickItem* CardItem(const Card& card) const {
-        return Item(QStringLiteral("Card-") + QString::fromStdString(card.Name()));
+        return ShownItem(QStringLiteral("Card-") + QString::fromStdString(card.Name()));
     }
     // A point of an item (0..1 of its width and height) in window coordinates.
     static QPoint At(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
@@ -103,7 +72,6 @@ protected:
         }
         QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
     }
-    void Shot(const QString& name) { EXPECT_TRUE(app->SaveScreenshot(ShotPath(name))) << name.toStdString(); }
     // The table in landscape, then in portrait, then back.
     void ShootBothWays(const QString& name) {
         Shot(name + QStringLiteral("-landscape.png"));
@@ -168,7 +136,7 @@ protected:
     // Whether a seat's box is framed in the winners' colour (a yellow).
     bool SomeBoxShowsTheWinner() const {
         for (int seat = 0; seat < 4; ++seat) {
-            const QQuickItem* box = Item(QStringLiteral("PlayerBox%1").arg(seat));
+            const QQuickItem* box = ShownItem(QStringLiteral("PlayerBox%1").arg(seat));
             if (!box) continue;
             const QColor frame = box->property("border").value<QObject*>()->property("color").value<QColor>();
             if (frame.redF() > 0.9 && frame.greenF() > 0.8 && frame.blueF() < 0.2) return true;
@@ -209,7 +177,7 @@ protected:
                 30))
                 << "the game stopped";
             if (what == Picker) {
-                QQuickItem* heart = Item(QStringLiteral("Suit-HeartButton"));
+                QQuickItem* heart = ShownItem(QStringLiteral("Suit-HeartButton"));
                 ASSERT_NE(heart, nullptr);
                 if (!pickerShot) Shot(name + QStringLiteral("-suit-picker.png"));
                 pickerShot = true;
@@ -222,7 +190,7 @@ protected:
                     DeviceScope scope(app->Device());
                     if (game.SuitImage.ActiveInHierarchy()) {
                         EXPECT_EQ(game.SuitImage.Sprite(), "suit-heart");
-                        QQuickItem* shown = Item(QStringLiteral("SuitImage"));
+                        QQuickItem* shown = ShownItem(QStringLiteral("SuitImage"));
                         ASSERT_NE(shown, nullptr);
                         EXPECT_EQ(shown->property("name").toString(), QStringLiteral("suit-heart"));
                         if (!named) Shot(name + QStringLiteral("-suit-named.png"));
@@ -245,11 +213,11 @@ protected:
                     step = game.Step();
                     for (Card* playable : Playable())
                         if (!card || playable->Rank() == wild) card = playable;
-                    target = card ? CardItem(*card) : Item(QStringLiteral("AltActionButton"));
+                    target = card ? CardItem(*card) : ShownItem(QStringLiteral("AltActionButton"));
                 }
                 ASSERT_NE(target, nullptr);
                 if (card && ++gestures % 2 == 0)
-                    DragCard(target, Item(QStringLiteral("BoardPlace")));
+                    DragCard(target, ShownItem(QStringLiteral("BoardPlace")));
                 else if (card)
                     ClickCard(target);
                 else
@@ -275,17 +243,14 @@ protected:
         EXPECT_TRUE(winnerSeen);
         EXPECT_GT(landedCards, 0) << "no clicked or dragged card reached the board";
     }
-
-    QTemporaryDir _dir;
-    std::unique_ptr<AppRuntime> app;
 };
 
 TEST_F(AppGameTablesTest, ACrazyEightsGameIsPlayedToTheEndWithTheMouseAndAnEightNamesASuit) {
     EnterOffline(GameName::Cre, CrazyEights::Props::Get(), 2);
     auto& game = Game<CrazyEights::Game>();
     ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, 20));
-    ASSERT_NE(Item(QStringLiteral("DeckPlace")), nullptr);
-    ASSERT_NE(Item(QStringLiteral("BoardPlace")), nullptr);
+    ASSERT_NE(ShownItem(QStringLiteral("DeckPlace")), nullptr);
+    ASSERT_NE(ShownItem(QStringLiteral("BoardPlace")), nullptr);
     PlaySheddingGame(game, CardRank::Eight, QStringLiteral("app-crazy-eights"));
 }
 
@@ -340,7 +305,7 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
             // The first time the round may be given up it is continued, the next time given up.
             const bool giveUp = mayGiveUp && (continued || playable.empty());
             if (!giveUp && !playable.empty()) card = playable.back();
-            target = card ? CardItem(*card) : Item(QStringLiteral("AltActionButton"));
+            target = card ? CardItem(*card) : ShownItem(QStringLiteral("AltActionButton"));
             if (mayGiveUp && card) {
                 // Only the continuing cards are offered; the others are grey.
                 for (Card* held : Rum::Me()->Hand->Cards) {
@@ -353,7 +318,7 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
         ASSERT_NE(target, nullptr);
         if (mayGiveUp && !card) Shot(QStringLiteral("app-sevens-surrender.png"));
         if (card && ++gestures % 2 == 0)
-            DragCard(target, Item(QStringLiteral("BoardPlace")));
+            DragCard(target, ShownItem(QStringLiteral("BoardPlace")));
         else if (card)
             ClickCard(target);
         else
@@ -413,13 +378,13 @@ TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
                     break;
                 default:
                     taken = game.Deck->Cards.back();
-                    target = Item(QStringLiteral("AltActionButton"));
+                    target = ShownItem(QStringLiteral("AltActionButton"));
             }
             if (!target) target = CardItem(*taken);
         }
         ASSERT_NE(target, nullptr) << turn;
         if (turn % 3 == 1)
-            DragCard(target, Item(QStringLiteral("HandPlace0")));
+            DragCard(target, ShownItem(QStringLiteral("HandPlace0")));
         else
             Click(target);
         ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() == held + 1 && Settled(game); }, 10))
