@@ -410,12 +410,14 @@ void FromJson(const Value& in, PropertyValue& out, const Path& path) {
 
 void FromJson(const Value& in, PropertyTable& out, const Path& path) {
     if (!in.IsObject()) WrongType(path, "an object of properties", in);
-    out = {};
+    PropertyTable::Entries entries;
+    entries.reserve(in.Size());
     for (const Value member : in) {
         PropertyValue parsed;
         FromJson(member, parsed, path.Member(member.Key()));
-        out.Set(std::string(member.Key()), std::move(parsed));
+        entries.emplace_back(std::string(member.Key()), std::move(parsed));
     }
+    out = PropertyTable::FromEntries(std::move(entries));
 }
 
 // Collects the names a description asks for.

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,21 +25,25 @@ inline bool IsNull(const PropertyValue& v) {
 std::string ToString(const PropertyValue& v);
 
 // The key-to-value table exchanged with the room service. Keys are ordered so that every device
-// iterates a table in the same order.
+// iterates a table in the same order. The entries sit in one sorted vector: tables are small (a room holds
+// a few dozen keys, a change a handful), are copied into every message and state, and are built from every
+// frame the server reads, so one allocation beats one per key.
 class PropertyTable {
 public:
-    using Map = std::map<std::string, PropertyValue, std::less<>>;
+    using Entry = std::pair<std::string, PropertyValue>;
+    using Entries = std::vector<Entry>;
 
     PropertyTable() = default;
-    PropertyTable(std::initializer_list<Map::value_type> init) : _values(init) {}
+    // Of keys given twice, the first counts.
+    PropertyTable(std::initializer_list<Entry> init);
+    // A table of entries in any order; of keys given twice, the last counts (as when each is Set in turn).
+    static PropertyTable FromEntries(Entries entries);
 
     // Stores the value as given, null included (a change set may say "remove this key").
-    void Set(std::string key, PropertyValue value) {
-        _values.insert_or_assign(std::move(key), std::move(value));
-    }
+    void Set(std::string key, PropertyValue value);
     void Remove(std::string_view key);
 
-    bool Contains(std::string_view key) const { return _values.find(key) != _values.end(); }
+    bool Contains(std::string_view key) const { return Find(key) != _values.end(); }
     // The stored value, or null when the key is absent.
     const PropertyValue& Get(std::string_view key) const;
 
@@ -55,13 +59,19 @@ public:
 
     std::size_t Size() const { return _values.size(); }
     bool Empty() const { return _values.empty(); }
-    Map::const_iterator begin() const { return _values.begin(); }
-    Map::const_iterator end() const { return _values.end(); }
+    Entries::const_iterator begin() const { return _values.begin(); }
+    Entries::const_iterator end() const { return _values.end(); }
 
     friend bool operator==(const PropertyTable&, const PropertyTable&) = default;
 
 private:
-    Map _values;
+    // The entry of the key, or end().
+    Entries::const_iterator Find(std::string_view key) const;
+    // The first entry whose key is not less than `key`.
+    Entries::iterator LowerBound(std::string_view key);
+    void MergeLarge(const PropertyTable& changes);
+
+    Entries _values;
 };
 
 std::string ToString(const PropertyTable& table);
