@@ -4,6 +4,7 @@
 
 #include <utility>  // Asio 1.74 uses std::exchange without including it
 
+#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
@@ -118,6 +119,34 @@ struct WebSocketServer::Impl {
 
 namespace {
 
+// OpenSSL's socket BIO writes with write(2), which raises SIGPIPE when the peer has gone and so would end
+// the whole process; this one sends with MSG_NOSIGNAL, as Asio does for plain connections.
+int SendWithoutSignal(BIO* bio, const char* data, int size) {
+    int fd = -1;
+    BIO_get_fd(bio, &fd);
+    errno = 0;
+    const auto sent = ::send(fd, data, static_cast<std::size_t>(size), MSG_NOSIGNAL);
+    BIO_clear_retry_flags(bio);
+    if (sent <= 0 && BIO_sock_should_retry(static_cast<int>(sent))) BIO_set_retry_write(bio);
+    return static_cast<int>(sent);
+}
+
+BIO_METHOD* SocketWithoutSignal() {
+    static BIO_METHOD* const method = [] {
+        const BIO_METHOD* socket = BIO_s_socket();
+        BIO_METHOD* made = BIO_meth_new(BIO_TYPE_SOCKET, "socket without SIGPIPE");
+        if (!made) throw std::runtime_error("cannot make a TLS socket method");
+        BIO_meth_set_write(made, SendWithoutSignal);
+        BIO_meth_set_read(made, BIO_meth_get_read(socket));
+        BIO_meth_set_puts(made, BIO_meth_get_puts(socket));
+        BIO_meth_set_ctrl(made, BIO_meth_get_ctrl(socket));
+        BIO_meth_set_create(made, BIO_meth_get_create(socket));
+        BIO_meth_set_destroy(made, BIO_meth_get_destroy(socket));
+        return made;
+    }();
+    return method;
+}
+
 // TLS on a connection's own non-blocking socket, through OpenSSL directly: a connection holds its SSL
 // object and nothing else, since records are read into the I/O loop's scratch buffer and OpenSSL gives its
 // record buffers back while the connection waits (SSL_MODE_RELEASE_BUFFERS).
@@ -126,7 +155,13 @@ public:
     enum class Status { Done, WantRead, WantWrite, Closed, Failed };
 
     TlsLayer(SSL_CTX* context, int fd) : _ssl(SSL_new(context)) {
-        if (!_ssl || SSL_set_fd(_ssl, fd) != 1) throw std::runtime_error("cannot start TLS on a connection");
+        BIO* bio = _ssl ? BIO_new(SocketWithoutSignal()) : nullptr;
+        if (!bio) {
+            SSL_free(_ssl);
+            throw std::runtime_error("cannot start TLS on a connection");
+        }
+        BIO_set_fd(bio, fd, BIO_NOCLOSE);
+        SSL_set_bio(_ssl, bio, bio);
         SSL_set_accept_state(_ssl);
         SSL_set_mode(_ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER |
                                SSL_MODE_RELEASE_BUFFERS);
