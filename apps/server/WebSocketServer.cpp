@@ -119,6 +119,9 @@ struct WebSocketServer::Impl {
 
 namespace {
 
+// The outcome of reading or writing what the socket takes now.
+enum class Io { Done, WantRead, WantWrite, Closed, Failed };
+
 // OpenSSL's socket BIO writes with write(2), which raises SIGPIPE when the peer has gone and so would end
 // the whole process; this one sends with MSG_NOSIGNAL, as Asio does for plain connections.
 int SendWithoutSignal(BIO* bio, const char* data, int size) {
@@ -152,8 +155,6 @@ BIO_METHOD* SocketWithoutSignal() {
 // record buffers back while the connection waits (SSL_MODE_RELEASE_BUFFERS).
 class TlsLayer {
 public:
-    enum class Status { Done, WantRead, WantWrite, Closed, Failed };
-
     TlsLayer(SSL_CTX* context, int fd) : _ssl(SSL_new(context)) {
         BIO* bio = _ssl ? BIO_new(SocketWithoutSignal()) : nullptr;
         if (!bio) {
@@ -170,21 +171,21 @@ public:
     TlsLayer(const TlsLayer&) = delete;
     TlsLayer& operator=(const TlsLayer&) = delete;
 
-    Status Handshake() {
+    Io Handshake() {
         Clear();
         return Result(SSL_do_handshake(_ssl));
     }
-    Status Read(char* data, std::size_t size, std::size_t& got) {
+    Io Read(char* data, std::size_t size, std::size_t& got) {
         Clear();
-        const Status status = Result(SSL_read_ex(_ssl, data, size, &got));
-        if (status != Status::Done) got = 0;
+        const Io status = Result(SSL_read_ex(_ssl, data, size, &got));
+        if (status != Io::Done) got = 0;
         return status;
     }
     // After WantWrite or WantRead the same bytes are to be offered again.
-    Status Write(const char* data, std::size_t size, std::size_t& put) {
+    Io Write(const char* data, std::size_t size, std::size_t& put) {
         Clear();
-        const Status status = Result(SSL_write_ex(_ssl, data, size, &put));
-        if (status != Status::Done) put = 0;
+        const Io status = Result(SSL_write_ex(_ssl, data, size, &put));
+        if (status != Io::Done) put = 0;
         return status;
     }
     // Sends our close_notify if the socket takes it now; the peer's answer is not awaited (RFC 8446 6.1).
@@ -202,20 +203,20 @@ private:
         errno = 0;
     }
 
-    Status Result(int result) {
-        if (result == 1) return Status::Done;
+    Io Result(int result) {
+        if (result == 1) return Io::Done;
         switch (SSL_get_error(_ssl, result)) {
             case SSL_ERROR_WANT_READ:
-                return Status::WantRead;
+                return Io::WantRead;
             case SSL_ERROR_WANT_WRITE:
-                return Status::WantWrite;
+                return Io::WantWrite;
             case SSL_ERROR_ZERO_RETURN:
-                return Status::Closed;
+                return Io::Closed;
             case SSL_ERROR_SYSCALL:
                 if (ERR_peek_error() == 0) {
                     // The peer closed the TCP connection without a close_notify, or the socket failed.
                     _why = errno != 0 ? std::string(std::strerror(errno)) : "end of stream";
-                    return errno != 0 ? Status::Failed : Status::Closed;
+                    return errno != 0 ? Io::Failed : Io::Closed;
                 }
                 [[fallthrough]];
             default: {
@@ -223,7 +224,7 @@ private:
                 ERR_error_string_n(ERR_get_error(), text, sizeof text);
                 _why = text;
                 ERR_clear_error();
-                return Status::Failed;
+                return Io::Failed;
             }
         }
     }
@@ -274,9 +275,6 @@ struct OutFrame {
     std::size_t Size() const { return text ? text->size() : control.size(); }
 };
 
-// The outcome of reading or writing what the socket takes now.
-enum class Io { Done, WantRead, WantWrite, Closed, Failed };
-
 // One connection from its TCP accept to its end: the opening handshake (parsed with Beast's HTTP parser),
 // then the frames read and written here. A connection that waits for its client holds no buffer and no
 // timer: it waits for readability and reads into its I/O loop's scratch buffer, keeping only what belongs
@@ -316,7 +314,7 @@ public:
             }
             return SecureChannel();
         }
-        ReadRequest();
+        RequestReady();
     }
 
     void Send(std::shared_ptr<const std::string> text) override {
@@ -365,21 +363,9 @@ private:
         return Mapped(ec);
     }
 
-    Io Mapped(TlsLayer::Status status) {
-        switch (status) {
-            case TlsLayer::Status::Done:
-                return Io::Done;
-            case TlsLayer::Status::WantRead:
-                return Io::WantRead;
-            case TlsLayer::Status::WantWrite:
-                return Io::WantWrite;
-            case TlsLayer::Status::Closed:
-                return Io::Closed;
-            case TlsLayer::Status::Failed:
-                _why = _tls->Why();
-                return Io::Failed;
-        }
-        return Io::Failed;
+    Io Mapped(Io io) {
+        if (io == Io::Failed) _why = _tls->Why();
+        return io;
     }
     Io Mapped(const error_code& ec) {
         if (!ec) return Io::Done;
@@ -394,15 +380,13 @@ private:
     void SecureChannel() {
         if (_finished) return;
         const Io io = Mapped(_tls->Handshake());
-        if (io == Io::Done) return ReadRequest();
+        if (io == Io::Done) return RequestReady();
         if (io == Io::WantRead || io == Io::WantWrite)
             return Await(io, [](Session& s) { s.SecureChannel(); });
         Refuse("TLS handshake failed", io);
     }
 
-    // The request may be here already (behind the TLS handshake), so the socket is read before waiting.
-    void ReadRequest() { RequestReady(); }
-
+    // The request may be here already (behind the TLS handshake), so the socket is read before any wait.
     void RequestReady() {
         for (;;) {
             std::size_t got = 0;
@@ -441,8 +425,7 @@ private:
             AcceptKey(std::string_view(key.data(), key.size())) + "\r\n\r\n");
         // Frames the client sent right behind its request are already here.
         const std::string early = std::move(_handshake->received);
-        _handshake->timer.cancel();
-        _handshake.reset();
+        _handshake.reset();  // its timer with it
         if (_loop.shuttingDown) return Drop("server shutting down");
         _handler = _server.acceptor(shared_from_this());
         if (!_handler) return CloseWith(CloseCode::GoingAway, "server full");

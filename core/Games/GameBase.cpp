@@ -77,13 +77,14 @@ Player* GameBase::PlayerAt(std::int32_t seat) {
 }
 
 Player* GameBase::SeatInRoom(const PropertyTable& room, const char* key) {
-    const std::int32_t seat = room.GetInt(key).value_or(0);
-    if (seat >= 0 && static_cast<std::size_t>(seat) < Rum::Players().size()) return PlayerAt(seat);
-    // Some device wrote a seat this table does not have. The first seat stands in, so that the controller
-    // still runs and takes the room's next state instead of failing its activation.
-    Log::Error("Refused the room's \"" + std::string(key) + "\": no seat " + std::to_string(seat) +
-               " at a table of " + std::to_string(Rum::Players().size()));
-    return PlayerAt(0);
+    try {
+        return PlayerAt(room.GetInt(key).value_or(0));
+    } catch (const std::out_of_range& e) {
+        // Some device wrote a seat this table does not have. The first seat stands in, so that the
+        // controller still runs and takes the room's next state instead of failing its activation.
+        Log::Error("Refused the room's \"" + std::string(key) + "\": " + e.what());
+        return PlayerAt(0);
+    }
 }
 
 // ---- Activation

@@ -51,6 +51,10 @@ bool KeyLess(const PropertyTable::Entry& entry, std::string_view key) {
     return entry.first < key;
 }
 
+bool EntryLess(const PropertyTable::Entry& a, const PropertyTable::Entry& b) {
+    return a.first < b.first;
+}
+
 bool SameKey(const PropertyTable::Entry& a, const PropertyTable::Entry& b) {
     return a.first == b.first;
 }
@@ -58,14 +62,12 @@ bool SameKey(const PropertyTable::Entry& a, const PropertyTable::Entry& b) {
 }  // namespace
 
 PropertyTable::PropertyTable(std::initializer_list<Entry> init) : _values(init) {
-    std::stable_sort(_values.begin(), _values.end(),
-                     [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    std::stable_sort(_values.begin(), _values.end(), EntryLess);
     _values.erase(std::unique(_values.begin(), _values.end(), SameKey), _values.end());
 }
 
 PropertyTable PropertyTable::FromEntries(Entries entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    std::stable_sort(entries.begin(), entries.end(), EntryLess);
     // Keep the last of each run of equal keys.
     PropertyTable table;
     table._values.reserve(entries.size());
