@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/LocalProfile.h"
@@ -17,10 +18,14 @@
 
 namespace cardroom::test {
 
-// Every change of the room a device received, in order.
+// Every change of the room a device received, in order, with a count of each state's changes (tests wait on
+// them every frame of long runs).
 class StateRecorder : public RoomServiceListener {
 public:
-    void OnRoomPropertiesChanged(const PropertyTable& changed) override { Changes.push_back(changed); }
+    void OnRoomPropertiesChanged(const PropertyTable& changed) override {
+        Changes.push_back(changed);
+        if (auto state = changed.GetInt("state")) ++_counts[*state];
+    }
     // The changes that carry the state, in order.
     template <class State>
     std::vector<PropertyTable> States(State state) const {
@@ -31,7 +36,8 @@ public:
     }
     template <class State>
     int Count(State state) const {
-        return static_cast<int>(States(state).size());
+        auto it = _counts.find(static_cast<int>(state));
+        return it == _counts.end() ? 0 : it->second;
     }
     // The state values of the changes, in order.
     std::vector<int> StateValues() const {
@@ -41,6 +47,9 @@ public:
         return values;
     }
     std::vector<PropertyTable> Changes;
+
+private:
+    std::map<int, int> _counts;
 };
 
 // Devices with a room screen and one game around one in-process room service. Device 0 creates the room
@@ -59,7 +68,12 @@ public:
     // The room's creation properties: the game's initial keys, then `overrides`, with the bot seats taken.
     PropertyTable RoomProps(PropertyTable props, std::int32_t seats, const std::vector<int>& botSeats = {},
                             const PropertyTable& overrides = {}, std::int32_t speed = 0) const {
-        props.Set("game", static_cast<std::int32_t>(_name));
+        return RoomProps(_name, std::move(props), seats, botSeats, overrides, speed);
+    }
+    static PropertyTable RoomProps(GameName name, PropertyTable props, std::int32_t seats,
+                                   const std::vector<int>& botSeats = {}, const PropertyTable& overrides = {},
+                                   std::int32_t speed = 0) {
+        props.Set("game", static_cast<std::int32_t>(name));
         props.Set("speed", speed);
         for (int seat = 0; seat < seats; ++seat) props.Set(Player::PropId(seat), PropertyValue{});
         for (int seat : botSeats) props.Merge(Player::GetBotProps(seat));
@@ -115,6 +129,8 @@ public:
             10);
     }
 
+    // The states the device's game has run so far.
+    std::int64_t StatesRun(std::size_t device) { return GameOf(device).StatesRun(); }
     Player* Me(std::size_t device) {
         return devices[device].With([] { return Rum::Me(); });
     }

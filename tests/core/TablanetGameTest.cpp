@@ -269,7 +269,7 @@ TEST(TablanetStates, ATablaCountsForTheTakerAGiveKeepsLastAndTheEndScoresThePile
                                {{"handCard", "1-3"}, {"boardCards", StringArray{"0-3"}}, {"last", 1}})));
     ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Start) > 0; }, 30));
 
-    const ChangeRecorder& seen = table.RecorderOf(0);
+    const StateRecorder& seen = table.RecorderOf(0);
     const PropertyTable afterTake = seen.States(State::Play).front();
     EXPECT_EQ(afterTake.GetInt("tablesFirst"), 1);
     EXPECT_FALSE(afterTake.Contains("tablesSecond"));

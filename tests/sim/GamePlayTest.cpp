@@ -1,0 +1,212 @@
+// Every game in the simulator: whole runs of every driver, in-process and through a real cardroomd, with the
+// stacks agreed after every state, no error line (an award that differs from the game's rule is one) and the
+// points the game's rule hands out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlaySession.h"
+#include "sim/RealServer.h"
+
+namespace cardroom::test {
+namespace {
+
+using sim::DriverKind;
+
+struct PlayRun {
+    std::int32_t seats, devices;
+    DriverKind driver;
+    std::int64_t games;
+};
+
+// What a completed run of the game shows beyond agreement: its points, its steps.
+using RunCheck = void (*)(const sim::PlayResult& result, const PlayRun& run);
+
+// Every game hands out the deck's 22 card points and the 3 for more cards to the two teams.
+void TablanetPoints(const sim::PlayResult& result, const PlayRun& run) {
+    ASSERT_EQ(result.Points.size(), static_cast<std::size_t>(run.seats));
+    std::int32_t total = 0;
+    for (std::int32_t seat = 0; seat < std::min(run.seats, 2); ++seat) total += result.Points[seat];
+    EXPECT_GE(total, 22 * run.games);
+}
+
+// Each game gives one point to every player of the winning team: one seat of two, two seats of four.
+void SevensPoints(const sim::PlayResult& result, const PlayRun& run) {
+    ASSERT_EQ(result.Points.size(), static_cast<std::size_t>(run.seats));
+    EXPECT_EQ(std::accumulate(result.Points.begin(), result.Points.end(), std::int64_t{0}),
+              run.games * run.seats / 2);
+    // Partners win together.
+    if (run.seats == 4) {
+        EXPECT_EQ(result.Points[0], result.Points[2]);
+        EXPECT_EQ(result.Points[1], result.Points[3]);
+    }
+}
+
+// Every game takes the whole deck and the board's card, one per Take and Took, then the Take that finds
+// nothing, after its Start and Shuffle.
+void RemiSteps(const sim::PlayResult& result, const PlayRun& run) {
+    const std::int32_t taken = 52 - (run.seats == 2 ? 10 : 7) * run.seats - 1;
+    EXPECT_EQ(result.Steps, run.games * (2 + 2 * taken + 1));
+}
+
+void OnePointPerGame(const sim::PlayResult& result, const PlayRun& run) {
+    EXPECT_EQ(std::accumulate(result.Points.begin(), result.Points.end(), std::int64_t{0}), run.games)
+        << "one point for each game's winner";
+}
+
+// Short versions of the long runs: monkeys with delays on several devices and on one, then the other
+// drivers.
+const std::vector<PlayRun> TablanetRuns{
+    {4, 4, DriverKind::Monkey, 2}, {2, 2, DriverKind::Monkey, 3}, {4, 1, DriverKind::Monkey, 3},
+    {4, 4, DriverKind::Idle, 1},   {2, 1, DriverKind::Idle, 3},   {4, 2, DriverKind::Bot, 3},
+};
+const std::vector<PlayRun> SevensRuns{
+    {4, 4, DriverKind::Monkey, 4}, {2, 1, DriverKind::Monkey, 6}, {2, 2, DriverKind::Monkey, 3},
+    {4, 1, DriverKind::Idle, 1},   {2, 1, DriverKind::Idle, 2},   {4, 2, DriverKind::Bot, 3},
+};
+const std::vector<PlayRun> RemiRuns{
+    {4, 4, DriverKind::Monkey, 4},
+    {2, 1, DriverKind::Monkey, 4},
+    {2, 2, DriverKind::Bot, 3},
+    {4, 2, DriverKind::Idle, 2},
+};
+// Players who all name their most frequent suit can pass the eights (or jacks) round for ever once the stock
+// holds nothing else and each names a suit the next one lacks; with seed 2 Crazy Eights gets there in the
+// third game at four seats. The scripted players name another suit now and then, so it ends.
+const std::vector<PlayRun> SheddingRuns{
+    {4, 4, DriverKind::Monkey, 3}, {2, 1, DriverKind::Monkey, 4}, {4, 2, DriverKind::Bot, 3},
+    {2, 1, DriverKind::Bot, 4},    {2, 2, DriverKind::Idle, 2},   {4, 1, DriverKind::Idle, 2},
+};
+
+struct GameCase {
+    const char* name;
+    GameName game;
+    const std::vector<PlayRun>* runs;
+    std::int32_t seed;  // of those runs
+    PlayRun replayed;   // played twice with one seed
+    std::int32_t replayedSeed;
+    PlayRun server;  // through a real cardroomd
+    RunCheck check;
+};
+
+// Names the case in a test's description instead of its bytes.
+void PrintTo(const GameCase& game, std::ostream* out) {
+    *out << game.name;
+}
+
+const GameCase Games[] = {
+    {"Tablanet",
+     GameName::Tbl,
+     &TablanetRuns,
+     1,
+     {2, 2, DriverKind::Monkey, 1},
+     7,
+     {4, 2, DriverKind::Monkey, 1},
+     TablanetPoints},
+    {"Sevens",
+     GameName::Sdm,
+     &SevensRuns,
+     3,
+     {4, 2, DriverKind::Monkey, 1},
+     7,
+     {4, 4, DriverKind::Monkey, 2},
+     SevensPoints},
+    {"Remi",
+     GameName::Rem,
+     &RemiRuns,
+     4,
+     {2, 2, DriverKind::Monkey, 2},
+     11,
+     {4, 3, DriverKind::Monkey, 2},
+     RemiSteps},
+    {"Maumau",
+     GameName::Mau,
+     &SheddingRuns,
+     2,
+     {4, 2, DriverKind::Monkey, 2},
+     11,
+     {4, 2, DriverKind::Monkey, 1},
+     OnePointPerGame},
+    {"CrazyEights",
+     GameName::Cre,
+     &SheddingRuns,
+     2,
+     {4, 2, DriverKind::Monkey, 2},
+     11,
+     {4, 2, DriverKind::Monkey, 1},
+     OnePointPerGame},
+};
+
+class GamePlay : public ::testing::TestWithParam<GameCase> {
+protected:
+    static const sim::PlayGame& Game() {
+        const sim::PlayGame* game = sim::FindPlayGame(GetParam().game);
+        EXPECT_NE(game, nullptr);
+        return *game;
+    }
+    static sim::PlayOptions Options(const PlayRun& run) {
+        sim::PlayOptions options;
+        options.Seats = run.seats;
+        options.Devices = run.devices;
+        options.Driver = run.driver;
+        options.Games = run.games;
+        return options;
+    }
+    static std::string Describe(const PlayRun& run) {
+        return std::to_string(run.seats) + " seats, " + std::to_string(run.devices) + " devices, driver " +
+               std::to_string(static_cast<int>(run.driver));
+    }
+    static void ExpectCompleted(const sim::PlayResult& result, const PlayRun& run) {
+        EXPECT_EQ(result.Failure, "");
+        EXPECT_EQ(result.GamesCompleted, run.games);
+        // Every device's stacks matched the room, with every card on the table, at every state.
+        EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+        EXPECT_EQ(result.Errors, 0);
+        GetParam().check(result, run);
+    }
+};
+
+TEST_P(GamePlay, EveryDriverCompletesGamesWithAgreedStacksAndThePointsOfTheRules) {
+    for (const PlayRun& run : *GetParam().runs) {
+        SCOPED_TRACE(Describe(run));
+        sim::PlayOptions options = Options(run);
+        options.Delay = {0, 0.05};
+        options.Seed = GetParam().seed;
+        ExpectCompleted(sim::Play(Game(), options), run);
+    }
+}
+
+TEST_P(GamePlay, TheSameSeedPlaysTheSameGames) {
+    sim::PlayOptions options = Options(GetParam().replayed);
+    options.Delay = {0.01, 0.04};
+    options.Seed = GetParam().replayedSeed;
+    std::ostringstream first, second;
+    options.Trace = &first;
+    const auto a = sim::Play(Game(), options);
+    options.Trace = &second;
+    const auto b = sim::Play(Game(), options);
+    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
+    EXPECT_FALSE(first.str().empty());
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_EQ(a.Points, b.Points);
+}
+
+TEST_P(GamePlay, DevicesPlayThroughARealServer) {
+    RealServer server;
+    ASSERT_FALSE(server.Url.empty());
+    const PlayRun& run = GetParam().server;
+    sim::PlayOptions options = Options(run);
+    options.Server = server.Url;
+    ExpectCompleted(sim::Play(Game(), options), run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GamePlay, ::testing::ValuesIn(Games),
+                         [](const ::testing::TestParamInfo<GameCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace cardroom::test
