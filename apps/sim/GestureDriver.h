@@ -138,8 +138,7 @@ private:
 // The pace of a player who makes one move a turn: the bot plays the game's choice once after a moment's
 // thought; the monkey sleeps through some turns, and on the others makes a random gesture of the game's
 // every so often, ending a held drag first; the idle player never acts. A game adds its turn test, its
-// choice and its gestures.
-// The driver's device audits the game's awards by its `Scores`.
+// choice and its gestures; the driver's device audits the game's awards by the game's `Scores`.
 template <class TGame, const ScoreRules& Scores>
 class OneMoveDriver : public GestureDriver<TGame> {
 public:

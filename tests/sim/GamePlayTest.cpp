@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <numeric>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PlaySession.h"
+#include "sim/PlayTwice.h"
 #include "sim/RealServer.h"
 
 namespace cardroom::test {
@@ -22,6 +22,7 @@ struct PlayRun {
     std::int32_t seats, devices;
     DriverKind driver;
     std::int64_t games;
+    std::int32_t seed = 1;
 };
 
 // What a completed run of the game shows beyond agreement: its points, its steps.
@@ -62,35 +63,33 @@ void OnePointPerGame(const sim::PlayResult& result, const PlayRun& run) {
 // Short versions of the long runs: monkeys with delays on several devices and on one, then the other
 // drivers.
 const std::vector<PlayRun> TablanetRuns{
-    {4, 4, DriverKind::Monkey, 2}, {2, 2, DriverKind::Monkey, 3}, {4, 1, DriverKind::Monkey, 3},
-    {4, 4, DriverKind::Idle, 1},   {2, 1, DriverKind::Idle, 3},   {4, 2, DriverKind::Bot, 3},
+    {4, 4, DriverKind::Monkey, 2, 1}, {2, 2, DriverKind::Monkey, 3, 1}, {4, 1, DriverKind::Monkey, 3, 1},
+    {4, 4, DriverKind::Idle, 1, 1},   {2, 1, DriverKind::Idle, 3, 1},   {4, 2, DriverKind::Bot, 3, 1},
 };
 const std::vector<PlayRun> SevensRuns{
-    {4, 4, DriverKind::Monkey, 4}, {2, 1, DriverKind::Monkey, 6}, {2, 2, DriverKind::Monkey, 3},
-    {4, 1, DriverKind::Idle, 1},   {2, 1, DriverKind::Idle, 2},   {4, 2, DriverKind::Bot, 3},
+    {4, 4, DriverKind::Monkey, 4, 3}, {2, 1, DriverKind::Monkey, 6, 3}, {2, 2, DriverKind::Monkey, 3, 3},
+    {4, 1, DriverKind::Idle, 1, 3},   {2, 1, DriverKind::Idle, 2, 3},   {4, 2, DriverKind::Bot, 3, 3},
 };
 const std::vector<PlayRun> RemiRuns{
-    {4, 4, DriverKind::Monkey, 4},
-    {2, 1, DriverKind::Monkey, 4},
-    {2, 2, DriverKind::Bot, 3},
-    {4, 2, DriverKind::Idle, 2},
+    {4, 4, DriverKind::Monkey, 4, 4},
+    {2, 1, DriverKind::Monkey, 4, 4},
+    {2, 2, DriverKind::Bot, 3, 4},
+    {4, 2, DriverKind::Idle, 2, 4},
 };
 // Players who all name their most frequent suit can pass the eights (or jacks) round for ever once the stock
 // holds nothing else and each names a suit the next one lacks; with seed 2 Crazy Eights gets there in the
 // third game at four seats. The scripted players name another suit now and then, so it ends.
 const std::vector<PlayRun> SheddingRuns{
-    {4, 4, DriverKind::Monkey, 3}, {2, 1, DriverKind::Monkey, 4}, {4, 2, DriverKind::Bot, 3},
-    {2, 1, DriverKind::Bot, 4},    {2, 2, DriverKind::Idle, 2},   {4, 1, DriverKind::Idle, 2},
+    {4, 4, DriverKind::Monkey, 3, 2}, {2, 1, DriverKind::Monkey, 4, 2}, {4, 2, DriverKind::Bot, 3, 2},
+    {2, 1, DriverKind::Bot, 4, 2},    {2, 2, DriverKind::Idle, 2, 2},   {4, 1, DriverKind::Idle, 2, 2},
 };
 
 struct GameCase {
     const char* name;
     GameName game;
     const std::vector<PlayRun>* runs;
-    std::int32_t seed;  // of those runs
-    PlayRun replayed;   // played twice with one seed
-    std::int32_t replayedSeed;
-    PlayRun server;  // through a real cardroomd
+    PlayRun replayed;  // played twice with one seed
+    PlayRun server;    // through a real cardroomd
     RunCheck check;
 };
 
@@ -99,48 +98,20 @@ void PrintTo(const GameCase& game, std::ostream* out) {
     *out << game.name;
 }
 
+// clang-format off
 const GameCase Games[] = {
-    {"Tablanet",
-     GameName::Tbl,
-     &TablanetRuns,
-     1,
-     {2, 2, DriverKind::Monkey, 1},
-     7,
-     {4, 2, DriverKind::Monkey, 1},
+    {"Tablanet", GameName::Tbl, &TablanetRuns, {2, 2, DriverKind::Monkey, 1, 7}, {4, 2, DriverKind::Monkey, 1},
      TablanetPoints},
-    {"Sevens",
-     GameName::Sdm,
-     &SevensRuns,
-     3,
-     {4, 2, DriverKind::Monkey, 1},
-     7,
-     {4, 4, DriverKind::Monkey, 2},
+    {"Sevens", GameName::Sdm, &SevensRuns, {4, 2, DriverKind::Monkey, 1, 7}, {4, 4, DriverKind::Monkey, 2},
      SevensPoints},
-    {"Remi",
-     GameName::Rem,
-     &RemiRuns,
-     4,
-     {2, 2, DriverKind::Monkey, 2},
-     11,
-     {4, 3, DriverKind::Monkey, 2},
+    {"Remi", GameName::Rem, &RemiRuns, {2, 2, DriverKind::Monkey, 2, 11}, {4, 3, DriverKind::Monkey, 2},
      RemiSteps},
-    {"Maumau",
-     GameName::Mau,
-     &SheddingRuns,
-     2,
-     {4, 2, DriverKind::Monkey, 2},
-     11,
-     {4, 2, DriverKind::Monkey, 1},
+    {"Maumau", GameName::Mau, &SheddingRuns, {4, 2, DriverKind::Monkey, 2, 11}, {4, 2, DriverKind::Monkey, 1},
      OnePointPerGame},
-    {"CrazyEights",
-     GameName::Cre,
-     &SheddingRuns,
-     2,
-     {4, 2, DriverKind::Monkey, 2},
-     11,
-     {4, 2, DriverKind::Monkey, 1},
-     OnePointPerGame},
+    {"CrazyEights", GameName::Cre, &SheddingRuns, {4, 2, DriverKind::Monkey, 2, 11},
+     {4, 2, DriverKind::Monkey, 1}, OnePointPerGame},
 };
+// clang-format on
 
 class GamePlay : public ::testing::TestWithParam<GameCase> {
 protected:
@@ -155,6 +126,7 @@ protected:
         options.Devices = run.devices;
         options.Driver = run.driver;
         options.Games = run.games;
+        options.Seed = run.seed;
         return options;
     }
     static std::string Describe(const PlayRun& run) {
@@ -176,7 +148,6 @@ TEST_P(GamePlay, EveryDriverCompletesGamesWithAgreedStacksAndThePointsOfTheRules
         SCOPED_TRACE(Describe(run));
         sim::PlayOptions options = Options(run);
         options.Delay = {0, 0.05};
-        options.Seed = GetParam().seed;
         ExpectCompleted(sim::Play(Game(), options), run);
     }
 }
@@ -184,16 +155,11 @@ TEST_P(GamePlay, EveryDriverCompletesGamesWithAgreedStacksAndThePointsOfTheRules
 TEST_P(GamePlay, TheSameSeedPlaysTheSameGames) {
     sim::PlayOptions options = Options(GetParam().replayed);
     options.Delay = {0.01, 0.04};
-    options.Seed = GetParam().replayedSeed;
-    std::ostringstream first, second;
-    options.Trace = &first;
-    const auto a = sim::Play(Game(), options);
-    options.Trace = &second;
-    const auto b = sim::Play(Game(), options);
-    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
-    EXPECT_FALSE(first.str().empty());
-    EXPECT_EQ(first.str(), second.str());
-    EXPECT_EQ(a.Points, b.Points);
+    const TwoRuns runs = PlayTwice(Game(), options);
+    EXPECT_TRUE(runs.first.Agreed) << sim::Explain(runs.first);
+    EXPECT_FALSE(runs.firstTrace.empty());
+    EXPECT_EQ(runs.firstTrace, runs.secondTrace);
+    EXPECT_EQ(runs.first.Points, runs.second.Points);
 }
 
 TEST_P(GamePlay, DevicesPlayThroughARealServer) {

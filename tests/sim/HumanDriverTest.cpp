@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Cards/Droppable.h"
@@ -66,87 +68,111 @@ private:
     std::unique_ptr<sim::HumanDriver> _driver;
 };
 
-struct TablanetSeen {
-    int turns = 0, moves = 0, alerts = 0, captures = 0, timeouts = 0;
+// What a run of one driver showed on the human's turns: how many began, how many moves ended one, how many
+// of those the timer made (a whole turn time after the turn began), and what the game counts besides.
+struct Seen {
+    int turns = 0, moves = 0, timeouts = 0;
+    int captures = 0, alerts = 0;                  // Tablanet
+    int plays = 0, continues = 0, surrenders = 0;  // Sevens
 };
 
-TablanetSeen PlayTablanet(sim::DriverKind kind, double seconds) {
-    using Tablanet::State;
-    HumanAtTable<Tablanet::Game> human(GameName::Tbl, kind);
-    Tablanet::Game& game = human.Game();
-    AlertDialog* alert = human.With([] { return SharedDialogs::AlertDialog(); });
-    TablanetSeen seen;
-    double turnStart = -1;
-    bool alertShown = false;
-    human.PlayFor(seconds, [&](double now, const std::vector<PropertyTable>& changes) {
-        if (game.HumanTurn() && turnStart < 0) {
-            turnStart = now;
-            ++seen.turns;
-        }
+// How Tablanet shows the human's turn, and what the driver must do there.
+struct TablanetWatch {
+    using Game = Tablanet::Game;
+    static constexpr GameName Name = GameName::Tbl;
+    static constexpr double BotSeconds = 600;
+    static constexpr int BotTurns = 20, MonkeyTurns = 30;
+
+    explicit TablanetWatch(HumanAtTable<Game>& human)
+        : alert(human.With([] { return SharedDialogs::AlertDialog(); })) {}
+    static bool OnTurn(Game& game) { return game.HumanTurn() != nullptr; }
+    static void TurnBegan(Game&) {}
+    // The alert tells of a capture the rule refused.
+    void Frame(Seen& seen) {
         if (alert->IsShown() && !alertShown) ++seen.alerts;
         alertShown = alert->IsShown();
-        for (const PropertyTable& change : changes) {
-            const auto state = change.GetInt("state");
-            if (turnStart < 0 ||
-                (state != static_cast<int>(State::Given) && state != static_cast<int>(State::Taken)))
-                continue;
-            ++seen.moves;
-            if (state == static_cast<int>(State::Taken)) ++seen.captures;
-            if (now - turnStart >= game.TurnTime) ++seen.timeouts;
-            turnStart = -1;
-        }
-    });
-    return seen;
-}
+    }
+    static bool EndsTurn(std::optional<std::int32_t> state, Seen& seen) {
+        if (state == static_cast<int>(Tablanet::State::Taken)) ++seen.captures;
+        return state == static_cast<int>(Tablanet::State::Taken) ||
+               state == static_cast<int>(Tablanet::State::Given);
+    }
 
-TEST(TablanetDriver, TheBotDriverCapturesWithoutARefusalAndNeverLetsTheTimeRunOut) {
-    const TablanetSeen seen = PlayTablanet(sim::DriverKind::Bot, 600);
-    EXPECT_GT(seen.turns, 20);
-    EXPECT_GT(seen.captures, 5);
-    EXPECT_EQ(seen.alerts, 0);
-    EXPECT_EQ(seen.timeouts, 0);
-}
+    // The bot captures without a refusal.
+    static void ExpectBot(const Seen& seen) {
+        EXPECT_GT(seen.captures, 5);
+        EXPECT_EQ(seen.alerts, 0);
+    }
+    // The monkey tries illegal captures, and captures sometimes.
+    static void ExpectMonkey(const Seen& seen) {
+        EXPECT_GT(seen.alerts, 0);
+        EXPECT_GT(seen.captures, 0);
+    }
+    static void ExpectIdle(const Seen& seen) { EXPECT_EQ(seen.alerts, 0); }
 
-TEST(TablanetDriver, TheMonkeyTriesIllegalCapturesCapturesSometimesAndLetsSomeTurnsTimeOut) {
-    const TablanetSeen seen = PlayTablanet(sim::DriverKind::Monkey, 1800);
-    EXPECT_GT(seen.turns, 30);
-    EXPECT_GT(seen.alerts, 0);
-    EXPECT_GT(seen.captures, 0);
-    EXPECT_GT(seen.timeouts, 0);
-    EXPECT_LT(seen.timeouts, seen.moves);
-}
-
-TEST(TablanetDriver, TheIdleDriverLetsEveryTurnTimeOut) {
-    const TablanetSeen seen = PlayTablanet(sim::DriverKind::Idle, 600);
-    EXPECT_GT(seen.moves, 10);
-    EXPECT_EQ(seen.timeouts, seen.moves);
-    EXPECT_EQ(seen.alerts, 0);
-}
-
-struct SevensSeen {
-    int turns = 0, plays = 0, continues = 0, surrenders = 0, timeouts = 0;
+    AlertDialog* alert;
+    bool alertShown = false;
 };
 
-SevensSeen PlaySevens(sim::DriverKind kind, double seconds) {
-    using Sevens::State;
-    HumanAtTable<Sevens::Game> human(GameName::Sdm, kind);
-    Sevens::Game& game = human.Game();
-    SevensSeen seen;
-    double turnStart = -1;
+// How Sevens shows the human's turn (the board takes a drop), and what the driver must do there.
+struct SevensWatch {
+    using Game = Sevens::Game;
+    static constexpr GameName Name = GameName::Sdm;
+    static constexpr double BotSeconds = 900;
+    static constexpr int BotTurns = 40, MonkeyTurns = 60;
+
+    explicit SevensWatch(HumanAtTable<Game>&) {}
+    static bool OnTurn(Game& game) { return game.Board->GetBehaviour<Droppable>() != nullptr; }
+    // A leader decides whether to continue the round or give it up.
+    void TurnBegan(Game& game) { deciding = game.AltActionButton.ActiveSelf(); }
+    static void Frame(Seen&) {}
+    bool EndsTurn(std::optional<std::int32_t> state, Seen& seen) const {
+        const bool played = state == static_cast<int>(Sevens::State::Played);
+        const bool surrendered = state == static_cast<int>(Sevens::State::Surrended);
+        if (played) ++seen.plays;
+        if (played && deciding) ++seen.continues;
+        if (surrendered) ++seen.surrenders;
+        return played || surrendered;
+    }
+
+    // The bot continues and gives up rounds.
+    static void ExpectBot(const Seen& seen) {
+        EXPECT_GT(seen.continues, 0);
+        EXPECT_GT(seen.surrenders, 0);
+    }
+    // The monkey continues and gives up rounds too, and of its plays some come in time.
+    static void ExpectMonkey(const Seen& seen) {
+        EXPECT_GT(seen.continues, 0);
+        EXPECT_GT(seen.surrenders, 0);
+        EXPECT_LT(seen.timeouts, seen.plays);
+    }
+    // The timer gives a leader's round up, and never continues it.
+    static void ExpectIdle(const Seen& seen) {
+        EXPECT_GT(seen.plays, 10);
+        EXPECT_GT(seen.surrenders, 0);
+        EXPECT_EQ(seen.continues, 0);
+    }
+
     bool deciding = false;
+};
+
+template <class TWatch>
+Seen PlayFor(sim::DriverKind kind, double seconds) {
+    HumanAtTable<typename TWatch::Game> human(TWatch::Name, kind);
+    auto& game = human.Game();
+    TWatch watch(human);
+    Seen seen;
+    double turnStart = -1;
     human.PlayFor(seconds, [&](double now, const std::vector<PropertyTable>& changes) {
-        if (game.Board->GetBehaviour<Droppable>() && turnStart < 0) {
+        if (TWatch::OnTurn(game) && turnStart < 0) {
             turnStart = now;
-            deciding = game.AltActionButton.ActiveSelf();
             ++seen.turns;
+            watch.TurnBegan(game);
         }
+        watch.Frame(seen);
         for (const PropertyTable& change : changes) {
-            const auto state = change.GetInt("state");
-            const bool played = state == static_cast<int>(State::Played);
-            const bool surrendered = state == static_cast<int>(State::Surrended);
-            if (turnStart < 0 || (!played && !surrendered)) continue;
-            ++(played ? seen.plays : seen.surrenders);
-            if (played && deciding) ++seen.continues;
+            if (turnStart < 0 || !watch.EndsTurn(change.GetInt("state"), seen)) continue;
+            ++seen.moves;
             if (now - turnStart >= game.TurnTime) ++seen.timeouts;
             turnStart = -1;
         }
@@ -154,29 +180,40 @@ SevensSeen PlaySevens(sim::DriverKind kind, double seconds) {
     return seen;
 }
 
-TEST(SevensDriver, TheBotDriverPlaysContinuesAndSurrendersWithoutLettingTheTimeRunOut) {
-    const SevensSeen seen = PlaySevens(sim::DriverKind::Bot, 900);
-    EXPECT_GT(seen.turns, 40);
-    EXPECT_GT(seen.continues, 0);
-    EXPECT_GT(seen.surrenders, 0);
+template <class TWatch>
+class HumanDriver : public ::testing::Test {};
+
+class WatchNames {
+public:
+    template <class TWatch>
+    static std::string GetName(int) {
+        return TWatch::Name == GameName::Tbl ? "Tablanet" : "Sevens";
+    }
+};
+
+using Watches = ::testing::Types<TablanetWatch, SevensWatch>;
+TYPED_TEST_SUITE(HumanDriver, Watches, WatchNames);
+
+TYPED_TEST(HumanDriver, TheBotDriverMakesTheComputersMovesWithoutLettingTheTimeRunOut) {
+    const Seen seen = PlayFor<TypeParam>(sim::DriverKind::Bot, TypeParam::BotSeconds);
+    EXPECT_GT(seen.turns, TypeParam::BotTurns);
     EXPECT_EQ(seen.timeouts, 0);
+    TypeParam::ExpectBot(seen);
 }
 
-TEST(SevensDriver, TheMonkeyPlaysContinuesSurrendersAndLetsSomeTurnsTimeOut) {
-    const SevensSeen seen = PlaySevens(sim::DriverKind::Monkey, 1800);
-    EXPECT_GT(seen.turns, 60);
-    EXPECT_GT(seen.continues, 0);
-    EXPECT_GT(seen.surrenders, 0);
+TYPED_TEST(HumanDriver, TheMonkeyLetsSomeTurnsTimeOutButNotAll) {
+    const Seen seen = PlayFor<TypeParam>(sim::DriverKind::Monkey, 1800);
+    EXPECT_GT(seen.turns, TypeParam::MonkeyTurns);
     EXPECT_GT(seen.timeouts, 0);
-    EXPECT_LT(seen.timeouts, seen.plays);
+    EXPECT_LT(seen.timeouts, seen.moves);
+    TypeParam::ExpectMonkey(seen);
 }
 
-TEST(SevensDriver, TheIdleDriverLetsEveryTurnTimeOut) {
-    const SevensSeen seen = PlaySevens(sim::DriverKind::Idle, 600);
-    EXPECT_GT(seen.plays, 10);
-    EXPECT_GT(seen.surrenders, 0);
-    EXPECT_EQ(seen.timeouts, seen.plays + seen.surrenders);
-    EXPECT_EQ(seen.continues, 0);
+TYPED_TEST(HumanDriver, TheIdleDriverLetsEveryTurnTimeOut) {
+    const Seen seen = PlayFor<TypeParam>(sim::DriverKind::Idle, 600);
+    EXPECT_GT(seen.moves, 10);
+    EXPECT_EQ(seen.timeouts, seen.moves);
+    TypeParam::ExpectIdle(seen);
 }
 
 }  // namespace

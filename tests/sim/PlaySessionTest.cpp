@@ -6,6 +6,7 @@
 
 #include "FakeGame.h"
 #include "PlaySession.h"
+#include "sim/PlayTwice.h"
 #include "sim/RealServer.h"
 
 namespace cardroom::test {
@@ -91,14 +92,10 @@ TEST_F(PlaySessionTest, TheSameSeedPlaysTheSameRun) {
     options.Games = 2;
     options.Delay = {0.01, 0.04};
     options.Seed = 42;
-    std::ostringstream first, second;
-    options.Trace = &first;
-    const auto a = sim::Play(Game(), options);
-    options.Trace = &second;
-    const auto b = sim::Play(Game(), options);
-    EXPECT_TRUE(a.Agreed) << sim::Explain(a);
-    EXPECT_EQ(first.str(), second.str());
-    EXPECT_EQ(a.SimulatedSeconds, b.SimulatedSeconds);
+    const TwoRuns runs = PlayTwice(Game(), options);
+    EXPECT_TRUE(runs.first.Agreed) << sim::Explain(runs.first);
+    EXPECT_EQ(runs.firstTrace, runs.secondTrace);
+    EXPECT_EQ(runs.first.SimulatedSeconds, runs.second.SimulatedSeconds);
 }
 
 TEST_F(PlaySessionTest, OneDevicePlaysOfflineAmongBots) {
