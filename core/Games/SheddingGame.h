@@ -6,7 +6,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Games/SheddingGameBase.h"
 
 namespace cardroom {
@@ -29,7 +29,7 @@ public:
     using SheddingGameBase::SheddingGameBase;
 
     // The player after the one on turn.
-    virtual Player* NextPlayer() const { return Rum::Right(*CurrentPlayer); }
+    virtual Player* NextPlayer() const { return Table().Right(*CurrentPlayer); }
     // What the player on turn faces now.
     virtual Turn CurrentTurn() const {
         Turn turn;

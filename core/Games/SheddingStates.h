@@ -8,9 +8,9 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/EnumerableExtensions.h"
 #include "Extensions/ListExtensions.h"
+#include "Games/GameRoom.h"
 #include "Games/SheddingGame.h"
 #include "Games/StateImpl.h"
 #include "Platform/Frames.h"
@@ -114,12 +114,12 @@ private:
             _unacceptable);
         if (_acceptable.empty()) {
             // The human has no choice: each draw, the pass or the penalty is made for him.
-            if (!game.AnswersAtOnce(turn)) co_await WaitSeconds(Rum::BotTime());
+            if (!game.AnswersAtOnce(turn)) co_await WaitSeconds(game.Table().BotTime());
             Apply(Rules::DrawAction(turn));
             co_return;
         }
         if (game.CurrentPlayer->Bot) {
-            co_await WaitSeconds(Rum::BotTime());
+            co_await WaitSeconds(game.Table().BotTime());
             std::vector<CardId> hand;
             for (const Card* card : game.CurrentPlayer->Hand->Cards) hand.push_back(card->Id());
             Apply(Rules::BotMove(hand, turn));

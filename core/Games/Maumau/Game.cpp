@@ -9,7 +9,6 @@
 #include "Games/Maumau/States/Start.h"
 #include "Games/Maumau/States/Surrended.h"
 #include "Games/Maumau/States/Taken.h"
-#include "RoomService/RoomService.h"
 
 namespace cardroom::Maumau {
 
@@ -18,7 +17,7 @@ Game::Game() : SheddingGame("Maumau") {}
 Game::~Game() = default;
 
 Player* Game::NextPlayer() const {
-    return IsClockwise ? Rum::Right(*CurrentPlayer) : Rum::Left(*CurrentPlayer);
+    return IsClockwise ? Table().Right(*CurrentPlayer) : Table().Left(*CurrentPlayer);
 }
 
 Turn Game::CurrentTurn() const {
@@ -34,8 +33,7 @@ State Game::StateOf(MoveKind kind) const {
 }
 
 bool Game::AnswersAtOnce(const Turn& turn) const {
-    return Rules::SevenChainOpen(turn) && !CurrentPlayer->Bot &&
-           RoomService::Of(Device()).OtherPlayers().empty();
+    return Rules::SevenChainOpen(turn) && !CurrentPlayer->Bot && !Table().OthersInRoom();
 }
 
 void Game::OnOpened(PropertyTable& props) {
