@@ -212,7 +212,7 @@ public:
         }
         Ctx.PointsAtEnd.push_back(shown);
         PropertyTable successor{{GameBase::PropState, FakeGame::Start}, {FakeGame::PropMoves, 0}};
-        GameBase::AddPointsToWrite(successor, award);
+        Ctx.AddPointsToWrite(successor, award);
         Ctx.TrySetProperties(std::move(successor));
         co_await WaitSeconds(1.0);
     }

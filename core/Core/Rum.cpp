@@ -7,6 +7,7 @@
 #include "Core/Screens.h"
 #include "Core/Shared.h"
 #include "Games/GameBase.h"
+#include "Games/GameRoom.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Input.h"
@@ -77,8 +78,36 @@ Rum::~Rum() {
     DestroyPlayers();
 }
 
+namespace {
+
+// The room as this device's game controllers see it: the room screen's seats and timing, its advertisement
+// between games, and the device's room service for their writes.
+class RoomOfGames final : public GameRoom {
+public:
+    explicit RoomOfGames(DeviceContext& device) : _device(device) {}
+
+    const std::vector<Player*>& Players() const override { return Rum::Players(); }
+    Player* Me() const override { return Rum::Me(); }
+    Player* Right(const Player& player) const override { return Rum::Right(player); }
+    Player* Left(const Player& player) const override { return Rum::Left(player); }
+    bool OthersInRoom() const override { return !RoomService::Of(_device).OtherPlayers().empty(); }
+    int Speed() const override { return Rum::Speed(); }
+    double BotTime() const override { return Rum::BotTime(); }
+
+    void SetRoomProperties(PropertyTable properties, PropertyTable expected) override {
+        RoomService::Of(_device).SetRoomProperties(std::move(properties), std::move(expected));
+    }
+    void GameEnded() override { Rum::ShowAd(); }
+
+private:
+    DeviceContext& _device;
+};
+
+}  // namespace
+
 void Rum::RegisterGame(GameName game, GameBase* controller) {
     _games[game] = controller;
+    if (controller) controller->SetTable(std::make_unique<RoomOfGames>(Device()));
 }
 
 // ---- Activation

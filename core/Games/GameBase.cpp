@@ -7,7 +7,7 @@
 #include "Cards/CardId.h"
 #include "Cards/CardStack.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 #include "RoomService/RoomService.h"
@@ -61,6 +61,15 @@ RoomService& GameBase::Room() const {
     return _room;
 }
 
+void GameBase::SetTable(std::unique_ptr<GameRoom> table) {
+    _table = std::move(table);
+}
+
+GameRoom& GameBase::Table() const {
+    if (!_table) throw std::logic_error(Name() + " is played in no room");
+    return *_table;
+}
+
 std::string GameBase::CardRefOf(const PropertyTable& changed, const char* key) {
     auto ref = changed.GetString(key);
     if (!ref || !CardReference::TryParse(*ref))
@@ -68,15 +77,15 @@ std::string GameBase::CardRefOf(const PropertyTable& changed, const char* key) {
     return *ref;
 }
 
-Player* GameBase::PlayerAt(std::int32_t seat) {
-    auto& players = Rum::Players();
+Player* GameBase::PlayerAt(std::int32_t seat) const {
+    const auto& players = Table().Players();
     if (seat < 0 || static_cast<std::size_t>(seat) >= players.size())
         throw std::out_of_range("no seat " + std::to_string(seat) + " at a table of " +
                                 std::to_string(players.size()));
     return players[static_cast<std::size_t>(seat)];
 }
 
-Player* GameBase::SeatInRoom(const PropertyTable& room, const char* key) {
+Player* GameBase::SeatInRoom(const PropertyTable& room, const char* key) const {
     try {
         return PlayerAt(room.GetInt(key).value_or(0));
     } catch (const std::out_of_range& e) {
@@ -93,12 +102,12 @@ void GameBase::OnActivated() {
     _running = true;
     const PropertyTable& room = Room().RoomProperties();
     SetUpTeams();
-    TurnTime = GetTurnTime(Rum::Speed());
+    TurnTime = GetTurnTime(Table().Speed());
     CreateHands();
     ActivatePiles();
     if (Deck) Deck->SetActive(true);
     if (Board) Board->SetActive(true);
-    if (Player* me = Rum::Me(); me && me->Hand) me->Hand->SetScale({1.9, 1.9});
+    if (Player* me = Table().Me(); me && me->Hand) me->Hand->SetScale({1.9, 1.9});
     _step = room.GetInt(PropStep).value_or(0);
     CurrentPlayer = SeatInRoom(room, PropCurrent);
     ReadRoomKeys(room);
@@ -113,7 +122,7 @@ void GameBase::OnActivated() {
 
 void GameBase::CreateHands() {
     DestroyHands();
-    for (Player* player : Rum::Players()) {
+    for (Player* player : Table().Players()) {
         auto hand = CopyHandTemplate();
         hand->SetParent(player);
         // The name first: on activation the stack loads the room key of its name.
@@ -127,7 +136,7 @@ void GameBase::CreateHands() {
 }
 
 void GameBase::DestroyHands() {
-    for (Player* player : Rum::Players()) player->Hand = nullptr;
+    for (Player* player : Table().Players()) player->Hand = nullptr;
     _hands.clear();
 }
 
@@ -194,12 +203,12 @@ bool GameBase::TurnIsLocalOrQueued() const {
 
 void GameBase::SetProperties(PropertyTable props) {
     props.Set(PropStep, _step + 1);
-    Room().SetRoomProperties(std::move(props));
+    Table().SetRoomProperties(std::move(props), {});
 }
 
 void GameBase::TrySetProperties(PropertyTable props) {
     props.Set(PropStep, _step + 1);
-    Room().SetRoomProperties(std::move(props), PropertyTable{{PropStep, _step}});
+    Table().SetRoomProperties(std::move(props), PropertyTable{{PropStep, _step}});
 }
 
 // Points are counted once per game, and every device shows the same total, because no device adds points
@@ -211,8 +220,9 @@ void GameBase::TrySetProperties(PropertyTable props) {
 // write before it has run its own end of game still computes a candidate from the raised totals, but that
 // candidate can never be applied: having received the write, the device expects a "step" the room has
 // already left. So the one written total is the agreed one, and a game's award is in it exactly once.
-void GameBase::AddPointsToWrite(PropertyTable& successor, const std::vector<std::int32_t>& awardBySeat) {
-    for (const Player* player : Rum::Players()) {
+void GameBase::AddPointsToWrite(PropertyTable& successor,
+                                const std::vector<std::int32_t>& awardBySeat) const {
+    for (const Player* player : Table().Players()) {
         const auto seat = static_cast<std::size_t>(player->Seat);
         const std::int32_t award = seat < awardBySeat.size() ? awardBySeat[seat] : 0;
         successor.Set(Player::PropPoints(player->Seat), player->Points + award);

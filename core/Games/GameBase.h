@@ -15,6 +15,7 @@ namespace cardroom {
 
 class Card;
 class CardStack;
+class GameRoom;
 class Player;
 class RoomService;
 
@@ -34,6 +35,11 @@ public:
 
     explicit GameBase(std::string name);
     ~GameBase() override;
+
+    // The room this controller is played in; the room controller gives it when it registers the controller.
+    void SetTable(std::unique_ptr<GameRoom> table);
+    // Its seats, its timing and its writes. A logic error before SetTable.
+    GameRoom& Table() const;
 
     // The seat-choice dialog of this game, or none.
     virtual SceneObject* SeatPicker() { return nullptr; }
@@ -64,7 +70,7 @@ public:
 
     // Adds every seat's new total, its points as this device shows them plus its award, to the successor
     // write of the end of a game. See GameBase.cpp for why points travel this way.
-    static void AddPointsToWrite(PropertyTable& successor, const std::vector<std::int32_t>& awardBySeat);
+    void AddPointsToWrite(PropertyTable& successor, const std::vector<std::int32_t>& awardBySeat) const;
 
     // Every card stack of the table: the hands, the team piles and the game's own stacks.
     virtual std::vector<CardStack*> Stacks() const;
@@ -110,10 +116,10 @@ protected:
     // The card reference under `key` of a state's change. A change without one is refused before it is
     // queued (std::invalid_argument), since no device could run it.
     static std::string CardRefOf(const PropertyTable& changed, const char* key);
-    // The seat object of a seat number from the room (Rum.Players is sorted by seat while a game runs).
-    static Player* PlayerAt(std::int32_t seat);
+    // The seat object of a seat number from the room (the seats are sorted by seat while a game runs).
+    Player* PlayerAt(std::int32_t seat) const;
     // The seat that the room names under `key` when the controller starts.
-    static Player* SeatInRoom(const PropertyTable& room, const char* key);
+    Player* SeatInRoom(const PropertyTable& room, const char* key) const;
 
 private:
     class Events;
@@ -124,6 +130,7 @@ private:
     void CheckAgreement(const PropertyTable& changed);
 
     RoomService& _room;
+    std::unique_ptr<GameRoom> _table;
     std::int32_t _step = 0;
     std::unique_ptr<Events> _events;
     std::vector<std::unique_ptr<CardStack>> _hands;

@@ -9,8 +9,8 @@
 #include "Cards/Draggable.h"
 #include "Cards/Droppable.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ActionExtensions.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "UI/SuitDialog.h"
 #include "Utils/GRandom.h"
@@ -102,7 +102,7 @@ void Open(SheddingGameBase& game, CardRank wild, PropertyTable& props, Moves& mo
         }
         deck.erase(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(count));
         hand.AddTo(props);
-        player = Rum::Right(*player);
+        player = game.Table().Right(*player);
     } while (player != &first);
     game.Deck->AddTo(props);
 }
@@ -118,7 +118,7 @@ void CollectCards(SheddingGameBase& game, const Player& winner, PropertyTable& p
         }
         hand.Cards.clear();
         hand.AddTo(props);
-        player = Rum::Right(*player);
+        player = game.Table().Right(*player);
     } while (player != &winner);
     std::vector<Card*>& board = game.Board->Cards;
     for (auto it = board.rbegin(); it != board.rend(); ++it) {
@@ -140,15 +140,15 @@ FrameTask EndGame(SheddingGameBase& game, std::int32_t start) {
     PropertyTable props{{GameBase::PropState, start}};
     Moves moves;
     CollectCards(game, winner, props, moves);
-    std::vector<std::int32_t> award(Rum::Players().size(), 0);
+    std::vector<std::int32_t> award(game.Table().Players().size(), 0);
     award[static_cast<std::size_t>(winner.Seat)] = 1;
-    GameBase::AddPointsToWrite(props, award);
+    game.AddPointsToWrite(props, award);
     game.TrySetProperties(std::move(props));
     winner.ColorAsWinner();
     co_await WaitSeconds(SheddingGameBase::WinnerTime);
     co_await RunMoves(std::move(moves), true);
     winner.ResetColor();
-    Rum::ShowAd();
+    game.Table().GameEnded();
 }
 
 void RefillStock(SheddingGameBase& game, StockOrder order, PropertyTable& props, Moves& moves) {

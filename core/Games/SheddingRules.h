@@ -11,6 +11,22 @@ namespace cardroom::Shedding {
 // What Mau-Mau and Crazy Eights share: one wild rank that may always be dropped and names the suit to follow,
 // a computer player that keeps its wild cards back, and a stock rebuilt from the board.
 
+// What the player on turn faces, in what both games share.
+struct Turn {
+    CardId Top;                            // the board's last card
+    CardSuit ChosenSuit = CardSuit::Club;  // named with the last wild card
+    bool CanDraw = true;                   // stock or board still give a card
+};
+
+// One decision of the player on turn, over the game's kinds of move; Card is a position in his hand.
+template <class TKind>
+struct MoveOf {
+    TKind Kind = TKind::Pass;
+    std::size_t Card = 0;
+    CardSuit Suit = CardSuit::Club;
+    friend bool operator==(const MoveOf&, const MoveOf&) = default;
+};
+
 // Whether `card` may go on `top`: the same suit (the named suit when `top` is wild), the same rank, or wild.
 bool Follows(CardId card, CardId top, CardSuit chosenSuit, CardRank wild);
 
@@ -30,6 +46,18 @@ std::optional<std::size_t> BotCard(const std::vector<CardId>& hand, Acceptable&&
 // The suit a computer names: the one with most cards in its hand (the wild card itself counted); on a tie
 // the suit whose first card comes earliest in the hand. The hand must not be empty.
 CardSuit MostFrequentSuit(const std::vector<CardId>& hand);
+
+// The computer's move in a game whose rules are `TRules` (its wild rank Wild and its move DropWild, its
+// IsAcceptable and DrawAction): the first acceptable card that is not wild, else the first wild card naming
+// the suit it holds most of; the draw action when nothing is acceptable.
+template <class TRules, class TTurn>
+auto ChooseBotMove(const std::vector<CardId>& hand, const TTurn& turn) -> decltype(TRules::DrawAction(turn)) {
+    const auto chosen = BotCard(
+        hand, [&turn](CardId card) { return TRules::IsAcceptable(card, turn); }, TRules::Wild);
+    if (!chosen) return TRules::DrawAction(turn);
+    if (hand[*chosen].Rank != TRules::Wild) return {decltype(TRules::DropWild)::Drop, *chosen};
+    return {TRules::DropWild, *chosen, MostFrequentSuit(hand)};
+}
 
 // Whether a draw finds a card: the stock holds one, or the board holds more than its top card.
 constexpr bool CanDraw(std::size_t deckCards, std::size_t boardCards) {

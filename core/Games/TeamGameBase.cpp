@@ -2,7 +2,7 @@
 
 #include "Cards/CardStack.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "UI/TeamDialog.h"
 
 namespace cardroom {
@@ -27,12 +27,12 @@ void TeamGameBase::SetPilePositions(Vec2 lower, Vec2 upper) {
 
 void TeamGameBase::SetUpTeams() {
     TeamsPile.clear();
-    for (Player* player : Rum::Players()) {
+    for (Player* player : Table().Players()) {
         player->Team = TeamOfSeat(player->Seat);
         player->Pile = player->Team == Team::First ? FirstPile : SecondPile;
         TeamsPile[player->Team] = player->Pile;
     }
-    const Player* me = Rum::Me();
+    const Player* me = Table().Me();
     if (me && me->Seat % 2 == 1 && FirstPile && SecondPile) {
         FirstPile->SetPosition(_upperPosition);
         SecondPile->SetPosition(_lowerPosition);
@@ -51,7 +51,7 @@ void TeamGameBase::ReadRoomKeys(const PropertyTable& room) {
 
 void TeamGameBase::DeactivatePiles() {
     for (auto& [team, pile] : TeamsPile) pile->SetActive(false);
-    for (Player* player : Rum::Players()) player->Pile = nullptr;
+    for (Player* player : Table().Players()) player->Pile = nullptr;
     TeamsPile.clear();
     FirstPlayer = LastPlayer = nullptr;
 }

@@ -1,6 +1,5 @@
 #include "Games/CrazyEights/Props.h"
 
-#include "Cards/CardId.h"
 #include "Games/CrazyEights/State.h"
 
 namespace cardroom::CrazyEights {
@@ -12,15 +11,7 @@ std::string_view StateName(int value) {
 }
 
 PropertyTable Props::Get() {
-    return PropertyTable{{PropStep, 0},
-                         {PropState, static_cast<int>(State::Start)},
-                         {PropCurrent, 0},
-                         {PropChosenSuit, static_cast<int>(CardSuit::Club)},
-                         {"Deck", GetSerializedDeck()}};
-}
-
-StringArray Props::GetSerializedDeck() {
-    return CardReference::SerializeDeck(CardReference::AllRanks());
+    return Initial(static_cast<int>(State::Start), PropChosenSuit);
 }
 
 }  // namespace cardroom::CrazyEights

@@ -1,11 +1,9 @@
 #include "Games/CrazyEights/Rules.h"
 
-#include "Games/SheddingRules.h"
-
 namespace cardroom::CrazyEights {
 
 bool Rules::IsAcceptable(CardId card, const Turn& turn) {
-    return Shedding::Follows(card, turn.Top, turn.ChosenSuit, CardRank::Eight);
+    return Shedding::Follows(card, turn.Top, turn.ChosenSuit, Wild);
 }
 
 Move Rules::DrawAction(const Turn& turn) {
@@ -13,11 +11,7 @@ Move Rules::DrawAction(const Turn& turn) {
 }
 
 Move Rules::BotMove(const std::vector<CardId>& hand, const Turn& turn) {
-    const auto chosen = Shedding::BotCard(
-        hand, [&turn](CardId card) { return IsAcceptable(card, turn); }, CardRank::Eight);
-    if (!chosen) return DrawAction(turn);
-    if (hand[*chosen].Rank != CardRank::Eight) return {MoveKind::Drop, *chosen};
-    return {MoveKind::DropEight, *chosen, Shedding::MostFrequentSuit(hand)};
+    return Shedding::ChooseBotMove<Rules>(hand, turn);
 }
 
 }  // namespace cardroom::CrazyEights

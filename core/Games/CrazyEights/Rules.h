@@ -4,29 +4,22 @@
 #include <vector>
 
 #include "Cards/CardId.h"
+#include "Games/SheddingRules.h"
 
 namespace cardroom::CrazyEights {
 
-// What the player on turn faces.
-struct Turn {
-    CardId Top;                            // the board's last card
-    CardSuit ChosenSuit = CardSuit::Club;  // named with the last eight
-    bool CanDraw = true;                   // stock or board still give a card
-};
+// What the player on turn faces; the named suit is the last eight's.
+using Turn = Shedding::Turn;
 
 enum class MoveKind { Drop, DropEight, Take, Pass };
-
-// One decision of the player on turn; Card is a position in his hand.
-struct Move {
-    MoveKind Kind = MoveKind::Pass;
-    std::size_t Card = 0;
-    CardSuit Suit = CardSuit::Club;
-    friend bool operator==(const Move&, const Move&) = default;
-};
+using Move = Shedding::MoveOf<MoveKind>;
 
 // The legal-move rule and the computer player's choices, over plain card lists so that the human's turn, the
 // computer's turn and the simulator's drivers share them.
 struct Rules {
+    static constexpr CardRank Wild = CardRank::Eight;
+    static constexpr MoveKind DropWild = MoveKind::DropEight;
+
     // After an eight its named suit or an eight; otherwise the top card's suit or rank, or an eight.
     static bool IsAcceptable(CardId card, const Turn& turn);
     // The move that drops nothing: a draw, or a pass when nothing is left to draw.

@@ -4,19 +4,10 @@
 
 namespace cardroom::CrazyEights {
 
-// The values of "state".
-enum class State : int {
-    Start = 0,
-    Shuffle = 1,
-    Play = 2,
-    Dropped = 3,
-    DroppedEight = 4,
-    Passed = 5,
-    Taken = 6,
-    End = 7,
-};
+// The values of "state", from 0 in this order.
+enum class State : int { Start, Shuffle, Play, Dropped, DroppedEight, Passed, Taken, End };
 
-inline constexpr int StateCount = 8;
+inline constexpr int StateCount = static_cast<int>(State::End) + 1;
 // The enumeration name; "?" for a value outside the table.
 std::string_view StateName(int value);
 

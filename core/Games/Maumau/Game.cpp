@@ -1,8 +1,5 @@
 #include "Games/Maumau/Game.h"
 
-#include "Cards/Card.h"
-#include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Games/Maumau/States/Dropped.h"
 #include "Games/Maumau/States/DroppedJack.h"
 #include "Games/Maumau/States/End.h"
@@ -12,59 +9,77 @@
 #include "Games/Maumau/States/Start.h"
 #include "Games/Maumau/States/Surrended.h"
 #include "Games/Maumau/States/Taken.h"
-#include "Games/SheddingRules.h"
 
 namespace cardroom::Maumau {
 
-Game::Game() : SheddingGameBase("Maumau") {}
+Game::Game() : SheddingGame("Maumau") {}
 
 Game::~Game() = default;
 
 Player* Game::NextPlayer() const {
-    return IsClockwise ? Rum::Right(*CurrentPlayer) : Rum::Left(*CurrentPlayer);
+    return IsClockwise ? Table().Right(*CurrentPlayer) : Table().Left(*CurrentPlayer);
 }
 
 Turn Game::CurrentTurn() const {
-    Turn turn;
-    if (!Board->Cards.empty()) turn.Top = Board->Cards.back()->Id();
-    turn.ChosenSuit = ChosenSuit;
+    Turn turn = SheddingGame::CurrentTurn();
     turn.HasTakenCard = HasTakenCard;
     turn.SevensDropped = SevensDropped;
-    turn.CanDraw = Shedding::CanDraw(Deck->Cards.size(), Board->Cards.size());
     return turn;
 }
 
+State Game::StateOf(MoveKind kind) const {
+    if (kind == MoveKind::Surrend) return State::Surrended;
+    return kind == MoveKind::Take ? State::Taken : State::Passed;
+}
+
+bool Game::AnswersAtOnce(const Turn& turn) const {
+    return Rules::SevenChainOpen(turn) && !CurrentPlayer->Bot && !Table().OthersInRoom();
+}
+
+void Game::OnOpened(PropertyTable& props) {
+    const bool seven = !Board->Cards.empty() && Board->Cards.back()->Rank() == CardRank::Seven;
+    SevensDropped = seven ? 1 : 0;
+    props.Set(PropSevens, SevensDropped);
+}
+
+void Game::ApplyEffect(const Card& card, PropertyTable& props) {
+    switch (card.Rank()) {
+        case CardRank::Nine:
+            IsClockwise = !IsClockwise;
+            props.Set(PropClockwise, IsClockwise);
+            break;
+        case CardRank::Eight:
+            CurrentPlayer = NextPlayer();
+            break;
+        case CardRank::Seven:
+            props.Set(PropSevens, ++SevensDropped);
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::OnDrawn(PropertyTable& props) {
+    HasTakenCard = true;
+    props.Set(PropTaken, true);
+}
+
+void Game::OnMoveWritten(PropertyTable& props) {
+    if (!HasTakenCard) return;
+    HasTakenCard = false;
+    props.Set(PropTaken, false);
+}
+
 void Game::ReadRoomKeys(const PropertyTable& room) {
+    SheddingGame::ReadRoomKeys(room);
     HasTakenCard = room.GetBool(PropTaken).value_or(false);
     IsClockwise = room.GetBool(PropClockwise).value_or(true);
     SevensDropped = room.GetInt(PropSevens).value_or(0);
-    ChosenSuit = SuitOf(room, PropChosenSuit);
 }
 
 std::unique_ptr<GameState> Game::CreateState(std::int32_t value, const PropertyTable& changed) {
-    const auto dropCard = [&changed] { return CardRefOf(changed, PropDropCard); };
-    switch (value) {
-        case static_cast<int>(State::Start):
-            return std::make_unique<Start>(*this);
-        case static_cast<int>(State::Shuffle):
-            return std::make_unique<Shuffle>(*this, changed.GetInt(PropSeed).value_or(0));
-        case static_cast<int>(State::Play):
-            return std::make_unique<Play>(*this);
-        case static_cast<int>(State::Dropped):
-            return std::make_unique<Dropped>(*this, dropCard());
-        case static_cast<int>(State::DroppedJack):
-            return std::make_unique<DroppedJack>(*this, dropCard(), SuitOf(changed, PropChosenSuit));
-        case static_cast<int>(State::Passed):
-            return std::make_unique<Passed>(*this);
-        case static_cast<int>(State::Surrended):
-            return std::make_unique<Surrended>(*this);
-        case static_cast<int>(State::Taken):
-            return std::make_unique<Taken>(*this);
-        case static_cast<int>(State::End):
-            return std::make_unique<End>(*this);
-        default:
-            return nullptr;
-    }
+    return Shedding::MakeState<Start, Shuffle, Play, Dropped, DroppedJack, Passed, Surrended, Taken, End>(
+        *this, value, changed);
 }
 
 }  // namespace cardroom::Maumau

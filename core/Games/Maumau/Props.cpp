@@ -1,6 +1,5 @@
 #include "Games/Maumau/Props.h"
 
-#include "Cards/CardId.h"
 #include "Games/Maumau/State.h"
 
 namespace cardroom::Maumau {
@@ -12,18 +11,11 @@ std::string_view StateName(int value) {
 }
 
 PropertyTable Props::Get() {
-    return PropertyTable{{PropStep, 0},
-                         {PropState, static_cast<int>(State::Start)},
-                         {PropCurrent, 0},
-                         {PropTaken, false},
-                         {PropClockwise, true},
-                         {PropSevens, 0},
-                         {PropChosenSuit, static_cast<int>(CardSuit::Club)},
-                         {"Deck", GetSerializedDeck()}};
-}
-
-StringArray Props::GetSerializedDeck() {
-    return CardReference::SerializeDeck(CardReference::AllRanks());
+    PropertyTable props = Initial(static_cast<int>(State::Start), PropChosenSuit);
+    props.Set(PropTaken, false);
+    props.Set(PropClockwise, true);
+    props.Set(PropSevens, 0);
+    return props;
 }
 
 }  // namespace cardroom::Maumau

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Games/SheddingRules.h"
-
 namespace cardroom::Maumau {
 
 bool Rules::SevenChainOpen(const Turn& turn) {
@@ -12,7 +10,7 @@ bool Rules::SevenChainOpen(const Turn& turn) {
 
 bool Rules::IsAcceptable(CardId card, const Turn& turn) {
     if (SevenChainOpen(turn)) return card.Rank == CardRank::Seven;
-    return Shedding::Follows(card, turn.Top, turn.ChosenSuit, CardRank::Jack);
+    return Shedding::Follows(card, turn.Top, turn.ChosenSuit, Wild);
 }
 
 Move Rules::DrawAction(const Turn& turn) {
@@ -22,11 +20,7 @@ Move Rules::DrawAction(const Turn& turn) {
 }
 
 Move Rules::BotMove(const std::vector<CardId>& hand, const Turn& turn) {
-    const auto chosen = Shedding::BotCard(
-        hand, [&turn](CardId card) { return IsAcceptable(card, turn); }, CardRank::Jack);
-    if (!chosen) return DrawAction(turn);
-    if (hand[*chosen].Rank != CardRank::Jack) return {MoveKind::Drop, *chosen};
-    return {MoveKind::DropJack, *chosen, Shedding::MostFrequentSuit(hand)};
+    return Shedding::ChooseBotMove<Rules>(hand, turn);
 }
 
 std::size_t Rules::PenaltyCards(std::int32_t sevens, std::size_t deckCards, std::size_t boardCards) {

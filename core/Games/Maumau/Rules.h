@@ -5,31 +5,25 @@
 #include <vector>
 
 #include "Cards/CardId.h"
+#include "Games/SheddingRules.h"
 
 namespace cardroom::Maumau {
 
-// What the player on turn faces.
-struct Turn {
-    CardId Top;                            // the board's last card
-    CardSuit ChosenSuit = CardSuit::Club;  // named with the last jack
-    bool HasTakenCard = false;             // he has drawn in this turn already
-    std::int32_t SevensDropped = 0;        // sevens of the chain whose penalty is not drawn yet
-    bool CanDraw = true;                   // stock or board still give a card
+// What the player on turn faces; the named suit is the last jack's.
+struct Turn : Shedding::Turn {
+    bool HasTakenCard = false;       // he has drawn in this turn already
+    std::int32_t SevensDropped = 0;  // sevens of the chain whose penalty is not drawn yet
 };
 
 enum class MoveKind { Drop, DropJack, Take, Surrend, Pass };
-
-// One decision of the player on turn; Card is a position in his hand.
-struct Move {
-    MoveKind Kind = MoveKind::Pass;
-    std::size_t Card = 0;
-    CardSuit Suit = CardSuit::Club;
-    friend bool operator==(const Move&, const Move&) = default;
-};
+using Move = Shedding::MoveOf<MoveKind>;
 
 // The legal-move rule and the computer player's choices, over plain card lists so that the human's turn, the
 // computer's turn and the simulator's drivers share them.
 struct Rules {
+    static constexpr CardRank Wild = CardRank::Jack;
+    static constexpr MoveKind DropWild = MoveKind::DropJack;
+
     // The top card is a seven whose chain still waits for its penalty.
     static bool SevenChainOpen(const Turn& turn);
     // Facing an open chain only a seven; after a jack its named suit or a jack; otherwise the top card's suit

@@ -4,20 +4,10 @@
 
 namespace cardroom::Maumau {
 
-// The values of "state".
-enum class State : int {
-    Start = 0,
-    Shuffle = 1,
-    Play = 2,
-    Dropped = 3,
-    DroppedJack = 4,
-    Passed = 5,
-    Surrended = 6,
-    Taken = 7,
-    End = 8,
-};
+// The values of "state", from 0 in this order.
+enum class State : int { Start, Shuffle, Play, Dropped, DroppedJack, Passed, Surrended, Taken, End };
 
-inline constexpr int StateCount = 9;
+inline constexpr int StateCount = static_cast<int>(State::End) + 1;
 // The enumeration name; "?" for a value outside the table.
 std::string_view StateName(int value);
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Games/Remi/States/Shuffle.h"
 #include "Games/Remi/States/Start.h"
 #include "Games/Remi/States/Take.h"
@@ -29,7 +29,7 @@ Game::~Game() {
 }
 
 Player* Game::NextPlayer() const {
-    return Rum::Right(*CurrentPlayer);
+    return Table().Right(*CurrentPlayer);
 }
 
 std::string_view Game::StateName(std::int32_t value) const {

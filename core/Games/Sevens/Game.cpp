@@ -5,7 +5,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Games/Sevens/States/GameEnd.h"
 #include "Games/Sevens/States/GameStart.h"
 #include "Games/Sevens/States/Play.h"
@@ -55,7 +55,7 @@ bool Game::IsContinuationCard(const Card& card) const {
 
 Player* Game::GetRoundWinner() const {
     const std::size_t index = Rules::RoundWinnerIndex(Ids(Board->Cards));
-    const std::size_t players = Rum::Players().size();
+    const std::size_t players = Table().Players().size();
     return PlayerAt(
         static_cast<std::int32_t>((static_cast<std::size_t>(FirstPlayer->Seat) + index) % players));
 }

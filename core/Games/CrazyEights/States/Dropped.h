@@ -1,20 +1,15 @@
 #pragma once
 
-#include <string>
-
-#include "Games/CrazyEights/States/StateImpl.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::CrazyEights {
 
 // The player on turn has dropped a card on the board: the next seat is on turn, or his last card ends the
 // game.
-class Dropped : public StateImpl {
+class Dropped final : public Shedding::Dropped<Game> {
 public:
-    Dropped(Game& game, std::string handCardRef) : StateImpl(game), _handCardRef(std::move(handCardRef)) {}
-    FrameTask Handle() override;
-
-protected:
-    std::string _handCardRef;
+    using Shedding::Dropped<Game>::Dropped;
 };
 
 }  // namespace cardroom::CrazyEights

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "Games/CrazyEights/States/Dropped.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::CrazyEights {
 
 // A dropped eight: the drop, then the named suit is shown and must be followed.
-class DroppedEight : public Dropped {
+class DroppedEight final : public Shedding::DroppedWild<Game> {
 public:
-    DroppedEight(Game& game, std::string handCardRef, CardSuit suit)
-        : Dropped(game, std::move(handCardRef)), _chosenSuit(suit) {}
-    FrameTask Handle() override;
-
-private:
-    CardSuit _chosenSuit;
+    using Shedding::DroppedWild<Game>::DroppedWild;
 };
 
 }  // namespace cardroom::CrazyEights

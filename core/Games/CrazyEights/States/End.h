@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Games/CrazyEights/States/StateImpl.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::CrazyEights {
 
 // The player on turn has emptied his hand: he gains a point, every card goes back to the stock and the next
 // game starts with him on turn.
-class End : public StateImpl {
+class End final : public Shedding::End<Game> {
 public:
-    using StateImpl::StateImpl;
-    FrameTask Handle() override;
+    using Shedding::End<Game>::End;
 };
 
 }  // namespace cardroom::CrazyEights

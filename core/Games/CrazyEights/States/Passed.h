@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Games/CrazyEights/States/StateImpl.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::CrazyEights {
 
 // The player on turn had nothing to drop and nothing to draw; the next seat is on turn.
-class Passed : public StateImpl {
+class Passed final : public Shedding::Passed<Game> {
 public:
-    using StateImpl::StateImpl;
-    FrameTask Handle() override;
+    using Shedding::Passed<Game>::Passed;
 };
 
 }  // namespace cardroom::CrazyEights

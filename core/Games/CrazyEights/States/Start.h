@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Games/CrazyEights/States/StateImpl.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::CrazyEights {
 
 // A new game: every device proposes a shuffle seed; the first write wins.
-class Start : public StateImpl {
+class Start final : public Shedding::Start<Game> {
 public:
-    using StateImpl::StateImpl;
-    FrameTask Handle() override;
+    using Shedding::Start<Game>::Start;
 };
 
 }  // namespace cardroom::CrazyEights

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Games/CrazyEights/States/StateImpl.h"
+#include "Games/CrazyEights/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::CrazyEights {
 
 // The player on turn draws one card from the front of the stock and goes on with his turn. An empty stock
 // is first rebuilt from the board under its top card, the oldest board card drawn first.
-class Taken : public StateImpl {
+class Taken final : public Shedding::Taken<Game> {
 public:
-    using StateImpl::StateImpl;
-    FrameTask Handle() override;
+    using Shedding::Taken<Game>::Taken;
 };
 
 }  // namespace cardroom::CrazyEights

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <string>
-
-#include "Games/Maumau/States/StateImpl.h"
+#include "Games/Maumau/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::Maumau {
 
 // The player on turn has dropped a card on the board. Unless it was his last card, a nine turns the
 // direction of play, an eight skips the next player and a seven lengthens the chain; then the next player is
 // on turn. His last card ends the game.
-class Dropped : public StateImpl {
+class Dropped final : public Shedding::Dropped<Game> {
 public:
-    Dropped(Game& game, std::string handCardRef) : StateImpl(game), _handCardRef(std::move(handCardRef)) {}
-    FrameTask Handle() override;
-
-protected:
-    std::string _handCardRef;
+    using Shedding::Dropped<Game>::Dropped;
 };
 
 }  // namespace cardroom::Maumau

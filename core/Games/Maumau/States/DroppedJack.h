@@ -1,18 +1,14 @@
 #pragma once
 
-#include "Games/Maumau/States/Dropped.h"
+#include "Games/Maumau/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::Maumau {
 
 // A dropped jack: the drop, then the named suit is shown and must be followed.
-class DroppedJack : public Dropped {
+class DroppedJack final : public Shedding::DroppedWild<Game> {
 public:
-    DroppedJack(Game& game, std::string handCardRef, CardSuit suit)
-        : Dropped(game, std::move(handCardRef)), _handJackSuit(suit) {}
-    FrameTask Handle() override;
-
-private:
-    CardSuit _handJackSuit;
+    using Shedding::DroppedWild<Game>::DroppedWild;
 };
 
 }  // namespace cardroom::Maumau

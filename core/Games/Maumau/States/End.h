@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Games/Maumau/States/StateImpl.h"
+#include "Games/Maumau/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::Maumau {
 
 // The player on turn has emptied his hand: he gains a point, every card goes back to the stock and the next
 // game starts with him on turn, in the direction of play the game ended with.
-class End : public StateImpl {
+class End final : public Shedding::End<Game> {
 public:
-    using StateImpl::StateImpl;
-    FrameTask Handle() override;
+    using Shedding::End<Game>::End;
 };
 
 }  // namespace cardroom::Maumau

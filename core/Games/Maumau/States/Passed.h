@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Games/Maumau/States/StateImpl.h"
+#include "Games/Maumau/Game.h"
+#include "Games/SheddingStates.h"
 
 namespace cardroom::Maumau {
 
 // The player on turn passes; the next player in the direction of play is on turn.
-class Passed : public StateImpl {
+class Passed final : public Shedding::Passed<Game> {
 public:
-    using StateImpl::StateImpl;
-    FrameTask Handle() override;
+    using Shedding::Passed<Game>::Passed;
 };
 
 }  // namespace cardroom::Maumau

@@ -1,7 +1,6 @@
 #include "Games/Maumau/States/Surrended.h"
 
-#include "Cards/Card.h"
-#include "Core/Player.h"
+#include <algorithm>
 
 namespace cardroom::Maumau {
 
@@ -21,8 +20,7 @@ FrameTask Surrended::Handle() {
     }
     Ctx.Deck->AddTo(props);
     hand.AddTo(props);
-    Ctx.HasTakenCard = true;
-    props.Set(Game::PropTaken, true);
+    Ctx.OnDrawn(props);
     Ctx.SevensDropped = 0;
     props.Set(Game::PropSevens, 0);
     SetState(props, State::Play);

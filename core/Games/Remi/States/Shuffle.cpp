@@ -4,8 +4,8 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ListExtensions.h"
+#include "Games/GameRoom.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom::Remi {
@@ -29,14 +29,14 @@ FrameTask Shuffle::Handle() {
         if (SceneObject* parent = card->Parent())
             card->SetSiblingIndex(static_cast<int>(parent->Children().size()));
 
-    const std::size_t handSize = Game::HandSize(Rum::Players().size());
+    const std::size_t handSize = Game::HandSize(Ctx.Table().Players().size());
     PropertyTable props;
     Moves moves;
     Player* player = Ctx.CurrentPlayer;
     do {
         Deal(*player->Hand, handSize, moves);
         player->Hand->AddTo(props);
-        player = Rum::Right(*player);
+        player = Ctx.Table().Right(*player);
     } while (player != Ctx.CurrentPlayer);
     Deal(*Ctx.CurrentPlayer->Hand, 1, moves);
     Ctx.CurrentPlayer->Hand->AddTo(props);

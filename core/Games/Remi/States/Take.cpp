@@ -8,8 +8,8 @@
 #include "Cards/Draggable.h"
 #include "Cards/Droppable.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ActionExtensions.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Remi {
@@ -150,7 +150,7 @@ FrameTask Take::CollectCards() {
         stack.AddTo(props);
     };
     collect(*Ctx.Board);
-    for (Player* player : Rum::Players()) collect(*player->Hand);
+    for (Player* player : Ctx.Table().Players()) collect(*player->Hand);
     Ctx.Deck->AddTo(props);
     SetState(props, State::Start);
     Ctx.TrySetProperties(std::move(props));

@@ -4,7 +4,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {
@@ -24,30 +24,30 @@ FrameTask GameEnd::Handle() {
 
     PropertyTable props;
     Moves toDeck;
-    for (Player* player : Rum::Players()) {
+    for (Player* player : Ctx.Table().Players()) {
         MoveAll(*player->Pile, *Ctx.Deck, toDeck);
         player->Pile->AddTo(props);
     }
     Ctx.Deck->AddTo(props);
 
     std::vector<Player*> winners;
-    for (Player* player : Rum::Players())
+    for (Player* player : Ctx.Table().Players())
         if (player->Team == winningTeam) winners.push_back(player);
     Ctx.FirstPlayer = Ctx.CurrentPlayer = winners.front();
     props.Set(Game::PropFirst, Ctx.FirstPlayer->Seat);
     props.Set(Game::PropCurrent, Ctx.CurrentPlayer->Seat);
     SetState(props, State::GameStart);
     // The seats' new totals travel with the successor, so that the one applied write counts the game once.
-    std::vector<std::int32_t> award(Rum::Players().size(), 0);
+    std::vector<std::int32_t> award(Ctx.Table().Players().size(), 0);
     for (const Player* winner : winners) award[static_cast<std::size_t>(winner->Seat)] = 1;
-    GameBase::AddPointsToWrite(props, award);
+    Ctx.AddPointsToWrite(props, award);
     Ctx.TrySetProperties(std::move(props));
 
     for (Player* winner : winners) winner->ColorAsWinner();
     co_await WaitSeconds(WinnerTime);
     for (auto [card, stack] : toDeck) co_await card->InstantMove(*stack);
     for (Player* winner : winners) winner->ResetColor();
-    Rum::ShowAd();
+    Ctx.Table().GameEnded();
 }
 
 }  // namespace cardroom::Sevens

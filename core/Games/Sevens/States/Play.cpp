@@ -5,8 +5,8 @@
 #include "Cards/Draggable.h"
 #include "Cards/Droppable.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ActionExtensions.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {
@@ -37,7 +37,7 @@ FrameTask Play::Handle() {
     co_await WaitUntil([this] { return Ctx.TurnIsLocalOrQueued(); });
     if (Ctx.HasQueuedStates()) co_return;
     if (current.Bot) {
-        co_await WaitSeconds(Rum::BotTime());
+        co_await WaitSeconds(Ctx.Table().BotTime());
         MakeBotMove();
         co_return;
     }

@@ -3,10 +3,9 @@
 #include "Cards/Card.h"
 #include "Cards/Droppable.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/EnumerableExtensions.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
-#include "RoomService/RoomService.h"
 #include "Utils/GRandom.h"
 
 namespace cardroom::Sevens {
@@ -37,16 +36,16 @@ FrameTask PlayOrSurrend::Handle() {
         co_return;
     }
     if (canContinue) {
-        co_await WaitSeconds(Rum::BotTime());
+        co_await WaitSeconds(Ctx.Table().BotTime());
         MakeBotDecision();
         co_return;
     }
     // Nothing to continue with: the leader gives the round up by himself. While others watch, a human
     // leader seems to think it over for a moment, as if he had a choice.
-    if (!current.Bot && !RoomService::Of(Ctx.Device()).OtherPlayers().empty())
+    if (!current.Bot && Ctx.Table().OthersInRoom())
         co_await WaitSeconds(GRandom::Instance().Next(ShortestSurrenderWait, Ctx.TurnTime));
     else
-        co_await WaitSeconds(Rum::BotTime());
+        co_await WaitSeconds(Ctx.Table().BotTime());
     if (Ctx.HasQueuedStates()) co_return;
     Surrend();
 }

@@ -4,7 +4,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Log.h"
 
 namespace cardroom::Sevens {
@@ -26,7 +26,7 @@ FrameTask Played::Handle() {
     Ctx.Board->Cards.push_back(card);
     Ctx.Board->AddTo(props);
 
-    Ctx.CurrentPlayer = Rum::Right(current);
+    Ctx.CurrentPlayer = Ctx.Table().Right(current);
     props.Set(Game::PropCurrent, Ctx.CurrentPlayer->Seat);
     State next = State::Play;
     if (Ctx.CurrentPlayer == Ctx.FirstPlayer)

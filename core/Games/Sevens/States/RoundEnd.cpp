@@ -5,7 +5,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {
@@ -39,7 +39,7 @@ FrameTask RoundEnd::Handle() {
     for (auto [card, stack] : moves) co_await card->MoveTo(*stack);
     if (winner->Pile->Text) winner->Pile->Text->SetText("+" + std::to_string(points));
     co_await WaitSeconds(CaptionTime);
-    for (const Player* player : Rum::Players())
+    for (const Player* player : Ctx.Table().Players())
         if (player->Pile && player->Pile->Text) player->Pile->Text->SetText("");
 }
 

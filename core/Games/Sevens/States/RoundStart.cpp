@@ -2,14 +2,14 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ListExtensions.h"
+#include "Games/GameRoom.h"
 
 namespace cardroom::Sevens {
 
 FrameTask RoundStart::Handle() {
-    const std::size_t a =
-        Rules::RefillSize(Ctx.FirstPlayer->Hand->Cards.size(), Ctx.Deck->Cards.size(), Rum::Players().size());
+    const std::size_t a = Rules::RefillSize(Ctx.FirstPlayer->Hand->Cards.size(), Ctx.Deck->Cards.size(),
+                                            Ctx.Table().Players().size());
     PropertyTable props;
     Moves moves;
     Player* player = Ctx.FirstPlayer;
@@ -21,7 +21,7 @@ FrameTask RoundStart::Handle() {
             moves.emplace_back(card, &hand);
         }
         hand.AddTo(props);
-        player = Rum::Right(*player);
+        player = Ctx.Table().Right(*player);
     } while (player != Ctx.FirstPlayer);
     Ctx.Deck->AddTo(props);
     SetState(props, State::Play);

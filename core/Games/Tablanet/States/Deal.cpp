@@ -4,8 +4,8 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ListExtensions.h"
+#include "Games/GameRoom.h"
 
 namespace cardroom::Tablanet {
 
@@ -26,7 +26,7 @@ FrameTask Deal::Handle() {
                 moves.emplace_back(card, &hand);
             }
             hand.AddTo(props);
-            player = Rum::Right(*player);
+            player = Ctx.Table().Right(*player);
         } while (player != Ctx.FirstPlayer);
     }
     Ctx.Deck->AddTo(props);

@@ -5,7 +5,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Elements.h"
 #include "Platform/Frames.h"
 
@@ -50,28 +50,28 @@ FrameTask End::Handle() {
     const std::map<Team, int> scores = GetTeamsScore(Ctx.TeamsPile, tablas);
 
     Moves toDeck;
-    for (Player* player : Rum::Players()) {
+    for (Player* player : Ctx.Table().Players()) {
         MoveAll(player->Pile->Cards, *Ctx.Deck, toDeck);
         player->Pile->AddTo(props);
     }
     Ctx.Deck->AddTo(props);
 
-    Player* next = Rum::Right(*Ctx.FirstPlayer);
+    Player* next = Ctx.Table().Right(*Ctx.FirstPlayer);
     Ctx.FirstPlayer = Ctx.CurrentPlayer = Ctx.LastPlayer = next;
     for (const char* key : {Game::PropFirst, Game::PropCurrent, Game::PropLast}) props.Set(key, next->Seat);
     SetState(props, State::Start);
     // The seats' new totals travel with the successor, so that the one applied write counts the game once.
-    std::vector<std::int32_t> award(Rum::Players().size(), 0);
-    for (const Player* player : Rum::Players())
+    std::vector<std::int32_t> award(Ctx.Table().Players().size(), 0);
+    for (const Player* player : Ctx.Table().Players())
         if (auto it = scores.find(player->Team); it != scores.end())
             award[static_cast<std::size_t>(player->Seat)] = it->second;
-    GameBase::AddPointsToWrite(props, award);
+    Ctx.AddPointsToWrite(props, award);
     Ctx.TrySetProperties(std::move(props));
 
     for (auto [card, stack] : leftovers) co_await card->InstantMove(*stack);
     co_await ShowScores(scores);
     for (auto [card, stack] : toDeck) co_await card->InstantMove(*stack);
-    Rum::ShowAd();
+    Ctx.Table().GameEnded();
 }
 
 FrameTask End::ShowScores(const std::map<Team, int>& scores) {
@@ -85,10 +85,10 @@ FrameTask End::ShowScores(const std::map<Team, int>& scores) {
     const int second = scores.count(Team::Second) ? scores.at(Team::Second) : 0;
     if (first == second) co_return;
     const Team winner = first > second ? Team::First : Team::Second;
-    for (Player* player : Rum::Players())
+    for (Player* player : Ctx.Table().Players())
         if (player->Team == winner) player->ColorAsWinner();
     co_await WaitSeconds(ScoreTime);
-    for (Player* player : Rum::Players())
+    for (Player* player : Ctx.Table().Players())
         if (player->Team == winner) player->ResetColor();
 }
 

@@ -2,7 +2,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 
@@ -20,7 +20,7 @@ FrameTask Given::Handle() {
     current.Hand->AddTo(props);
     Ctx.Board->Cards.push_back(card);
     Ctx.Board->AddTo(props);
-    Player* next = Rum::Right(current);
+    Player* next = Ctx.Table().Right(current);
     props.Set(Game::PropCurrent, next->Seat);
     SetState(props, Successor(*next));
     Ctx.TrySetProperties(std::move(props));

@@ -7,9 +7,9 @@
 #include "Cards/Draggable.h"
 #include "Cards/Droppable.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
 #include "Extensions/ActionExtensions.h"
 #include "Extensions/EnumerableExtensions.h"
+#include "Games/GameRoom.h"
 #include "Games/Tablanet/Moves.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
@@ -56,7 +56,7 @@ FrameTask Play::Handle() {
     _hasPlayed = false;
     _selectedBoardCards.clear();
     if (current.Bot) {
-        co_await WaitSeconds(Rum::BotTime());
+        co_await WaitSeconds(Ctx.Table().BotTime());
         MakeBotMove();
         co_return;
     }

@@ -2,7 +2,7 @@
 
 #include "Cards/Card.h"
 #include "Core/Player.h"
-#include "Core/Rum.h"
+#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 
@@ -33,7 +33,7 @@ FrameTask Taken::Handle() {
     if (Ctx.Board->Cards.empty()) props.Set(Game::PropTables(current.Team), Ctx.TablesOf(current.Team) + 1);
     Ctx.LastPlayer = &current;
     props.Set(Game::PropLast, current.Seat);
-    Player* next = Rum::Right(current);
+    Player* next = Ctx.Table().Right(current);
     props.Set(Game::PropCurrent, next->Seat);
     SetState(props, Successor(*next));
     Ctx.TrySetProperties(std::move(props));
