@@ -1,7 +1,11 @@
 #include "RoomService/RoomService.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
+#include "Network/TransportErrorCode.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/Log.h"
 #include "RoomService/LocalRoomServer.h"
@@ -14,6 +18,18 @@ namespace {
 // The identity offline rooms use when the device has none yet.
 constexpr const char* OfflineIdentity = "local";
 constexpr const char* OfflineVersion = "offline";
+
+bool IsJoin(const ClientMessage& request) {
+    return std::holds_alternative<CreateRoomRequest>(request) ||
+           std::holds_alternative<JoinRoomRequest>(request) ||
+           std::holds_alternative<JoinRandomRoomRequest>(request);
+}
+
+// A call to one other member reaches that member alone: its sender hears nothing unless it is refused.
+bool IsNeverAnswered(const ClientMessage& request, const std::string& self) {
+    const auto* call = std::get_if<RemoteCallRequest>(&request);
+    return call && !call->target.empty() && call->target != self;
+}
 
 }  // namespace
 
@@ -64,7 +80,7 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
     _connectedId = id;
     _inbox = std::make_shared<RoomInbox>();
     _transport = connector.Open(_inbox);
-    _transport->Send(ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()});
+    Transmit(ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()});
 }
 
 void RoomService::CloseConnection() {
@@ -73,6 +89,11 @@ void RoomService::CloseConnection() {
     _inbox.reset();
     _state = State::Disconnected;
     _room = {};
+    _unanswered.clear();
+    _refused.clear();
+    _waiting.clear();
+    _backingOff = false;
+    _backoff = RetryBackoff;
 }
 
 void RoomService::Disconnect() {
@@ -108,8 +129,59 @@ void RoomService::SendPendingMessages() {
 
 bool RoomService::Send(ClientMessage message) {
     if (!_transport) return false;
-    _transport->Send(std::move(message));
+    if (_backingOff)
+        _waiting.push_back(std::move(message));
+    else
+        Transmit(std::move(message));
     return true;
+}
+
+void RoomService::Transmit(ClientMessage message) {
+    ++_sentRequests;
+    _unanswered.push_back(message);
+    _transport->Send(std::move(message));
+}
+
+// ---- Answers and refusals over the rate ----
+
+template <class Predicate>
+bool RoomService::Answered(Predicate answers, bool onlyOldest) {
+    auto it = _unanswered.begin();
+    if (onlyOldest) {
+        while (it != _unanswered.end() && IsNeverAnswered(*it, _connectedId)) ++it;
+        if (it == _unanswered.end() || !answers(*it)) return false;
+    } else {
+        it = std::find_if(it, _unanswered.end(), answers);
+        if (it == _unanswered.end()) return false;
+    }
+    _unanswered.erase(_unanswered.begin(), std::next(it));
+    if (!_backingOff) _backoff = RetryBackoff;  // the service takes requests again
+    return true;
+}
+
+bool RoomService::AnsweredType(std::string_view type, bool onlyOldest) {
+    return Answered([type](const ClientMessage& request) { return TypeOf(request) == type; }, onlyOldest);
+}
+
+void RoomService::RetryLater(ClientMessage request) {
+    _refused.push_back(std::move(request));
+    if (_backingOff) return;
+    _backingOff = true;
+    _resumeAt = _now + _backoff;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", _backoff);
+    WriteLog(LogLevel::Info, std::string("Room service: over the service's message rate; sending again in ") +
+                                 seconds + " s");
+    _backoff = std::min(_backoff * 2, MaxRetryBackoff);
+}
+
+void RoomService::ResumeSending() {
+    _backingOff = false;
+    auto refused = std::exchange(_refused, {});
+    auto waiting = std::exchange(_waiting, {});
+    _retriedRequests += refused.size();
+    for (auto& request : refused) Transmit(std::move(request));
+    for (auto& request : waiting) Transmit(std::move(request));
 }
 
 // ---- Lobby ----
@@ -254,6 +326,7 @@ void RoomService::QueueLocal(std::function<void()> event) {
 // ---- Delivery ----
 
 void RoomService::DispatchPending(double now) {
+    _now = now;
     auto local = std::move(_localEvents);
     _localEvents.clear();
     for (auto& event : local) event();
@@ -263,6 +336,7 @@ void RoomService::DispatchPending(double now) {
         if (_inbox != inbox) break;  // a handler ended this connection: the rest belongs to it
         Handle(*message);
     }
+    if (_backingOff && now >= _resumeAt && _transport) ResumeSending();
 }
 
 void RoomService::Handle(const ServerMessage& message) {
@@ -270,6 +344,7 @@ void RoomService::Handle(const ServerMessage& message) {
 }
 
 void RoomService::Handle(const Welcome& m) {
+    AnsweredType(ConnectRequest::Type);
     _tokenId = m.id;
     _resumeToken = m.resumeToken;
 }
@@ -294,7 +369,17 @@ void RoomService::Handle(const RoomListUpdate& m) {
     if (!_offline) Notify([this](RoomServiceListener& l) { l.OnRoomListUpdate(_roomList); });
 }
 
-void RoomService::Handle(const RequestFailed& m) {
+void RoomService::Handle(const RequestFailed& received) {
+    RequestFailed m = received;
+    if (m.request.empty() && !_unanswered.empty()) {
+        // The service refused a frame without reading it: the oldest request it has not answered.
+        ClientMessage refused = std::move(_unanswered.front());
+        _unanswered.pop_front();
+        if (m.code == RoomErrorCode::RateLimited) return RetryLater(std::move(refused));
+        m.request = TypeOf(refused);
+    } else {
+        AnsweredType(m.request);
+    }
     if (m.request == ConnectRequest::Type) {
         CloseConnection();
         return Notify([&](RoomServiceListener& l) { l.OnDisconnected(m.code); });
@@ -320,6 +405,7 @@ void RoomService::NotifyFailure(const RequestFailed& m) {
 }
 
 void RoomService::Handle(const JoinedRoom& m) {
+    Answered(IsJoin);
     _state = State::InRoom;
     _room = m.room;
     if (m.created) Notify([](RoomServiceListener& l) { l.OnCreatedRoom(); });
@@ -327,6 +413,7 @@ void RoomService::Handle(const JoinedRoom& m) {
 }
 
 void RoomService::Handle(const LeftRoom&) {
+    AnsweredType(LeaveRoomRequest::Type);
     _state = State::InLobby;
     _room = {};
     Notify([](RoomServiceListener& l) { l.OnLeftRoom(); });
@@ -342,6 +429,7 @@ bool RoomService::Accept(std::uint64_t sequence) {
 }
 
 void RoomService::Handle(const PropertiesChanged& m) {
+    if (m.writer == _connectedId) AnsweredType(SetRoomPropertiesRequest::Type);
     if (!Accept(m.sequence)) return;
     _room.properties.Merge(m.changes);
     Notify([&](RoomServiceListener& l) { l.OnRoomPropertiesChanged(m.changes); });
@@ -360,12 +448,14 @@ void RoomService::Handle(const PlayerLeft& m) {
 }
 
 void RoomService::Handle(const MasterClientSwitched& m) {
+    AnsweredType(SetMasterClientRequest::Type, true);  // or a master client that left
     if (!Accept(m.sequence)) return;
     _room.masterClient = m.master.id;
     Notify([&](RoomServiceListener& l) { l.OnMasterClientSwitched(m.master); });
 }
 
 void RoomService::Handle(const RoomFlagsChanged& m) {
+    AnsweredType(SetRoomFlagsRequest::Type, true);  // or another member's change
     if (!Accept(m.sequence)) return;
     _room.isVisible = m.isVisible;
     _room.isOpen = m.isOpen;
@@ -373,6 +463,11 @@ void RoomService::Handle(const RoomFlagsChanged& m) {
 }
 
 void RoomService::Handle(const RemoteCall& m) {
+    if (m.sender.id == _connectedId)
+        Answered([this](const ClientMessage& request) {
+            const auto* call = std::get_if<RemoteCallRequest>(&request);
+            return call && !IsNeverAnswered(request, _connectedId);
+        });
     if (_state != State::InRoom) return;
     if (auto it = _methods.find(m.method); it != _methods.end()) {
         const RemoteMethod handler = it->second;  // the handler may replace itself

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,20 @@ public:
     bool SetRoomOpen(bool open);
     std::uint64_t RefusedWrites() const { return _refusedWrites; }
 
+    // A request the service refused over its message rate was not read, so it is sent again, in the order
+    // of the requests, once a back-off has passed on the device's clock; the back-off starts at RetryBackoff
+    // seconds and doubles while the refusals go on, up to MaxRetryBackoff. Requests made meanwhile wait
+    // behind the refused ones. Any other refusal is final and reported through OnRequestFailed with the
+    // refused request's type, also when the service could not name it.
+    static constexpr double RetryBackoff = 0.25;
+    static constexpr double MaxRetryBackoff = 8;
+    // True while requests wait for a back-off to end.
+    bool BackingOff() const { return _backingOff; }
+    // Requests sent again after a refusal over the rate, and every request handed to a transport (retries
+    // included): a client that must keep to a server's rate counts what it sent.
+    std::uint64_t RetriedRequests() const { return _retriedRequests; }
+    std::uint64_t SentRequests() const { return _sentRequests; }
+
     // The current room as delivered so far (empty outside a room).
     const PropertyTable& RoomProperties() const { return _room.properties; }
     const RoomSnapshot& CurrentRoom() const { return _room; }
@@ -109,6 +124,15 @@ public:
 
 private:
     bool Send(ClientMessage message);
+    void Transmit(ClientMessage message);
+    // The oldest unanswered request that `answers` accepts has been handled, and so has every request before
+    // it (the service answers in order); true if there was one. Events that another member's request may
+    // also cause answer only the oldest request.
+    template <class Predicate>
+    bool Answered(Predicate answers, bool onlyOldest = false);
+    bool AnsweredType(std::string_view type, bool onlyOldest = false);
+    void RetryLater(ClientMessage request);
+    void ResumeSending();
     void OpenConnection(RoomConnector& connector, const std::string& appVersion, const std::string& id);
     void CloseConnection();
     void Handle(const ServerMessage& message);
@@ -151,6 +175,16 @@ private:
     RoomSnapshot _room;
     std::vector<RoomInfo> _roomList;
     std::uint64_t _refusedWrites = 0;
+    // What the service has not answered yet, oldest first: a refusal that names no request is the oldest's.
+    std::deque<ClientMessage> _unanswered;
+    std::vector<ClientMessage> _refused;  // sent again when the back-off ends, before ...
+    std::vector<ClientMessage> _waiting;  // ... the requests made during it
+    bool _backingOff = false;
+    double _now = 0;
+    double _resumeAt = 0;
+    double _backoff = RetryBackoff;
+    std::uint64_t _retriedRequests = 0;
+    std::uint64_t _sentRequests = 0;
     std::unordered_map<std::string, RemoteMethod> _methods;
     std::vector<RoomServiceListener*> _listeners;
     int _notifying = 0;
