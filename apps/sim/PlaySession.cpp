@@ -325,7 +325,7 @@ private:
     }
 
     void StepAll() {
-        if (_options.Server && _options.MessagesPerSecond > 0) Pace();
+        if (_options.Server) Pace();
         for (SimDevice& device : _devices) {
             device.context.Advance(_options.Frame);
             DeviceScope scope(device.context);
@@ -350,6 +350,8 @@ private:
         double wait = 0;
         const auto now = WallClock::now();
         for (SimDevice& device : _devices) {
+            if (device.Room().BackingOff()) wait = std::max(wait, _options.Frame);
+            if (rate <= 0) continue;
             const double refill = std::chrono::duration<double>(now - device.tokensAt).count() * rate;
             const std::uint64_t sent = device.Room().SentRequests();
             device.sendTokens =
@@ -357,7 +359,6 @@ private:
             device.sendsCounted = sent;
             device.tokensAt = now;
             if (device.sendTokens < 0) wait = std::max(wait, -device.sendTokens / rate);
-            if (device.Room().BackingOff()) wait = std::max(wait, _options.Frame);
         }
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }

@@ -80,7 +80,7 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
     _connectedId = id;
     _inbox = std::make_shared<RoomInbox>();
     _transport = connector.Open(_inbox);
-    Transmit(ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()});
+    Transmit({_nextSerial++, ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()}});
 }
 
 void RoomService::CloseConnection() {
@@ -93,6 +93,7 @@ void RoomService::CloseConnection() {
     _refused.clear();
     _waiting.clear();
     _backingOff = false;
+    _probing = false;
     _backoff = RetryBackoff;
 }
 
@@ -129,17 +130,18 @@ void RoomService::SendPendingMessages() {
 
 bool RoomService::Send(ClientMessage message) {
     if (!_transport) return false;
+    Request request{_nextSerial++, std::move(message)};
     if (_backingOff)
-        _waiting.push_back(std::move(message));
+        _waiting.push_back(std::move(request));
     else
-        Transmit(std::move(message));
+        Transmit(std::move(request));
     return true;
 }
 
-void RoomService::Transmit(ClientMessage message) {
+void RoomService::Transmit(Request request) {
     ++_sentRequests;
-    _unanswered.push_back(message);
-    _transport->Send(std::move(message));
+    _transport->Send(request.message);
+    _unanswered.push_back(std::move(request));
 }
 
 // ---- Answers and refusals over the rate ----
@@ -148,10 +150,10 @@ template <class Predicate>
 bool RoomService::Answered(Predicate answers, bool onlyOldest) {
     auto it = _unanswered.begin();
     if (onlyOldest) {
-        while (it != _unanswered.end() && IsNeverAnswered(*it, _connectedId)) ++it;
-        if (it == _unanswered.end() || !answers(*it)) return false;
+        while (it != _unanswered.end() && IsNeverAnswered(it->message, _connectedId)) ++it;
+        if (it == _unanswered.end() || !answers(it->message)) return false;
     } else {
-        it = std::find_if(it, _unanswered.end(), answers);
+        it = std::find_if(it, _unanswered.end(), [&](const Request& r) { return answers(r.message); });
         if (it == _unanswered.end()) return false;
     }
     _unanswered.erase(_unanswered.begin(), std::next(it));
@@ -163,9 +165,13 @@ bool RoomService::AnsweredType(std::string_view type, bool onlyOldest) {
     return Answered([type](const ClientMessage& request) { return TypeOf(request) == type; }, onlyOldest);
 }
 
-void RoomService::RetryLater(ClientMessage request) {
-    _refused.push_back(std::move(request));
-    if (_backingOff) return;
+void RoomService::RetryLater(Request request) {
+    const auto later =
+        std::upper_bound(_refused.begin(), _refused.end(), request.serial,
+                         [](std::uint64_t serial, const Request& r) { return serial < r.serial; });
+    _refused.insert(later, std::move(request));
+    if (_backingOff && !_probing) return;  // the back-off runs already
+    _probing = false;
     _backingOff = true;
     _resumeAt = _now + _backoff;
     char seconds[32];
@@ -175,8 +181,20 @@ void RoomService::RetryLater(ClientMessage request) {
     _backoff = std::min(_backoff * 2, MaxRetryBackoff);
 }
 
-void RoomService::ResumeSending() {
+void RoomService::SendProbe() {
+    if (_refused.empty()) return SendHeld();
+    Request probe = std::move(_refused.front());
+    _refused.erase(_refused.begin());
+    ++_retriedRequests;
+    const bool answered = !IsNeverAnswered(probe.message, _connectedId);
+    Transmit(std::move(probe));
+    _probing = true;
+    if (!answered) SendHeld();
+}
+
+void RoomService::SendHeld() {
     _backingOff = false;
+    _probing = false;
     auto refused = std::exchange(_refused, {});
     auto waiting = std::exchange(_waiting, {});
     _retriedRequests += refused.size();
@@ -335,8 +353,9 @@ void RoomService::DispatchPending(double now) {
     for (const auto& message : inbox->TakeReady(now)) {
         if (_inbox != inbox) break;  // a handler ended this connection: the rest belongs to it
         Handle(*message);
+        if (_probing && _unanswered.empty()) SendHeld();  // the service takes requests again
     }
-    if (_backingOff && now >= _resumeAt && _transport) ResumeSending();
+    if (_backingOff && !_probing && now >= _resumeAt && _transport) SendProbe();
 }
 
 void RoomService::Handle(const ServerMessage& message) {
@@ -373,10 +392,10 @@ void RoomService::Handle(const RequestFailed& received) {
     RequestFailed m = received;
     if (m.request.empty() && !_unanswered.empty()) {
         // The service refused a frame without reading it: the oldest request it has not answered.
-        ClientMessage refused = std::move(_unanswered.front());
+        Request refused = std::move(_unanswered.front());
         _unanswered.pop_front();
         if (m.code == RoomErrorCode::RateLimited) return RetryLater(std::move(refused));
-        m.request = TypeOf(refused);
+        m.request = TypeOf(refused.message);
     } else {
         AnsweredType(m.request);
     }

@@ -81,11 +81,13 @@ public:
     bool SetRoomOpen(bool open);
     std::uint64_t RefusedWrites() const { return _refusedWrites; }
 
-    // A request the service refused over its message rate was not read, so it is sent again, in the order
-    // of the requests, once a back-off has passed on the device's clock; the back-off starts at RetryBackoff
-    // seconds and doubles while the refusals go on, up to MaxRetryBackoff. Requests made meanwhile wait
-    // behind the refused ones. Any other refusal is final and reported through OnRequestFailed with the
-    // refused request's type, also when the service could not name it.
+    // A request the service refused over its message rate was not read, so it is sent again once a back-off
+    // has passed on the device's clock: the oldest refused request goes first, alone, and the others follow
+    // in their order when it is answered, so that a service still over its rate refuses one request, not
+    // all of them. The back-off starts at RetryBackoff seconds and doubles while the refusals go on, up to
+    // MaxRetryBackoff. Requests made meanwhile wait behind the refused ones. Any other refusal is final and
+    // reported through OnRequestFailed with the refused request's type, also when the service could not name
+    // it.
     static constexpr double RetryBackoff = 0.25;
     static constexpr double MaxRetryBackoff = 8;
     // True while requests wait for a back-off to end.
@@ -123,16 +125,22 @@ public:
     void DispatchPending(double now);
 
 private:
+    // A request with its place among this connection's requests.
+    struct Request {
+        std::uint64_t serial;
+        ClientMessage message;
+    };
     bool Send(ClientMessage message);
-    void Transmit(ClientMessage message);
+    void Transmit(Request request);
     // The oldest unanswered request that `answers` accepts has been handled, and so has every request before
     // it (the service answers in order); true if there was one. Events that another member's request may
     // also cause answer only the oldest request.
     template <class Predicate>
     bool Answered(Predicate answers, bool onlyOldest = false);
     bool AnsweredType(std::string_view type, bool onlyOldest = false);
-    void RetryLater(ClientMessage request);
-    void ResumeSending();
+    void RetryLater(Request request);
+    void SendProbe();
+    void SendHeld();
     void OpenConnection(RoomConnector& connector, const std::string& appVersion, const std::string& id);
     void CloseConnection();
     void Handle(const ServerMessage& message);
@@ -176,10 +184,12 @@ private:
     std::vector<RoomInfo> _roomList;
     std::uint64_t _refusedWrites = 0;
     // What the service has not answered yet, oldest first: a refusal that names no request is the oldest's.
-    std::deque<ClientMessage> _unanswered;
-    std::vector<ClientMessage> _refused;  // sent again when the back-off ends, before ...
-    std::vector<ClientMessage> _waiting;  // ... the requests made during it
+    std::deque<Request> _unanswered;
+    std::vector<Request> _refused;  // sent again when the back-off ends, in their order, before ...
+    std::vector<Request> _waiting;  // ... the requests made during it
+    std::uint64_t _nextSerial = 0;
     bool _backingOff = false;
+    bool _probing = false;  // the oldest refused request is out again; the others wait for its answer
     double _now = 0;
     double _resumeAt = 0;
     double _backoff = RetryBackoff;
