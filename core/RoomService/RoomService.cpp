@@ -94,6 +94,7 @@ void RoomService::CloseConnection() {
     _waiting.clear();
     _backingOff = false;
     _probing = false;
+    _window = 1;
     _backoff = RetryBackoff;
 }
 
@@ -172,6 +173,7 @@ void RoomService::RetryLater(Request request) {
     _refused.insert(later, std::move(request));
     if (_backingOff && !_probing) return;  // the back-off runs already
     _probing = false;
+    _window = 1;
     _backingOff = true;
     _resumeAt = _now + _backoff;
     char seconds[32];
@@ -181,25 +183,27 @@ void RoomService::RetryLater(Request request) {
     _backoff = std::min(_backoff * 2, MaxRetryBackoff);
 }
 
-void RoomService::SendProbe() {
-    if (_refused.empty()) return SendHeld();
-    Request probe = std::move(_refused.front());
-    _refused.erase(_refused.begin());
-    ++_retriedRequests;
-    const bool answered = !IsNeverAnswered(probe.message, _connectedId);
-    Transmit(std::move(probe));
-    _probing = true;
-    if (!answered) SendHeld();
+// The next round of held requests, the refused ones first: `_window` of them that the service answers.
+void RoomService::SendRound() {
+    std::size_t answered = 0;
+    while (answered < _window && !(_refused.empty() && _waiting.empty())) {
+        const bool retry = !_refused.empty();
+        auto& from = retry ? _refused : _waiting;
+        Request request = std::move(from.front());
+        from.pop_front();
+        _retriedRequests += retry;
+        answered += !IsNeverAnswered(request.message, _connectedId);
+        Transmit(std::move(request));
+    }
+    _probing = !(_refused.empty() && _waiting.empty());
+    if (_probing) return;
+    _backingOff = false;
+    _window = 1;
 }
 
-void RoomService::SendHeld() {
-    _backingOff = false;
-    _probing = false;
-    auto refused = std::exchange(_refused, {});
-    auto waiting = std::exchange(_waiting, {});
-    _retriedRequests += refused.size();
-    for (auto& request : refused) Transmit(std::move(request));
-    for (auto& request : waiting) Transmit(std::move(request));
+bool RoomService::AllAnswered() const {
+    return std::all_of(_unanswered.begin(), _unanswered.end(),
+                       [this](const Request& r) { return IsNeverAnswered(r.message, _connectedId); });
 }
 
 // ---- Lobby ----
@@ -353,9 +357,12 @@ void RoomService::DispatchPending(double now) {
     for (const auto& message : inbox->TakeReady(now)) {
         if (_inbox != inbox) break;  // a handler ended this connection: the rest belongs to it
         Handle(*message);
-        if (_probing && _unanswered.empty()) SendHeld();  // the service takes requests again
+        if (_probing && AllAnswered()) {  // the service takes requests again
+            _window *= 2;
+            SendRound();
+        }
     }
-    if (_backingOff && !_probing && now >= _resumeAt && _transport) SendProbe();
+    if (_backingOff && !_probing && now >= _resumeAt && _transport) SendRound();
 }
 
 void RoomService::Handle(const ServerMessage& message) {

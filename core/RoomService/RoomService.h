@@ -83,11 +83,11 @@ public:
 
     // A request the service refused over its message rate was not read, so it is sent again once a back-off
     // has passed on the device's clock: the oldest refused request goes first, alone, and the others follow
-    // in their order when it is answered, so that a service still over its rate refuses one request, not
-    // all of them. The back-off starts at RetryBackoff seconds and doubles while the refusals go on, up to
-    // MaxRetryBackoff. Requests made meanwhile wait behind the refused ones. Any other refusal is final and
-    // reported through OnRequestFailed with the refused request's type, also when the service could not name
-    // it.
+    // in their order, in rounds twice as large as the last once it is answered, so that a service still over
+    // its rate refuses a few requests, not all of them. The back-off starts at RetryBackoff seconds and
+    // doubles while the refusals go on, up to MaxRetryBackoff. Requests made meanwhile wait behind the
+    // refused ones. Any other refusal is final and reported through OnRequestFailed with the refused
+    // request's type, also when the service could not name it.
     static constexpr double RetryBackoff = 0.25;
     static constexpr double MaxRetryBackoff = 8;
     // True while requests wait for a back-off to end.
@@ -139,8 +139,8 @@ private:
     bool Answered(Predicate answers, bool onlyOldest = false);
     bool AnsweredType(std::string_view type, bool onlyOldest = false);
     void RetryLater(Request request);
-    void SendProbe();
-    void SendHeld();
+    void SendRound();
+    bool AllAnswered() const;
     void OpenConnection(RoomConnector& connector, const std::string& appVersion, const std::string& id);
     void CloseConnection();
     void Handle(const ServerMessage& message);
@@ -185,11 +185,12 @@ private:
     std::uint64_t _refusedWrites = 0;
     // What the service has not answered yet, oldest first: a refusal that names no request is the oldest's.
     std::deque<Request> _unanswered;
-    std::vector<Request> _refused;  // sent again when the back-off ends, in their order, before ...
-    std::vector<Request> _waiting;  // ... the requests made during it
+    std::deque<Request> _refused;  // sent again when the back-off ends, in their order, before ...
+    std::deque<Request> _waiting;  // ... the requests made during it
     std::uint64_t _nextSerial = 0;
     bool _backingOff = false;
-    bool _probing = false;  // the oldest refused request is out again; the others wait for its answer
+    bool _probing = false;  // a round of held requests is out; the next waits for its answers
+    std::size_t _window = 1;
     double _now = 0;
     double _resumeAt = 0;
     double _backoff = RetryBackoff;
