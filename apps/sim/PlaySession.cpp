@@ -157,8 +157,9 @@ public:
         }
         _result.WallSeconds = Since(start);
         if (!_devices.empty()) _result.SimulatedSeconds = _devices.front().context.GetClock().Now();
-        for (const SimDevice& device : _devices) {
+        for (SimDevice& device : _devices) {
             _result.Errors += device.errors;
+            _result.RetriedRequests += device.Room().RetriedRequests();
             for (const std::string& line : device.firstErrors)
                 _result.ErrorLines.push_back(device.context.Name() + ": " + line);
         }

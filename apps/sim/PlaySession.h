@@ -40,7 +40,8 @@ struct PlayResult {
     std::int32_t Steps = 0;
     std::vector<std::int32_t> Points;  // by seat, as the room holds them after the last completed game
     bool Agreed = false;
-    std::int64_t Errors = 0;  // error log lines of every device, and failures of the run itself
+    std::int64_t Errors = 0;            // error log lines of every device, and failures of the run itself
+    std::uint64_t RetriedRequests = 0;  // sent again after the server refused them over its rate
     double SimulatedSeconds = 0;
     double WallSeconds = 0;
     std::string Failure;  // why the run stopped early, if it did
