@@ -148,22 +148,32 @@ void RoomService::Transmit(Request request) {
 // ---- Answers and refusals over the rate ----
 
 template <class Predicate>
-bool RoomService::Answered(Predicate answers, bool onlyOldest) {
+std::optional<std::uint64_t> RoomService::Answered(Predicate answers, bool onlyOldest) {
     auto it = _unanswered.begin();
     if (onlyOldest) {
         while (it != _unanswered.end() && IsNeverAnswered(it->message, _connectedId)) ++it;
-        if (it == _unanswered.end() || !answers(it->message)) return false;
+        if (it == _unanswered.end() || !answers(it->message)) return std::nullopt;
     } else {
         it = std::find_if(it, _unanswered.end(), [&](const Request& r) { return answers(r.message); });
-        if (it == _unanswered.end()) return false;
+        if (it == _unanswered.end()) return std::nullopt;
     }
+    const std::uint64_t serial = it->serial;
     _unanswered.erase(_unanswered.begin(), std::next(it));
     if (!_backingOff) _backoff = RetryBackoff;  // the service takes requests again
-    return true;
+    return serial;
 }
 
-bool RoomService::AnsweredType(std::string_view type, bool onlyOldest) {
+std::optional<std::uint64_t> RoomService::AnsweredType(std::string_view type, bool onlyOldest) {
     return Answered([type](const ClientMessage& request) { return TypeOf(request) == type; }, onlyOldest);
+}
+
+void RoomService::DropOverwritten(std::uint64_t serial, const PropertyTable& changes) {
+    std::erase_if(_refused, [&](Request& older) {
+        auto* write = std::get_if<SetRoomPropertiesRequest>(&older.message);
+        if (!write || older.serial > serial) return false;
+        for (const auto& [key, value] : changes) write->properties.Remove(key);
+        return write->properties.Empty();
+    });
 }
 
 void RoomService::RetryLater(Request request) {
@@ -455,7 +465,9 @@ bool RoomService::Accept(std::uint64_t sequence) {
 }
 
 void RoomService::Handle(const PropertiesChanged& m) {
-    if (m.writer == _connectedId) AnsweredType(SetRoomPropertiesRequest::Type);
+    if (m.writer == _connectedId)
+        if (const auto serial = AnsweredType(SetRoomPropertiesRequest::Type); serial && !_refused.empty())
+            DropOverwritten(*serial, m.changes);
     if (!Accept(m.sequence)) return;
     _room.properties.Merge(m.changes);
     Notify([&](RoomServiceListener& l) { l.OnRoomPropertiesChanged(m.changes); });

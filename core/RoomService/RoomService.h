@@ -133,11 +133,14 @@ private:
     bool Send(ClientMessage message);
     void Transmit(Request request);
     // The oldest unanswered request that `answers` accepts has been handled, and so has every request before
-    // it (the service answers in order); true if there was one. Events that another member's request may
-    // also cause answer only the oldest request.
+    // it (the service answers in order); the answered request's place, if there was one. Events that another
+    // member's request may also cause answer only the oldest request.
     template <class Predicate>
-    bool Answered(Predicate answers, bool onlyOldest = false);
-    bool AnsweredType(std::string_view type, bool onlyOldest = false);
+    std::optional<std::uint64_t> Answered(Predicate answers, bool onlyOldest = false);
+    std::optional<std::uint64_t> AnsweredType(std::string_view type, bool onlyOldest = false);
+    // A write of this device applied before the retry of an older one that was refused: the older one must
+    // not put back what the newer one changed.
+    void DropOverwritten(std::uint64_t serial, const PropertyTable& changes);
     void RetryLater(Request request);
     void SendRound();
     bool AllAnswered() const;

@@ -386,13 +386,12 @@ public:
     void Answer(ServerMessage message) {
         _inbox->Push(std::make_shared<const ServerMessage>(std::move(message)));
     }
-    // What was sent since the last call: a write by the "step" it writes, anything else by its type.
+    // What was sent since the last call: a write by what it writes, anything else by its type.
     std::vector<std::string> TakeSent() {
         std::vector<std::string> sent;
         for (const auto& message : std::exchange(_sent, {})) {
             const auto* write = std::get_if<SetRoomPropertiesRequest>(&message);
-            sent.push_back(write ? "write " + std::to_string(write->properties.GetInt("step").value_or(-1))
-                                 : std::string(TypeOf(message)));
+            sent.push_back(write ? "write " + ToString(write->properties) : std::string(TypeOf(message)));
         }
         return sent;
     }
@@ -460,19 +459,20 @@ TEST_F(RefusalTest, ARequestRefusedOverTheRateIsSentAgainAloneAfterABackOffThatD
     Write(3);
     Applied(1);
     OverTheRate();  // the second write
-    EXPECT_EQ(After(Tick), (Sent{"write 1", "write 2", "write 3"}));
+    EXPECT_EQ(After(Tick), (Sent{"write {step: 1}", "write {step: 2}", "write {step: 3}"}));
     Write(4);       // made during the back-off: it waits behind the refused ones
     OverTheRate();  // the third write, still on its way when the back-off began
     EXPECT_EQ(After(backoff - Tick), Sent{});
     EXPECT_TRUE(device.service.BackingOff());
-    EXPECT_EQ(After(Tick), Sent{"write 2"}) << "the oldest refused request goes out alone";
+    EXPECT_EQ(After(Tick), Sent{"write {step: 2}"}) << "the oldest refused request goes out alone";
 
     OverTheRate();  // refused again: twice the back-off
     EXPECT_EQ(After(Tick), Sent{});
     EXPECT_EQ(After(2 * backoff - Tick), Sent{});
-    EXPECT_EQ(After(Tick), Sent{"write 2"});
+    EXPECT_EQ(After(Tick), Sent{"write {step: 2}"});
     Applied(2);
-    EXPECT_EQ(After(Tick), (Sent{"write 3", "write 4"})) << "the rest follow once it is answered";
+    EXPECT_EQ(After(Tick), (Sent{"write {step: 3}", "write {step: 4}"}))
+        << "the rest follow once it is answered";
     EXPECT_FALSE(device.service.BackingOff());
     EXPECT_EQ(device.service.RetriedRequests(), 3u);
     Applied(3);
@@ -485,9 +485,9 @@ TEST_F(RefusalTest, ARequestRefusedOverTheRateIsSentAgainAloneAfterABackOffThatD
 
     Write(5);
     OverTheRate();  // the service took requests again in between: the back-off starts over
-    EXPECT_EQ(After(Tick), Sent{"write 5"});
+    EXPECT_EQ(After(Tick), Sent{"write {step: 5}"});
     EXPECT_EQ(After(backoff - Tick), Sent{});
-    EXPECT_EQ(After(Tick), Sent{"write 5"});
+    EXPECT_EQ(After(Tick), Sent{"write {step: 5}"});
 }
 
 TEST_F(RefusalTest, TheBackOffStopsGrowingAtItsLongest) {
@@ -499,14 +499,14 @@ TEST_F(RefusalTest, TheBackOffStopsGrowingAtItsLongest) {
         OverTheRate();
         EXPECT_EQ(After(Tick), Sent{}) << refusal;
         EXPECT_EQ(After(backoff - Tick), Sent{}) << refusal;
-        EXPECT_EQ(After(Tick), Sent{"write 1"}) << refusal;
+        EXPECT_EQ(After(Tick), Sent{"write {step: 1}"}) << refusal;
         backoff = std::min(2 * backoff, RoomService::MaxRetryBackoff);
     }
     EXPECT_EQ(backoff, RoomService::MaxRetryBackoff);
 }
 
 // Which request a refusal belongs to, when the service answers in order but names no request or names only
-// its type; `sent` is what the device sends in the end, once every back-off has passed.
+// its type; `sent` is what the device sends again first, once the back-off has passed.
 struct RefusalCase {
     const char* name;
     std::function<void(RefusalTest&, RoomService&)> requests;
@@ -555,7 +555,7 @@ const RefusalCase Cases[] = {
                     t.OverTheRate();
                 },
                 {"failed setRoomProperties " + Lost},
-                {"write 2"}},
+                {"write {step: 2}"}},
     RefusalCase{"AnotherMembersWriteAnswersNoneOfThisDevicesWrites",
                 [](RefusalTest& t, RoomService&) { t.Write(1); },
                 [](RefusalTest& t) {
@@ -563,7 +563,7 @@ const RefusalCase Cases[] = {
                     t.OverTheRate();
                 },
                 {"changed {step: 1}"},
-                {"write 1"}},
+                {"write {step: 1}"}},
     RefusalCase{"AnotherMembersFlagsAnswerNoWriteBeforeThem",
                 [](RefusalTest& t, RoomService& room) {
                     t.Write(1);
@@ -574,7 +574,7 @@ const RefusalCase Cases[] = {
                     t.OverTheRate();
                 },
                 {"flags"},
-                {"write 1"}},
+                {"write {step: 1}"}},
     RefusalCase{"ACallToOneMemberIsAnsweredByTheAnswerOfALaterRequest",
                 [](RefusalTest& t, RoomService& room) {
                     room.Call("other", "Gift", {});
@@ -586,7 +586,31 @@ const RefusalCase Cases[] = {
                     t.OverTheRate();
                 },
                 {"changed {step: 1}"},
-                {"write 2"}},
+                {"write {step: 2}"}},
+    RefusalCase{"ANewerWriteAppliedBeforeTheRetryOfAnOlderOneKeepsWhatItWrote",
+                [](RefusalTest&, RoomService& room) {
+                    room.SetRoomProperties({{"a", 1}, {"b", 1}});
+                    room.SetRoomProperties({{"a", 2}});
+                    room.SetRoomProperties({{"b", 3}});
+                },
+                [](RefusalTest& t) {
+                    t.OverTheRate();
+                    t.connector->Answer(PropertiesChanged{++t.sequence, {{"a", 2}}, "me"});
+                    t.OverTheRate();
+                },
+                {"changed {a: 2}"},
+                {"write {b: 1}"}},
+    RefusalCase{"AnOlderWriteThatANewerOneOverwroteWhollyIsNotSentAgain",
+                [](RefusalTest&, RoomService& room) {
+                    room.SetRoomProperties({{"a", 1}});
+                    room.SetRoomProperties({{"a", 2}});
+                },
+                [](RefusalTest& t) {
+                    t.OverTheRate();
+                    t.connector->Answer(PropertiesChanged{++t.sequence, {{"a", 2}}, "me"});
+                },
+                {"changed {a: 2}"},
+                {}},
     RefusalCase{"ACallToEveryMemberIsAnsweredByItsOwnDelivery",
                 [](RefusalTest& t, RoomService& room) {
                     room.CallAll("Hello", {});
@@ -597,7 +621,7 @@ const RefusalCase Cases[] = {
                     t.OverTheRate();
                 },
                 {"call Hello from me"},
-                {"write 1"}}};
+                {"write {step: 1}"}}};
 
 std::string CaseName(const ::testing::TestParamInfo<RefusalCase>& info) {
     return info.param.name;
