@@ -13,6 +13,11 @@ namespace cardroom::sim {
 
 namespace {
 
+// Against a server the devices send at most this many messages a second unless --pace says otherwise: half
+// the rate a cardroomd takes from a connection by default, which leaves room for a server that counts a
+// costly request as more than one.
+constexpr double DefaultServerPace = 100;
+
 DriverKind DriverOption(const Args& args) {
     if (!args.Has("driver")) return DriverKind::Bot;
     const std::string name = args.String("driver");
@@ -63,6 +68,9 @@ PlayOptions Options(const Args& args) {
     options.Seed = args.Has("seed") ? args.Int32("seed")
                                     : static_cast<std::int32_t>(std::random_device{}() & 0x7fffffffu);
     if (args.Has("server")) options.Server = args.String("server");
+    if (args.Has("pace") && !options.Server) throw UsageError("--pace needs --server");
+    options.MessagesPerSecond =
+        args.Has("pace") ? static_cast<double>(args.NonNegative("pace")) : DefaultServerPace;
     options.Delay = DelayOption(args);
     options.Speed = OneOf(args, "speed", 0, {0, 1});
     return options;
@@ -72,7 +80,7 @@ PlayOptions Options(const Args& args) {
 
 int PlayCommand(const std::vector<std::string>& words, std::ostream& out) {
     Args args(words, {"game", "seats", "games", "devices", "driver", "seed", "server", "delay-ms", "speed",
-                      "trace"});
+                      "trace", "pace"});
     const std::string code = args.String("game");
     const auto gameName = ParseGameCode(code);
     if (!gameName) throw UsageError("unknown game '" + code + "' (tbl, sdm, mau, cre or rem)");

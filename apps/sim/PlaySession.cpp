@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <thread>
 
 #include "Core/Player.h"
 #include "Core/Rum.h"
@@ -85,6 +86,10 @@ struct SimDevice {
     std::unique_ptr<HumanDriver> driver;
     std::int64_t errors = 0;
     std::vector<std::string> firstErrors;
+    // What the device may still send the server now, and when and at which count that was worked out.
+    double sendTokens = 0;
+    std::uint64_t sendsCounted = 0;
+    WallClock::time_point tokensAt = WallClock::now();
 };
 
 // The first device's view of the room: every change the service applied, in the room's order.
@@ -142,11 +147,19 @@ public:
         } catch (const std::exception& e) {
             Fail(e.what());
         }
-        if (_watch) _watch->Stop();
+        if (_watch) {
+            _watch->Stop();
+            if (!_result.Failure.empty()) {
+                _result.GamesCompleted = _watch->GamesCompleted;
+                _result.Steps = _watch->Step;
+                _result.Points = _watch->Points;
+            }
+        }
         _result.WallSeconds = Since(start);
         if (!_devices.empty()) _result.SimulatedSeconds = _devices.front().context.GetClock().Now();
-        for (const SimDevice& device : _devices) {
+        for (SimDevice& device : _devices) {
             _result.Errors += device.errors;
+            _result.RetriedRequests += device.Room().RetriedRequests();
             for (const std::string& line : device.firstErrors)
                 _result.ErrorLines.push_back(device.context.Name() + ": " + line);
         }
@@ -177,6 +190,7 @@ private:
             const std::string name = "device" + std::to_string(i) + suffix;
             const std::int32_t deviceSeed = seeds.Next();
             SimDevice& device = _devices.emplace_back(name, deviceSeed, seeds.Next());
+            device.sendTokens = _options.MessagesPerSecond;
             RoomService& room = device.Room();
             room.SetLocalPlayerName(name);
             if (!online)
@@ -312,6 +326,7 @@ private:
     }
 
     void StepAll() {
+        if (_options.Server) Pace();
         for (SimDevice& device : _devices) {
             device.context.Advance(_options.Frame);
             DeviceScope scope(device.context);
@@ -325,6 +340,28 @@ private:
             }
             if (device.driver) device.driver->Act();
         }
+    }
+
+    // Holds the next frame until every device may send again at the server's pace. A frame's writes cannot
+    // wait, so a device may pass its share by what one frame sends; the next frame then waits for it. While a
+    // device waits out a refusal's back-off, frames keep to the wall clock, so that the back-off gives the
+    // server the time it counts in.
+    void Pace() {
+        const double rate = _options.MessagesPerSecond;
+        double wait = 0;
+        const auto now = WallClock::now();
+        for (SimDevice& device : _devices) {
+            if (device.Room().BackingOff()) wait = std::max(wait, _options.Frame);
+            if (rate <= 0) continue;
+            const double refill = std::chrono::duration<double>(now - device.tokensAt).count() * rate;
+            const std::uint64_t sent = device.Room().SentRequests();
+            device.sendTokens =
+                std::min(rate, device.sendTokens + refill) - static_cast<double>(sent - device.sendsCounted);
+            device.sendsCounted = sent;
+            device.tokensAt = now;
+            if (device.sendTokens < 0) wait = std::max(wait, -device.sendTokens / rate);
+        }
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 
     double Now() { return _devices.front().context.GetClock().Now(); }

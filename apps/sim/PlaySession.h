@@ -18,7 +18,11 @@ struct PlayOptions {
     DriverKind Driver = DriverKind::Bot;
     std::int32_t Seed = 1;
     std::optional<std::string> Server;  // a cardroomd URL; the in-process service when none
-    DeliveryDelay Delay;                // of what each device receives (in-process service only)
+    // Messages a second, in wall time, that each device sends the server at most, with bursts of as many;
+    // 0: as fast as the simulated clock makes them. A simulated game runs far faster than real time, and a
+    // server takes only so many messages a second from one connection.
+    double MessagesPerSecond = 0;
+    DeliveryDelay Delay;  // of what each device receives (in-process service only)
     std::int32_t Speed = 0;
     std::ostream* Trace = nullptr;  // JSON Lines of the room's changes
     double Frame = 1.0 / 60;        // simulated seconds per frame
@@ -31,11 +35,13 @@ struct PlayOptions {
 };
 
 struct PlayResult {
+    // Also of a run that stopped early: the games and steps its trace holds.
     std::int64_t GamesCompleted = 0;
     std::int32_t Steps = 0;
     std::vector<std::int32_t> Points;  // by seat, as the room holds them after the last completed game
     bool Agreed = false;
-    std::int64_t Errors = 0;  // error log lines of every device, and failures of the run itself
+    std::int64_t Errors = 0;            // error log lines of every device, and failures of the run itself
+    std::uint64_t RetriedRequests = 0;  // sent again after the server refused them over its rate
     double SimulatedSeconds = 0;
     double WallSeconds = 0;
     std::string Failure;  // why the run stopped early, if it did

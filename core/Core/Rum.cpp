@@ -11,6 +11,8 @@
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Input.h"
+#include "Platform/Log.h"
+#include "RoomService/RoomErrorCode.h"
 #include "ThirdParty/Analytics.h"
 #include "UI/ConfirmDialog.h"
 #include "UI/Popup.h"
@@ -316,6 +318,15 @@ void Rum::OnLeftRoom() {
 
 void Rum::OnDisconnected(std::int32_t) {
     ToLobby();
+}
+
+void Rum::OnRequestFailed(const RequestFailed& failure) {
+    if (!ActiveSelf() || failure.request != SetRoomPropertiesRequest::Type ||
+        failure.code == RoomErrorCode::ExpectedMismatch)
+        return;
+    Log::Error("The room refused a write: " + std::to_string(failure.code) + " " + failure.message);
+    // The service words its refusals for people.
+    Popup::ShowNew(failure.message);
 }
 
 FrameTask Rum::BackKeyRoutine() {

@@ -66,6 +66,9 @@ public:
     void OnMasterClientSwitched(const RoomMember& newMaster) override;
     void OnLeftRoom() override;
     void OnDisconnected(std::int32_t code) override;
+    // A write the room refused for good (not a lost compare-and-set, which is the normal race): the game
+    // cannot go on from it, so the player is told and the error is logged.
+    void OnRequestFailed(const RequestFailed& failure) override;
     // Destroys a seat object that was freed while the room was filling.
     void DestroyPlayer(Player* player);
 

@@ -1,7 +1,11 @@
 #include "RoomService/RoomService.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
+#include "Network/TransportErrorCode.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/Log.h"
 #include "RoomService/LocalRoomServer.h"
@@ -14,6 +18,18 @@ namespace {
 // The identity offline rooms use when the device has none yet.
 constexpr const char* OfflineIdentity = "local";
 constexpr const char* OfflineVersion = "offline";
+
+bool IsJoin(const ClientMessage& request) {
+    return std::holds_alternative<CreateRoomRequest>(request) ||
+           std::holds_alternative<JoinRoomRequest>(request) ||
+           std::holds_alternative<JoinRandomRoomRequest>(request);
+}
+
+// A call to one other member reaches that member alone: its sender hears nothing unless it is refused.
+bool IsNeverAnswered(const ClientMessage& request, const std::string& self) {
+    const auto* call = std::get_if<RemoteCallRequest>(&request);
+    return call && !call->target.empty() && call->target != self;
+}
 
 }  // namespace
 
@@ -64,7 +80,7 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
     _connectedId = id;
     _inbox = std::make_shared<RoomInbox>();
     _transport = connector.Open(_inbox);
-    _transport->Send(ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()});
+    Transmit({_nextSerial++, ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()}});
 }
 
 void RoomService::CloseConnection() {
@@ -73,6 +89,13 @@ void RoomService::CloseConnection() {
     _inbox.reset();
     _state = State::Disconnected;
     _room = {};
+    _unanswered.clear();
+    _refused.clear();
+    _waiting.clear();
+    _backingOff = false;
+    _probing = false;
+    _window = 1;
+    _backoff = RetryBackoff;
 }
 
 void RoomService::Disconnect() {
@@ -108,8 +131,89 @@ void RoomService::SendPendingMessages() {
 
 bool RoomService::Send(ClientMessage message) {
     if (!_transport) return false;
-    _transport->Send(std::move(message));
+    Request request{_nextSerial++, std::move(message)};
+    if (_backingOff)
+        _waiting.push_back(std::move(request));
+    else
+        Transmit(std::move(request));
     return true;
+}
+
+void RoomService::Transmit(Request request) {
+    ++_sentRequests;
+    _transport->Send(request.message);
+    _unanswered.push_back(std::move(request));
+}
+
+// ---- Answers and refusals over the rate ----
+
+template <class Predicate>
+std::optional<std::uint64_t> RoomService::Answered(Predicate answers, bool onlyOldest) {
+    auto it = _unanswered.begin();
+    if (onlyOldest) {
+        while (it != _unanswered.end() && IsNeverAnswered(it->message, _connectedId)) ++it;
+        if (it == _unanswered.end() || !answers(it->message)) return std::nullopt;
+    } else {
+        it = std::find_if(it, _unanswered.end(), [&](const Request& r) { return answers(r.message); });
+        if (it == _unanswered.end()) return std::nullopt;
+    }
+    const std::uint64_t serial = it->serial;
+    _unanswered.erase(_unanswered.begin(), std::next(it));
+    if (!_backingOff) _backoff = RetryBackoff;  // the service takes requests again
+    return serial;
+}
+
+std::optional<std::uint64_t> RoomService::AnsweredType(std::string_view type, bool onlyOldest) {
+    return Answered([type](const ClientMessage& request) { return TypeOf(request) == type; }, onlyOldest);
+}
+
+void RoomService::DropOverwritten(std::uint64_t serial, const PropertyTable& changes) {
+    std::erase_if(_refused, [&](Request& older) {
+        auto* write = std::get_if<SetRoomPropertiesRequest>(&older.message);
+        if (!write || older.serial > serial) return false;
+        for (const auto& [key, value] : changes) write->properties.Remove(key);
+        return write->properties.Empty();
+    });
+}
+
+void RoomService::RetryLater(Request request) {
+    const auto later =
+        std::upper_bound(_refused.begin(), _refused.end(), request.serial,
+                         [](std::uint64_t serial, const Request& r) { return serial < r.serial; });
+    _refused.insert(later, std::move(request));
+    if (_backingOff && !_probing) return;  // the back-off runs already
+    _probing = false;
+    _window = 1;
+    _backingOff = true;
+    _resumeAt = _now + _backoff;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", _backoff);
+    WriteLog(LogLevel::Info, std::string("Room service: over the service's message rate; sending again in ") +
+                                 seconds + " s");
+    _backoff = std::min(_backoff * 2, MaxRetryBackoff);
+}
+
+// The next round of held requests, the refused ones first: `_window` of them that the service answers.
+void RoomService::SendRound() {
+    std::size_t answered = 0;
+    while (answered < _window && !(_refused.empty() && _waiting.empty())) {
+        const bool retry = !_refused.empty();
+        auto& from = retry ? _refused : _waiting;
+        Request request = std::move(from.front());
+        from.pop_front();
+        _retriedRequests += retry;
+        answered += !IsNeverAnswered(request.message, _connectedId);
+        Transmit(std::move(request));
+    }
+    _probing = !(_refused.empty() && _waiting.empty());
+    if (_probing) return;
+    _backingOff = false;
+    _window = 1;
+}
+
+bool RoomService::AllAnswered() const {
+    return std::all_of(_unanswered.begin(), _unanswered.end(),
+                       [this](const Request& r) { return IsNeverAnswered(r.message, _connectedId); });
 }
 
 // ---- Lobby ----
@@ -254,6 +358,7 @@ void RoomService::QueueLocal(std::function<void()> event) {
 // ---- Delivery ----
 
 void RoomService::DispatchPending(double now) {
+    _now = now;
     auto local = std::move(_localEvents);
     _localEvents.clear();
     for (auto& event : local) event();
@@ -262,7 +367,12 @@ void RoomService::DispatchPending(double now) {
     for (const auto& message : inbox->TakeReady(now)) {
         if (_inbox != inbox) break;  // a handler ended this connection: the rest belongs to it
         Handle(*message);
+        if (_probing && AllAnswered()) {  // the service takes requests again
+            _window *= 2;
+            SendRound();
+        }
     }
+    if (_backingOff && !_probing && now >= _resumeAt && _transport) SendRound();
 }
 
 void RoomService::Handle(const ServerMessage& message) {
@@ -270,6 +380,7 @@ void RoomService::Handle(const ServerMessage& message) {
 }
 
 void RoomService::Handle(const Welcome& m) {
+    AnsweredType(ConnectRequest::Type);
     _tokenId = m.id;
     _resumeToken = m.resumeToken;
 }
@@ -294,7 +405,17 @@ void RoomService::Handle(const RoomListUpdate& m) {
     if (!_offline) Notify([this](RoomServiceListener& l) { l.OnRoomListUpdate(_roomList); });
 }
 
-void RoomService::Handle(const RequestFailed& m) {
+void RoomService::Handle(const RequestFailed& received) {
+    RequestFailed m = received;
+    if (m.request.empty() && !_unanswered.empty()) {
+        // The service refused a frame without reading it: the oldest request it has not answered.
+        Request refused = std::move(_unanswered.front());
+        _unanswered.pop_front();
+        if (m.code == RoomErrorCode::RateLimited) return RetryLater(std::move(refused));
+        m.request = TypeOf(refused.message);
+    } else {
+        AnsweredType(m.request);
+    }
     if (m.request == ConnectRequest::Type) {
         CloseConnection();
         return Notify([&](RoomServiceListener& l) { l.OnDisconnected(m.code); });
@@ -320,6 +441,7 @@ void RoomService::NotifyFailure(const RequestFailed& m) {
 }
 
 void RoomService::Handle(const JoinedRoom& m) {
+    Answered(IsJoin);
     _state = State::InRoom;
     _room = m.room;
     if (m.created) Notify([](RoomServiceListener& l) { l.OnCreatedRoom(); });
@@ -327,6 +449,7 @@ void RoomService::Handle(const JoinedRoom& m) {
 }
 
 void RoomService::Handle(const LeftRoom&) {
+    AnsweredType(LeaveRoomRequest::Type);
     _state = State::InLobby;
     _room = {};
     Notify([](RoomServiceListener& l) { l.OnLeftRoom(); });
@@ -342,6 +465,9 @@ bool RoomService::Accept(std::uint64_t sequence) {
 }
 
 void RoomService::Handle(const PropertiesChanged& m) {
+    if (m.writer == _connectedId)
+        if (const auto serial = AnsweredType(SetRoomPropertiesRequest::Type); serial && !_refused.empty())
+            DropOverwritten(*serial, m.changes);
     if (!Accept(m.sequence)) return;
     _room.properties.Merge(m.changes);
     Notify([&](RoomServiceListener& l) { l.OnRoomPropertiesChanged(m.changes); });
@@ -360,12 +486,14 @@ void RoomService::Handle(const PlayerLeft& m) {
 }
 
 void RoomService::Handle(const MasterClientSwitched& m) {
+    AnsweredType(SetMasterClientRequest::Type, true);  // or a master client that left
     if (!Accept(m.sequence)) return;
     _room.masterClient = m.master.id;
     Notify([&](RoomServiceListener& l) { l.OnMasterClientSwitched(m.master); });
 }
 
 void RoomService::Handle(const RoomFlagsChanged& m) {
+    AnsweredType(SetRoomFlagsRequest::Type, true);  // or another member's change
     if (!Accept(m.sequence)) return;
     _room.isVisible = m.isVisible;
     _room.isOpen = m.isOpen;
@@ -373,6 +501,11 @@ void RoomService::Handle(const RoomFlagsChanged& m) {
 }
 
 void RoomService::Handle(const RemoteCall& m) {
+    if (m.sender.id == _connectedId)
+        Answered([this](const ClientMessage& request) {
+            const auto* call = std::get_if<RemoteCallRequest>(&request);
+            return call && !IsNeverAnswered(request, _connectedId);
+        });
     if (_state != State::InRoom) return;
     if (auto it = _methods.find(m.method); it != _methods.end()) {
         const RemoteMethod handler = it->second;  // the handler may replace itself

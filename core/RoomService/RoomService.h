@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,22 @@ public:
     bool SetRoomOpen(bool open);
     std::uint64_t RefusedWrites() const { return _refusedWrites; }
 
+    // A request the service refused over its message rate was not read, so it is sent again once a back-off
+    // has passed on the device's clock: the oldest refused request goes first, alone, and the others follow
+    // in their order, in rounds twice as large as the last once it is answered, so that a service still over
+    // its rate refuses a few requests, not all of them. The back-off starts at RetryBackoff seconds and
+    // doubles while the refusals go on, up to MaxRetryBackoff. Requests made meanwhile wait behind the
+    // refused ones. Any other refusal is final and reported through OnRequestFailed with the refused
+    // request's type, also when the service could not name it.
+    static constexpr double RetryBackoff = 0.25;
+    static constexpr double MaxRetryBackoff = 8;
+    // True while requests wait for a back-off to end.
+    bool BackingOff() const { return _backingOff; }
+    // Requests sent again after a refusal over the rate, and every request handed to a transport (retries
+    // included): a client that must keep to a server's rate counts what it sent.
+    std::uint64_t RetriedRequests() const { return _retriedRequests; }
+    std::uint64_t SentRequests() const { return _sentRequests; }
+
     // The current room as delivered so far (empty outside a room).
     const PropertyTable& RoomProperties() const { return _room.properties; }
     const RoomSnapshot& CurrentRoom() const { return _room; }
@@ -108,7 +125,25 @@ public:
     void DispatchPending(double now);
 
 private:
+    // A request with its place among this connection's requests.
+    struct Request {
+        std::uint64_t serial;
+        ClientMessage message;
+    };
     bool Send(ClientMessage message);
+    void Transmit(Request request);
+    // The oldest unanswered request that `answers` accepts has been handled, and so has every request before
+    // it (the service answers in order); the answered request's place, if there was one. Events that another
+    // member's request may also cause answer only the oldest request.
+    template <class Predicate>
+    std::optional<std::uint64_t> Answered(Predicate answers, bool onlyOldest = false);
+    std::optional<std::uint64_t> AnsweredType(std::string_view type, bool onlyOldest = false);
+    // A write of this device applied before the retry of an older one that was refused: the older one must
+    // not put back what the newer one changed.
+    void DropOverwritten(std::uint64_t serial, const PropertyTable& changes);
+    void RetryLater(Request request);
+    void SendRound();
+    bool AllAnswered() const;
     void OpenConnection(RoomConnector& connector, const std::string& appVersion, const std::string& id);
     void CloseConnection();
     void Handle(const ServerMessage& message);
@@ -151,6 +186,19 @@ private:
     RoomSnapshot _room;
     std::vector<RoomInfo> _roomList;
     std::uint64_t _refusedWrites = 0;
+    // What the service has not answered yet, oldest first: a refusal that names no request is the oldest's.
+    std::deque<Request> _unanswered;
+    std::deque<Request> _refused;  // sent again when the back-off ends, in their order, before ...
+    std::deque<Request> _waiting;  // ... the requests made during it
+    std::uint64_t _nextSerial = 0;
+    bool _backingOff = false;
+    bool _probing = false;  // a round of held requests is out; the next waits for its answers
+    std::size_t _window = 1;
+    double _now = 0;
+    double _resumeAt = 0;
+    double _backoff = RetryBackoff;
+    std::uint64_t _retriedRequests = 0;
+    std::uint64_t _sentRequests = 0;
     std::unordered_map<std::string, RemoteMethod> _methods;
     std::vector<RoomServiceListener*> _listeners;
     int _notifying = 0;

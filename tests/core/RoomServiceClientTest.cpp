@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Network/TransportErrorCode.h"
 #include "RoomCorePeers.h"
 #include "RoomService/LocalRoomServer.h"
 #include "RoomService/RoomErrorCode.h"
@@ -372,6 +374,260 @@ TEST_F(RoomServiceClientTest, FailedCreatesAndJoinsReportTheirCodesAndLeaveTheDe
     offline.Frame();
     EXPECT_EQ(offline.log.Take(), Events{"createFailed " + std::to_string(RoomErrorCode::NotConnected)});
 }
+
+// A connection whose answers the test writes: the device's requests are kept as they are sent, and the
+// test puts the service's answers into the device's inbox.
+class ScriptedConnector final : public RoomConnector {
+public:
+    std::unique_ptr<RoomTransport> Open(std::shared_ptr<RoomInbox> inbox) override {
+        _inbox = std::move(inbox);
+        return std::make_unique<Transport>(*this);
+    }
+    void Answer(ServerMessage message) {
+        _inbox->Push(std::make_shared<const ServerMessage>(std::move(message)));
+    }
+    // What was sent since the last call: a write by what it writes, anything else by its type.
+    std::vector<std::string> TakeSent() {
+        std::vector<std::string> sent;
+        for (const auto& message : std::exchange(_sent, {})) {
+            const auto* write = std::get_if<SetRoomPropertiesRequest>(&message);
+            sent.push_back(write ? "write " + ToString(write->properties) : std::string(TypeOf(message)));
+        }
+        return sent;
+    }
+
+private:
+    struct Transport final : RoomTransport {
+        explicit Transport(ScriptedConnector& connector) : _connector(connector) {}
+        void Send(ClientMessage message) override { _connector._sent.push_back(std::move(message)); }
+        void Close() override {}
+        ScriptedConnector& _connector;
+    };
+    std::shared_ptr<RoomInbox> _inbox;
+    std::vector<ClientMessage> _sent;
+};
+
+// One device in a room of a scripted service, with "other" as the second member. Its frames are a power of
+// two of a second long, so that the back-offs end on a frame exactly.
+class RefusalTest : public ::testing::Test {
+public:
+    static constexpr double Tick = 1.0 / 64;
+
+    void SetUp() override {
+        device.service.Connect("2");
+        connector->Answer(Welcome{"me", "token"});
+        connector->Answer(LobbyEntered{});
+        device.Frame(Tick);
+        device.service.CreateRoom("table", Room(2));
+        RoomSnapshot room;
+        room.name = "table";
+        room.maxPlayers = 2;
+        room.properties = {{"step", 0}};
+        room.members = {{"me", 1}, {"other", 2}};
+        room.masterClient = "me";
+        connector->Answer(JoinedRoom{true, room});
+        device.Frame(Tick);
+        ASSERT_TRUE(device.service.InRoom());
+        connector->TakeSent();
+        device.log.Take();
+    }
+    // A compare-and-set of the next step, as the games write their states.
+    void Write(std::int32_t step) {
+        device.service.SetRoomProperties({{"step", step}}, {{"step", step - 1}});
+    }
+    void Applied(std::int32_t step, const std::string& writer = "me") {
+        connector->Answer(PropertiesChanged{++sequence, {{"step", step}}, writer});
+    }
+    void OverTheRate() { connector->Answer(RequestFailed{"", RoomErrorCode::RateLimited, "over the rate"}); }
+    // Runs the device's frames for `seconds` of its clock; what it sent meanwhile.
+    std::vector<std::string> After(double seconds) {
+        device.Frame(seconds);
+        return connector->TakeSent();
+    }
+
+    std::shared_ptr<ScriptedConnector> connector = std::make_shared<ScriptedConnector>();
+    RoomDevice device{"me", connector};
+    std::uint64_t sequence = 0;
+};
+
+using Sent = std::vector<std::string>;
+
+TEST_F(RefusalTest, ARequestRefusedOverTheRateIsSentAgainAloneAfterABackOffThatDoublesWhileRefusalsGoOn) {
+    const double backoff = RoomService::RetryBackoff;
+    Write(1);
+    Write(2);
+    Write(3);
+    Applied(1);
+    OverTheRate();  // the second write
+    EXPECT_EQ(After(Tick), (Sent{"write {step: 1}", "write {step: 2}", "write {step: 3}"}));
+    Write(4);       // made during the back-off: it waits behind the refused ones
+    OverTheRate();  // the third write, still on its way when the back-off began
+    EXPECT_EQ(After(backoff - Tick), Sent{});
+    EXPECT_TRUE(device.service.BackingOff());
+    EXPECT_EQ(After(Tick), Sent{"write {step: 2}"}) << "the oldest refused request goes out alone";
+
+    OverTheRate();  // refused again: twice the back-off
+    EXPECT_EQ(After(Tick), Sent{});
+    EXPECT_EQ(After(2 * backoff - Tick), Sent{});
+    EXPECT_EQ(After(Tick), Sent{"write {step: 2}"});
+    Applied(2);
+    EXPECT_EQ(After(Tick), (Sent{"write {step: 3}", "write {step: 4}"}))
+        << "the rest follow once it is answered";
+    EXPECT_FALSE(device.service.BackingOff());
+    EXPECT_EQ(device.service.RetriedRequests(), 3u);
+    Applied(3);
+    Applied(4);
+    device.Frame(Tick);
+    EXPECT_EQ(device.service.RoomProperties().GetInt("step"), 4);
+    EXPECT_EQ(device.log.Take(),
+              (Events{"changed {step: 1}", "changed {step: 2}", "changed {step: 3}", "changed {step: 4}"}))
+        << "a refusal that is sent again is not the listeners' business";
+
+    Write(5);
+    OverTheRate();  // the service took requests again in between: the back-off starts over
+    EXPECT_EQ(After(Tick), Sent{"write {step: 5}"});
+    EXPECT_EQ(After(backoff - Tick), Sent{});
+    EXPECT_EQ(After(Tick), Sent{"write {step: 5}"});
+}
+
+TEST_F(RefusalTest, TheBackOffStopsGrowingAtItsLongest) {
+    Write(1);
+    device.Frame(Tick);
+    connector->TakeSent();
+    double backoff = RoomService::RetryBackoff;
+    for (int refusal = 0; refusal < 8; ++refusal) {
+        OverTheRate();
+        EXPECT_EQ(After(Tick), Sent{}) << refusal;
+        EXPECT_EQ(After(backoff - Tick), Sent{}) << refusal;
+        EXPECT_EQ(After(Tick), Sent{"write {step: 1}"}) << refusal;
+        backoff = std::min(2 * backoff, RoomService::MaxRetryBackoff);
+    }
+    EXPECT_EQ(backoff, RoomService::MaxRetryBackoff);
+}
+
+// Which request a refusal belongs to, when the service answers in order but names no request or names only
+// its type; `sent` is what the device sends again first, once the back-off has passed.
+struct RefusalCase {
+    const char* name;
+    std::function<void(RefusalTest&, RoomService&)> requests;
+    std::function<void(RefusalTest&)> answers;
+    Events events;
+    Sent sent;
+};
+
+class RefusalCases : public RefusalTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalCases, ARefusalIsTheOldestUnansweredRequestsOfItsKind) {
+    const RefusalCase& c = GetParam();
+    c.requests(*this, device.service);
+    device.Frame(Tick);
+    connector->TakeSent();
+    c.answers(*this);
+    device.Frame(Tick);
+    EXPECT_EQ(device.log.Take(), c.events);
+    EXPECT_EQ(After(RoomService::MaxRetryBackoff), c.sent);
+}
+
+const std::string Bad = std::to_string(RoomErrorCode::BadRequest);
+const std::string Large = std::to_string(RoomErrorCode::FrameTooLarge);
+const std::string Lost = std::to_string(RoomErrorCode::ExpectedMismatch);
+
+const RefusalCase Cases[] = {
+    RefusalCase{"AnUnreadableFrameIsReportedAsTheWriteItWas",
+                [](RefusalTest& t, RoomService&) {
+                    t.Write(1);
+                    t.Write(2);
+                },
+                [](RefusalTest& t) {
+                    t.connector->Answer(RequestFailed{"", RoomErrorCode::BadRequest, "not JSON"});
+                    t.connector->Answer(RequestFailed{"", RoomErrorCode::FrameTooLarge, "too large"});
+                },
+                {"failed setRoomProperties " + Bad, "failed setRoomProperties " + Large},
+                {}},
+    RefusalCase{"ALostCompareAndSetIsReportedAndNotSentAgain",
+                [](RefusalTest& t, RoomService&) {
+                    t.Write(1);
+                    t.Write(2);
+                },
+                [](RefusalTest& t) {
+                    t.connector->Answer(RequestFailed{"setRoomProperties", RoomErrorCode::ExpectedMismatch,
+                                                      "the expected values do not hold"});
+                    t.OverTheRate();
+                },
+                {"failed setRoomProperties " + Lost},
+                {"write {step: 2}"}},
+    RefusalCase{"AnotherMembersWriteAnswersNoneOfThisDevicesWrites",
+                [](RefusalTest& t, RoomService&) { t.Write(1); },
+                [](RefusalTest& t) {
+                    t.Applied(1, "other");
+                    t.OverTheRate();
+                },
+                {"changed {step: 1}"},
+                {"write {step: 1}"}},
+    RefusalCase{"AnotherMembersFlagsAnswerNoWriteBeforeThem",
+                [](RefusalTest& t, RoomService& room) {
+                    t.Write(1);
+                    room.SetRoomVisible(false);
+                },
+                [](RefusalTest& t) {
+                    t.connector->Answer(RoomFlagsChanged{++t.sequence, true, false});
+                    t.OverTheRate();
+                },
+                {"flags"},
+                {"write {step: 1}"}},
+    RefusalCase{"ACallToOneMemberIsAnsweredByTheAnswerOfALaterRequest",
+                [](RefusalTest& t, RoomService& room) {
+                    room.Call("other", "Gift", {});
+                    t.Write(1);
+                    t.Write(2);
+                },
+                [](RefusalTest& t) {
+                    t.Applied(1);
+                    t.OverTheRate();
+                },
+                {"changed {step: 1}"},
+                {"write {step: 2}"}},
+    RefusalCase{"ANewerWriteAppliedBeforeTheRetryOfAnOlderOneKeepsWhatItWrote",
+                [](RefusalTest&, RoomService& room) {
+                    room.SetRoomProperties({{"a", 1}, {"b", 1}});
+                    room.SetRoomProperties({{"a", 2}});
+                    room.SetRoomProperties({{"b", 3}});
+                },
+                [](RefusalTest& t) {
+                    t.OverTheRate();
+                    t.connector->Answer(PropertiesChanged{++t.sequence, {{"a", 2}}, "me"});
+                    t.OverTheRate();
+                },
+                {"changed {a: 2}"},
+                {"write {b: 1}"}},
+    RefusalCase{"AnOlderWriteThatANewerOneOverwroteWhollyIsNotSentAgain",
+                [](RefusalTest&, RoomService& room) {
+                    room.SetRoomProperties({{"a", 1}});
+                    room.SetRoomProperties({{"a", 2}});
+                },
+                [](RefusalTest& t) {
+                    t.OverTheRate();
+                    t.connector->Answer(PropertiesChanged{++t.sequence, {{"a", 2}}, "me"});
+                },
+                {"changed {a: 2}"},
+                {}},
+    RefusalCase{"ACallToEveryMemberIsAnsweredByItsOwnDelivery",
+                [](RefusalTest& t, RoomService& room) {
+                    room.CallAll("Hello", {});
+                    t.Write(1);
+                },
+                [](RefusalTest& t) {
+                    t.connector->Answer(RemoteCall{"Hello", {}, {"me", 1}});
+                    t.OverTheRate();
+                },
+                {"call Hello from me"},
+                {"write {step: 1}"}}};
+
+std::string CaseName(const ::testing::TestParamInfo<RefusalCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusalCases, ::testing::ValuesIn(Cases), CaseName);
 
 }  // namespace
 }  // namespace cardroom

@@ -2,12 +2,16 @@
 // humans who drop out of a running game, the master client's hand-over on pause, and leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <set>
 
 #include "Core/BotNames.h"
 #include "Core/Shared.h"
 #include "FakeTable.h"
+#include "Platform/Log.h"
 #include "Platform/Preferences.h"
+#include "RoomService/RoomErrorCode.h"
 #include "UI/ConfirmDialog.h"
 #include "UI/Popup.h"
 #include "UI/SharedDialogs.h"
@@ -368,6 +372,55 @@ TEST(RumTest, AGiftSentToThisDeviceShowsANoticeForThreeSeconds) {
     EXPECT_EQ(notices(), (std::vector<std::string>{"User Ann sent you a gift."}));
     table.Run(3.0);
     EXPECT_TRUE(notices().empty());
+}
+
+std::vector<std::string> PopupTexts(TableDevice& device) {
+    return device.With([] {
+        std::vector<std::string> texts;
+        for (Popup* popup : DeviceContext::Current().Scene().FindObjectsOfType<Popup>())
+            if (popup->ActiveInHierarchy()) texts.push_back(popup->Label.Value());
+        return texts;
+    });
+}
+
+TEST(RumTest, AWriteTheRoomRefusesForGoodIsShownToThePlayerAndLoggedButALostSeatRaceIsNot) {
+    FakeTable table;
+    for (const char* name : {"first", "second", "third"}) {
+        TableDevice& device = table.AddScreen(table.Add(name));
+        device.With([] { SharedDialogs::RegisterDefaultTemplates(); });
+    }
+    // The third player's name is longer than the room takes a string: his seat claim can never be applied.
+    table.devices[2].With([] { LocalProfile::Current().Name = std::string(5000, 'n'); });
+    std::deque<LogCapture> logs;
+    for (TableDevice& device : table.devices) device.With([&] { logs.emplace_back(); });
+    table.CreateRoom(table.devices[0], "table", 4, FakeTable::RoomProps(4));
+    table.JoinRoom(table.devices[1], "table");
+    table.JoinRoom(table.devices[2], "table");
+    for (std::size_t i = 0; i < 3; ++i) table.Enter(i);  // all three ask for seat 0 at once
+    table.Run(0.5);
+
+    EXPECT_EQ(table.devices[1].Room().RefusedWrites(), 1u) << "the second device lost the race for seat 0";
+    EXPECT_NE(table.SeatOn(1, 1), nullptr);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_TRUE(PopupTexts(table.devices[i]).empty()) << i;
+        for (const std::string& line : logs[i].Lines())
+            EXPECT_EQ(line.find("refused a write"), std::string::npos) << i << ": " << line;
+    }
+    // Every seat it asks for is refused, and each refusal is told.
+    const auto shown = PopupTexts(table.devices[2]);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& text : shown)
+        EXPECT_NE(text.find("4096"), std::string::npos) << "the service's words for the limit: " << text;
+    const auto& lines = logs[2].Lines();
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) {
+                      return line.find("The room refused a write: " +
+                                       std::to_string(RoomErrorCode::BadRequest)) != std::string::npos;
+                  })),
+              shown.size())
+        << "an error line with each";
+    EXPECT_EQ(table.devices[2].With([] { return Rum::Me(); }), nullptr);
 }
 
 TEST(RumTest, LeavingAsksFirstWhenConfirmationIsOn) {

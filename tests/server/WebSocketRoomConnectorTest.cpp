@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "Network/TransportErrorCode.h"
@@ -121,6 +122,59 @@ TEST_F(WebSocketRoomConnectorTest, ADeviceReachesAWssServerWhoseCertificateItTru
     RoomDevice& a = Device("a", secure.url, certificate.certificateFile);
     a.service.Connect("1");
     EXPECT_EQ(Frames(a, 2), (Events{"lobby", "list"}));
+}
+
+// A device that writes faster than the server takes messages: what the server refused unread goes out again
+// after a back-off, until every write has been applied exactly once.
+TEST_F(WebSocketRoomConnectorTest, WritesOverTheServersRateAreSentAgainAfterABackOffUntilEachIsAppliedOnce) {
+    auto settings = TestServer::Settings();
+    settings.limits.maxMessagesPerSecond = 100;
+    settings.limits.maxErrorsPerConnection = 100000;  // the refusals are the point here
+    TestServer limited(settings);
+    RoomDevice& a = Device("a", limited.url);
+    a.service.Connect("1");
+    Frames(a, 2);
+    a.service.CreateRoom("table", Table());
+    Frames(a, 2);
+
+    constexpr int Writes = 250;  // two and a half seconds' worth, sent in one frame, in keys that fit a room
+    for (int i = 0; i < Writes; ++i) a.service.SetRoomProperties({{"k" + std::to_string(i), i}});
+    std::map<std::string, int> applied;
+    for (const std::string& event : Frames(a, Writes)) ++applied[event];
+    EXPECT_EQ(applied.size(), static_cast<std::size_t>(Writes));
+    for (int i = 0; i < Writes; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ((applied["changed {" + key + ": " + std::to_string(i) + "}"]), 1) << key;
+        EXPECT_EQ(a.service.RoomProperties().GetInt(key), i) << key;
+    }
+    EXPECT_GT(limited.LogLinesWith("33101"), 0u) << "the server refused some";
+    EXPECT_GT(a.service.RetriedRequests(), 0u);
+    EXPECT_FALSE(a.service.BackingOff());
+    EXPECT_TRUE(a.service.IsConnected());
+
+    // Nothing is held back any more: the next write goes out at once.
+    a.service.SetRoomProperties({{"step", 1}}, {{"step", 0}});
+    EXPECT_EQ(Frames(a, 1), (Events{"changed {step: 1}"}));
+}
+
+// A frame the server refuses unread names no request; the device still tells its listeners which of its
+// requests it was, and the game goes on with the next write.
+TEST_F(WebSocketRoomConnectorTest, AWriteInAFrameOverTheServersSizeIsReportedAsTheWriteItWas) {
+    auto settings = TestServer::Settings();
+    settings.limits.maxFrameBytes = 4096;
+    TestServer limited(settings);
+    RoomDevice& a = Device("a", limited.url);
+    a.service.Connect("1");
+    Frames(a, 2);
+    a.service.CreateRoom("table", Table());
+    Frames(a, 2);
+
+    a.service.SetRoomProperties({{"step", 1}, {"pad", std::string(5000, 'x')}}, {{"step", 0}});
+    a.service.SetRoomProperties({{"step", 1}}, {{"step", 0}});
+    EXPECT_EQ(Frames(a, 2),
+              (Events{"failed setRoomProperties " + std::to_string(RoomErrorCode::FrameTooLarge),
+                      "changed {step: 1}"}));
+    EXPECT_EQ(a.service.RetriedRequests(), 0u) << "a refusal for good is not sent again";
 }
 
 }  // namespace

@@ -130,6 +130,42 @@ TEST_F(PlaySessionTest, AGameThatStandsStillFailsTheRun) {
     EXPECT_GT(result.Errors, 0);
 }
 
+// Holds the fake game's humans from the second game on.
+class PausingDriver final : public sim::HumanDriver {
+public:
+    explicit PausingDriver(FakeGame& game) : _game(game) {}
+    void Act() override {
+        if (_game.EndsRun > 0) _game.HumanPaused = true;
+    }
+
+private:
+    FakeGame& _game;
+};
+
+TEST_F(PlaySessionTest, ARunThatStopsEarlyStillCountsTheGamesAndStepsItsTraceHolds) {
+    sim::PlayGame game = Game();
+    game.MakeDriver = [](sim::DriverKind, GameBase& controller, SubtractiveRandom&) {
+        return std::make_unique<PausingDriver>(dynamic_cast<FakeGame&>(controller));
+    };
+    sim::PlayOptions options;
+    options.Seats = 2;
+    options.Devices = 2;
+    options.Games = 3;
+    options.StallSeconds = 30;
+    options.StallWallSeconds = 0;
+    std::ostringstream trace;
+    options.Trace = &trace;
+    const auto result = sim::Play(game, options);
+    EXPECT_NE(result.Failure.find("stood still"), std::string::npos) << result.Failure;
+    EXPECT_EQ(result.GamesCompleted, 1);
+    EXPECT_EQ(result.Points, (std::vector<std::int32_t>{1, 2}));
+    std::int32_t lastStep = 0;
+    for (const auto& line : Lines(trace.str()))
+        if (line.contains("changed") && line["changed"].contains("step")) lastStep = line["changed"]["step"];
+    EXPECT_GT(lastStep, 0);
+    EXPECT_EQ(result.Steps, lastStep);
+}
+
 TEST_F(PlaySessionTest, ARunWhoseDevicesDisagreeSaysWhichDeviceAndWhatItLogged) {
     sim::PlayGame game = Game();
     // The second device counts a card that no stack of the room holds, so every check of its stacks fails.
@@ -170,6 +206,43 @@ TEST_F(PlaySessionTest, DevicesPlayThroughARealServer) {
     EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0);
     EXPECT_EQ(result.Points, (std::vector<std::int32_t>{2, 4, 6, 8}));
+}
+
+// The devices write faster than this server takes messages from a connection (the fake game's bots move
+// at once): what it refuses is sent again after a back-off, and every game is played to its end.
+TEST_F(PlaySessionTest, DevicesThatWriteOverAServersRatePlayEveryGameToItsEnd) {
+    RealServer server({"--max-messages-per-second", "10", "--max-errors-per-connection", "1000"});
+    ASSERT_FALSE(server.Url.empty());
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 2;
+    options.Games = 2;
+    options.Server = server.Url;
+    options.MessagesPerSecond = 0;
+    const auto result = sim::Play(Game(), options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    EXPECT_EQ(result.Errors, 0);
+    EXPECT_GT(result.RetriedRequests, 0u) << "the server refused some";
+}
+
+// Paced below the server's rate, the devices are never refused; with the server's default error budget a
+// run that was refused often would be cut off.
+TEST_F(PlaySessionTest, DevicesPacedToAServersRateAreNeverRefused) {
+    RealServer server({"--max-messages-per-second", "20"});
+    ASSERT_FALSE(server.Url.empty());
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 2;
+    options.Games = 2;
+    options.Server = server.Url;
+    options.MessagesPerSecond = 10;
+    const auto result = sim::Play(Game(), options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    EXPECT_EQ(result.RetriedRequests, 0u);
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace cardroom::test {
 
-// cardroomd on a free loopback port, for as long as the object lives.
+// cardroomd on a free loopback port, for as long as the object lives, with any settings of `extra`.
 class RealServer {
 public:
-    RealServer() {
+    explicit RealServer(std::vector<std::string> extra = {}) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -29,8 +30,10 @@ public:
         char loopback[] = "127.0.0.1";
         char portFlag[] = "--port";
         char anyPort[] = "0";
-        char* argv[] = {program, host, loopback, portFlag, anyPort, nullptr};
-        if (posix_spawn(&_pid, CARDROOMD, &actions, nullptr, argv, environ) != 0) _pid = 0;
+        std::vector<char*> argv{program, host, loopback, portFlag, anyPort};
+        for (std::string& word : extra) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, CARDROOMD, &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         _out = fdopen(out[0], "r");
