@@ -1,4 +1,4 @@
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
     void EnterTablanet() {
         table.Run(0.1);
         device.With([&] {
-            scene->Lobby.TblToggle.Click();
+            scene->Lobby.Choice(GameName::Tbl).Toggle.Click();
             scene->Lobby.CreateOfflineRoomButton.Click();
         });
         ASSERT_TRUE(table.RunUntil([&] { return scene->Rum.ActiveSelf(); }, 10));
@@ -57,13 +57,13 @@ TEST_F(DeviceSceneTest, TheLobbyShowsTheHeaderOfTheChosenGameOnly) {
     table.Run(0.1);
     EXPECT_TRUE(scene->Lobby.ActiveInHierarchy());
     EXPECT_FALSE(scene->Rum.ActiveSelf());
-    EXPECT_TRUE(scene->Lobby.CreHeader.ActiveSelf());
-    auto* caption = dynamic_cast<Text*>(Child(scene->Lobby.CreHeader, "CreLabel"));
+    EXPECT_TRUE(scene->Lobby.Choice(GameName::Cre).Header.ActiveSelf());
+    auto* caption = dynamic_cast<Text*>(Child(scene->Lobby.Choice(GameName::Cre).Header, "CreLabel"));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->Value(), "Crazy Eights");
-    device.With([&] { scene->Lobby.TblToggle.Click(); });
-    EXPECT_TRUE(scene->Lobby.TblHeader.ActiveSelf());
-    EXPECT_FALSE(scene->Lobby.CreHeader.ActiveSelf());
+    device.With([&] { scene->Lobby.Choice(GameName::Tbl).Toggle.Click(); });
+    EXPECT_TRUE(scene->Lobby.Choice(GameName::Tbl).Header.ActiveSelf());
+    EXPECT_FALSE(scene->Lobby.Choice(GameName::Cre).Header.ActiveSelf());
     table.Run(0.1);
     auto* offline = dynamic_cast<Text*>(Child(scene->Lobby.CreateOfflineRoomButton, "OfflineRoomLabel"));
     ASSERT_NE(offline, nullptr);
