@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "Cards/Card.h"
 #include "Core/Player.h"
 #include "Core/RoomTiming.h"
 #include "Core/Screens.h"
 #include "Core/Shared.h"
-#include "Games/GameBase.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Input.h"
@@ -77,7 +77,7 @@ Rum::~Rum() {
     DestroyPlayers();
 }
 
-void Rum::RegisterGame(GameName game, GameBase* controller) {
+void Rum::RegisterGame(GameName game, RoomGame* controller) {
     _games[game] = controller;
 }
 
@@ -95,7 +95,7 @@ void Rum::OnActivated() {
     const int seats = MaxPlayers();
     auto game = _games.find(static_cast<GameName>(room.GetInt(PropGame).value_or(-1)));
     State().Game = game == _games.end() ? nullptr : game->second;
-    if (GameBase* controller = State().Game; controller && controller->Parent())
+    if (RoomGame* controller = State().Game; controller && controller->Parent())
         controller->Parent()->SetActive(true);
     _seatRequested = -1;
     auto& available = SeatsAvailable();
@@ -103,6 +103,7 @@ void Rum::OnActivated() {
     for (int seat = 0; seat < seats; ++seat) available.push_back(seat);
     _seating = true;
     RoomTiming::Current().Set(room.GetInt(PropSpeed).value_or(0), seats);
+    Card::SetFlightTime(CardTime());
     if (Room().IsMasterClient()) {
         if (Room().OfflineMode())
             SeatBotsOffline();
@@ -234,7 +235,7 @@ FrameTask Rum::StartGameWhenFull() {
     // The master client of a room with other humans never shows an advertisement: it plays the bots and
     // makes the automatic writes, and an advertisement would stop it.
     if (Room().OtherPlayers().empty() || !Room().IsMasterClient()) State().Ad = AdMob::RequestInterstitial();
-    if (GameBase* game = Game()) game->SetActive(true);
+    if (RoomGame* game = Game()) game->SetActive(true);
 }
 
 void Rum::ShowAd() {
@@ -332,7 +333,7 @@ void Rum::OnDeactivated() {
         ad.reset();
     }
     DestroyPlayers();
-    if (GameBase* game = Game()) {
+    if (RoomGame* game = Game()) {
         if (SceneObject* picker = game->SeatPicker()) picker->SetActive(false);
         if (game->Parent()) game->Parent()->SetActive(false);
         game->SetActive(false);
