@@ -7,6 +7,7 @@
 #include "Cards/Card.h"
 #include "Cards/CardLayout.h"
 #include "Cards/CardStack.h"
+#include "Catalogue/GameCatalogue.h"
 #include "Core/Lobby.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
@@ -68,6 +69,37 @@ TEST_F(DeviceSceneTest, TheLobbyShowsTheHeaderOfTheChosenGameOnly) {
     auto* offline = dynamic_cast<Text*>(Child(scene->Lobby.CreateOfflineRoomButton, "OfflineRoomLabel"));
     ASSERT_NE(offline, nullptr);
     EXPECT_EQ(offline->Value(), device.With([] { return Translate::Get(Translation::OfflineRoom); }));
+}
+
+// Every game of the catalogue is offered by the lobby and, once chosen, played at its own table area.
+TEST(DeviceScene, EachGameOfTheCatalogueIsChosenInTheLobbyAndPlayedAtItsOwnTable) {
+    for (const GameEntry& entry : GameCatalogue) {
+        SCOPED_TRACE(entry.Code);
+        test::TableDevices table;
+        test::TableDevice& device = table.devices.emplace_back("solo", 1);
+        std::unique_ptr<DeviceScene> scene = device.With([] { return std::make_unique<DeviceScene>(); });
+        device.With([&] { scene->Start(); });
+        table.Run(0.1);
+        auto* toggle = dynamic_cast<Toggle*>(Child(scene->Lobby, GameKey(entry) + "Toggle"));
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_NE(Child(scene->Lobby, GameKey(entry) + "Header"), nullptr);
+        ASSERT_NE(Child(scene->Lobby.HelpDialog, GameKey(entry) + "Help"), nullptr);
+        device.With([&] {
+            if (!toggle->IsOn()) toggle->Click();
+            scene->Lobby.CreateOfflineRoomButton.Click();
+        });
+        ASSERT_TRUE(table.RunUntil([&] { return device.With([] { return Rum::Game() != nullptr; }); }, 10));
+        RoomGame* game = device.With([] { return Rum::Game(); });
+        ASSERT_NE(game->Parent(), nullptr);
+        EXPECT_EQ(game->Parent()->Name(), TableName(entry));
+        EXPECT_EQ(game->Parent()->Parent(), &scene->Rum);
+        EXPECT_TRUE(game->Parent()->ActiveInHierarchy());
+        for (const GameEntry& other : GameCatalogue) {
+            if (&other == &entry) continue;
+            EXPECT_FALSE(Child(scene->Rum, TableName(other))->ActiveSelf()) << other.Code;
+        }
+        device.With([&] { scene.reset(); });
+    }
 }
 
 TEST_F(DeviceSceneTest, TheRoomScreenDealsTablanetInsideTheOneCanvas) {
