@@ -70,7 +70,6 @@ public:
     GameChoice& AddGame(GameName game, const std::string& key, PropertyTable (*initialProperties)());
     // The lobby's objects of an offered game; std::out_of_range for one it does not offer.
     GameChoice& Choice(GameName game);
-    const std::vector<std::unique_ptr<GameChoice>>& Choices() const { return _choices; }
 
     // Chooses an offered game, or All; std::out_of_range for any other, leaving the choice as it was.
     void SetGame(GameName game);
