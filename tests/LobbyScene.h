@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Catalogue/GameCatalogue.h"
 #include "Core/Lobby.h"
 #include "Core/Screens.h"
 #include "Platform/Elements.h"
@@ -117,8 +118,8 @@ inline RoomOptions LobbyRoom(GameName game, std::int32_t speed, std::int32_t sea
     return options;
 }
 
-// One device with its lobby screen (and its canvas) and an empty room screen, online through a cuttable
-// connection to the test's in-process room service, on a simulated clock.
+// One device with its lobby screen offering every game of the catalogue (and its canvas) and an empty room
+// screen, online through a cuttable connection to the test's in-process room service, on a simulated clock.
 struct LobbyScene : TestDevice {
     static constexpr double Frame = 1.0 / 60;
 
@@ -132,6 +133,8 @@ struct LobbyScene : TestDevice {
         SharedDialogs::RegisterDefaultTemplates();
         RoomService::Of(context).SetConnector(connector);
         lobby = std::make_unique<Lobby>();
+        for (const GameEntry& entry : GameCatalogue)
+            lobby->AddGame(entry.Game, GameKey(entry), entry.InitialProperties);
         canvas.SetParent(lobby.get());
         Screens* screens = Screens::Instance();
         screens->SetLobbyScreen(lobby.get());

@@ -42,7 +42,8 @@ struct PlayGame {
         MakeDriver;
 };
 
-// The games the simulator can play (each game adds its entry in PlayGames.cpp); none for a game without one.
+// The games the simulator can play: each game of the catalogue, its room keys and controller from there and
+// its driver from PlayGames.cpp; none for a game outside the catalogue.
 const PlayGame* FindPlayGame(GameName game);
 
 }  // namespace cardroom::sim

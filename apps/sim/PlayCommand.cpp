@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Args.h"
+#include "Catalogue/GameCatalogue.h"
 #include "Commands.h"
 #include "PlaySession.h"
 
@@ -83,7 +84,7 @@ int PlayCommand(const std::vector<std::string>& words, std::ostream& out) {
                       "trace", "pace"});
     const std::string code = args.String("game");
     const auto gameName = ParseGameCode(code);
-    if (!gameName) throw UsageError("unknown game '" + code + "' (tbl, sdm, mau, cre or rem)");
+    if (!gameName) throw UsageError("unknown game '" + code + "' (" + GameCodeList() + ")");
     PlayOptions options = Options(args);
     const PlayGame* game = FindPlayGame(*gameName);
     if (!game) throw UsageError("the game '" + code + "' cannot be played yet");

@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "Args.h"
+#include "Catalogue/GameCatalogue.h"
 #include "Commands.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameName.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom::sim {
@@ -14,7 +14,7 @@ namespace {
 GameName GameOption(const Args& args) {
     const std::string code = args.String("game");
     auto game = ParseGameCode(code);
-    if (!game) throw UsageError("unknown game '" + code + "' (tbl, sdm, mau, cre or rem)");
+    if (!game) throw UsageError("unknown game '" + code + "' (" + GameCodeList() + ")");
     return *game;
 }
 
@@ -54,9 +54,9 @@ int DemoCommand(const std::vector<std::string>& words, std::ostream& out) {
     Args args(words, {"seed"});
     const std::int32_t seed = args.Has("seed") ? args.Int32("seed") : 2026;
     out << "Cardroom: every device lays out the same deal from the room's seed " << seed << ".\n";
-    for (GameName game : AllGames) {
-        out << GameCode(game) << ": ";
-        PrintLine(ShuffledDeck(game, seed), out);
+    for (const GameEntry& entry : GameCatalogue) {
+        out << entry.Code << ": ";
+        PrintLine(ShuffledDeck(entry.Game, seed), out);
     }
     return 0;
 }

@@ -4,10 +4,9 @@
 
 #include "Cards/CardLayout.h"
 #include "Cards/CardStack.h"
-#include "Core/RoomTiming.h"
-#include "Core/Sprites.h"
 #include "Extensions/TransformExtensions.h"
 #include "Platform/Audio.h"
+#include "Platform/DeviceContext.h"
 #include "Platform/Frames.h"
 
 namespace cardroom {
@@ -18,7 +17,19 @@ Vec2 Lerp(Vec2 a, Vec2 b, double t) {
     return a + (b - a) * t;
 }
 
+struct Flights {
+    double Time = 0.6;
+};
+
 }  // namespace
+
+double Card::FlightTime() {
+    return DeviceContext::Current().Statics<Flights>().Time;
+}
+
+void Card::SetFlightTime(double seconds) {
+    DeviceContext::Current().Statics<Flights>().Time = seconds;
+}
 
 Card::Card() {
     AddBehaviour<CanvasGroup>();
@@ -36,8 +47,8 @@ Card::~Card() {
 
 void Card::OnActivated() {
     _id = CardReference::Parse(Name());
-    _back = Sprites::CardBack().Name;
-    _face = Sprites::GetCard(_id.Suit, _id.Rank).Name;
+    _back = BackName;
+    _face = FaceName(_id.Suit, _id.Rank);
     ShowPicture();
 }
 
@@ -52,7 +63,7 @@ void Card::ShowPicture() {
 }
 
 FrameTask Card::MoveTo(CardStack& newStack) {
-    return _moveTo(newStack, RoomTiming::Current().CardTime);
+    return _moveTo(newStack, FlightTime());
 }
 
 FrameTask Card::InstantMove(CardStack& newStack) {
@@ -76,7 +87,7 @@ FrameTask Card::_moveTo(CardStack& newStack, double duration) {
     }
     _inFlight = false;
     SetParent(target);
-    RectTransformExtensions::Reset(*this);
+    FillParent(*this);
     TransformExtensions::Reset(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Cards/CardId.h"
 #include "Platform/Elements.h"
@@ -25,6 +26,13 @@ public:
     static std::string Serialize(CardSuit suit, CardRank rank) {
         return CardReference::Serialize(suit, rank);
     }
+    // The picture names a card shows: its face ("card-3-12") and the back every card shares.
+    static std::string FaceName(CardSuit suit, CardRank rank) { return "card-" + Serialize(suit, rank); }
+    static constexpr std::string_view BackName = "card-back";
+
+    // Seconds a card of the current device flies to its new stack; the room sets it from its speed.
+    static double FlightTime();
+    static void SetFlightTime(double seconds);
 
     CardSuit Suit() const { return _id.Suit; }
     CardRank Rank() const { return _id.Rank; }
@@ -44,7 +52,7 @@ public:
     // Whether a move is flying the card now (it is under the top-level canvas until it lands).
     bool InFlight() const { return _inFlight; }
 
-    // The card's place changes to the next slot of newStack: a flight of the room's card time.
+    // The card's place changes to the next slot of newStack: a flight of FlightTime().
     FrameTask MoveTo(CardStack& newStack);
     // The same move at once, without a sound: the card is in its new slot when the task's first step ends.
     FrameTask InstantMove(CardStack& newStack);

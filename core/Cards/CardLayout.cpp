@@ -69,6 +69,10 @@ void SetWorldPlacement(SceneObject& object, const Placement& placement) {
     object.SetTransform(local);
 }
 
+void FillParent(SceneObject& object) {
+    if (SceneObject* parent = object.Parent()) object.SetSize(WorldPlacement(*parent).Size);
+}
+
 void ReparentKeepingPlace(SceneObject& object, SceneObject* parent) {
     const Placement placement = WorldPlacement(object);
     object.SetParent(parent);

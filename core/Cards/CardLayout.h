@@ -41,6 +41,8 @@ private:
 Placement WorldPlacement(const SceneObject& object);
 // Sets the object's transform within its parent so that its placement becomes `placement`.
 void SetWorldPlacement(SceneObject& object, const Placement& placement);
+// Makes the object fill its parent: it takes the size its parent is placed with.
+void FillParent(SceneObject& object);
 // Moves the object under a new parent, last among its siblings, keeping its place on screen.
 void ReparentKeepingPlace(SceneObject& object, SceneObject* parent);
 // The outermost canvas above the object (where cards fly and are dragged, drawn above everything); the

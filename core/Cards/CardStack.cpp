@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Cards/Card.h"
+#include "Cards/CardLayout.h"
 #include "Extensions/EnumerableExtensions.h"
 #include "Extensions/TransformExtensions.h"
 #include "Platform/DeviceContext.h"
@@ -118,7 +119,7 @@ void CardStack::AddCard(const std::string& cardRef) {
     Card& card = CopyCardTemplate(Device().Scene());
     card.Slot = ReserveSlot();
     card.SetParent(card.Slot);
-    RectTransformExtensions::Reset(card);
+    FillParent(card);
     TransformExtensions::Reset(card);
     // Named before it is activated: the card reads its identity from its name.
     card.SetName(cardRef);

@@ -9,11 +9,6 @@
 #include "Core/Screens.h"
 #include "Core/Shared.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/CrazyEights/Props.h"
-#include "Games/Maumau/Props.h"
-#include "Games/Remi/Props.h"
-#include "Games/Sevens/Props.h"
-#include "Games/Tablanet/Props.h"
 #include "Localization/Translate.h"
 #include "Platform/Application.h"
 #include "Platform/Frames.h"
@@ -34,7 +29,7 @@ namespace cardroom {
 namespace {
 
 struct Choices {
-    GameName Game = GameName::Cre;
+    GameName Game = Lobby::DefaultGame;
     int Players = 4;
     int Speed = 0;
 };
@@ -77,9 +72,6 @@ Lobby::Lobby() : RoomSingleton<Lobby>("Lobby") {
     VersionText.SetText("Version " + Version());
     ListenToElements();
     RestoreChoices();
-    CreHeader.SetActive(true);
-    CreToggle.SetIsOnWithoutNotify(true);
-    SetGame(GameName::Cre);
     StartTask(AwaitFirstFrame());
     if (ActiveInHierarchy()) Activated();
 }
@@ -90,35 +82,11 @@ Lobby::~Lobby() {
 }
 
 void Lobby::BuildScene() {
-    for (SceneObject* element : std::initializer_list<SceneObject*>{&VersionText,
-                                                                    &ExitButton,
-                                                                    &SoundToggle,
-                                                                    &HelpButton,
-                                                                    &HelpDialog,
-                                                                    &FourPlayersToggle,
-                                                                    &FastSpeedToggle,
-                                                                    &UsernameInputField,
-                                                                    &AvatarImage,
-                                                                    &CountryImage,
-                                                                    &CreateOfflineRoomButton,
-                                                                    &DisconnectedNotification,
-                                                                    &JoinRandomRoomButton,
-                                                                    &JoinRoomButton,
-                                                                    &JoinRoomDialog,
-                                                                    &CreateRoomButton,
-                                                                    &CreateRoomDialog,
-                                                                    &AllHeader,
-                                                                    &SdmHeader,
-                                                                    &TblHeader,
-                                                                    &MauHeader,
-                                                                    &CreHeader,
-                                                                    &RemHeader,
-                                                                    &GameToggles,
-                                                                    &SdmToggle,
-                                                                    &TblToggle,
-                                                                    &MauToggle,
-                                                                    &CreToggle,
-                                                                    &RemToggle})
+    for (SceneObject* element : std::initializer_list<SceneObject*>{
+             &VersionText, &ExitButton, &SoundToggle, &HelpButton, &HelpDialog, &FourPlayersToggle,
+             &FastSpeedToggle, &UsernameInputField, &AvatarImage, &CountryImage, &CreateOfflineRoomButton,
+             &DisconnectedNotification, &JoinRandomRoomButton, &JoinRoomButton, &JoinRoomDialog,
+             &CreateRoomButton, &CreateRoomDialog, &AllHeader, &GameToggles})
         element->SetParent(this);
     SoundImage.SetParent(&SoundToggle);
     TwoPlayersGo.SetParent(&FourPlayersToggle);
@@ -131,12 +99,9 @@ void Lobby::BuildScene() {
     for (SceneObject* element : std::initializer_list<SceneObject*>{
              &CreatePublicRoomToggle, &CreatePrivateRoomInputField, &CreateRoomErrText, &CreateRoomButton2})
         element->SetParent(&CreateRoomDialog);
-    for (SceneObject* help : {&SdmHelp, &TblHelp, &MauHelp, &CreHelp, &RemHelp}) help->SetParent(&HelpDialog);
-    for (Toggle* toggle : {&SdmToggle, &TblToggle, &MauToggle, &CreToggle, &RemToggle})
-        toggle->SetGroup(&GameToggles);
-    for (SceneObject* hidden : std::initializer_list<SceneObject*>{
-             &HelpDialog, &JoinRoomDialog, &CreateRoomDialog, &JoinRoomErrText, &CreateRoomErrText,
-             &AllHeader, &SdmHeader, &TblHeader, &MauHeader, &CreHeader, &RemHeader})
+    for (SceneObject* hidden :
+         std::initializer_list<SceneObject*>{&HelpDialog, &JoinRoomDialog, &CreateRoomDialog,
+                                             &JoinRoomErrText, &CreateRoomErrText, &AllHeader})
         hidden->SetActive(false);
 }
 
@@ -162,11 +127,6 @@ void Lobby::ListenToElements() {
     CreateRoomButton2.OnClick.Connect([this] { CreateRoom(); });
     JoinRoomButton2.OnClick.Connect([this] { JoinRoom(); });
     CreateOfflineRoomButton.OnClick.Connect([this] { CreateOfflineRoom(); });
-    SdmToggle.OnValueChanged.Connect([this](bool on) { OnSdmToggleChanged(on); });
-    TblToggle.OnValueChanged.Connect([this](bool on) { OnTblToggleChanged(on); });
-    MauToggle.OnValueChanged.Connect([this](bool on) { OnMauToggleChanged(on); });
-    CreToggle.OnValueChanged.Connect([this](bool on) { OnCreToggleChanged(on); });
-    RemToggle.OnValueChanged.Connect([this](bool on) { OnRemToggleChanged(on); });
 }
 
 // Filling a field raises its change handler, as typing does: the name and the create button follow.
@@ -241,57 +201,55 @@ void Lobby::Activated() {
 
 // ---- Choices
 
-void Lobby::SetGame(GameName game) {
-    PropertyTable (*getGameProps)() = nullptr;
-    SceneObject* help = nullptr;
-    switch (game) {
-        case GameName::Sdm:
-            getGameProps = &Sevens::Props::Get;
-            help = &SdmHelp;
-            break;
-        case GameName::Tbl:
-            getGameProps = &Tablanet::Props::Get;
-            help = &TblHelp;
-            break;
-        case GameName::Mau:
-            getGameProps = &Maumau::Props::Get;
-            help = &MauHelp;
-            break;
-        case GameName::Cre:
-            getGameProps = &CrazyEights::Props::Get;
-            help = &CreHelp;
-            break;
-        case GameName::Rem:
-            getGameProps = &Remi::Props::Get;
-            help = &RemHelp;
-            break;
-        case GameName::All:
-            break;
-        default:
-            // Checked before anything is stored, so a bad value leaves the choice as it was.
-            throw std::out_of_range("game");
+GameChoice::GameChoice(GameName game, const std::string& key, PropertyTable (*initialProperties)())
+    : Game(game),
+      InitialProperties(initialProperties),
+      Toggle(key + "Toggle"),
+      Header(key + "Header"),
+      Help(key + "Help") {}
+
+GameChoice& Lobby::AddGame(GameName game, const std::string& key, PropertyTable (*initialProperties)()) {
+    GameChoice& choice = *_choices.emplace_back(std::make_unique<GameChoice>(game, key, initialProperties));
+    choice.Header.SetParent(this);
+    choice.Header.SetActive(false);
+    choice.Toggle.SetParent(this);
+    choice.Toggle.SetGroup(&GameToggles);
+    choice.Help.SetParent(&HelpDialog);
+    choice.Toggle.OnValueChanged.Connect([this, game](bool on) {
+        if (on) SetGame(game);
+    });
+    // The toggle shows its game's header while it is on.
+    choice.Toggle.OnValueChanged.Connect([&choice](bool on) { choice.Header.SetActive(on); });
+    if (game == DefaultGame) {
+        choice.Header.SetActive(true);
+        choice.Toggle.SetIsOnWithoutNotify(true);
+        SetGame(game);
+    } else if (GameChoice* chosen = Find(Game())) {
+        // The chosen game's rules stay in front of those offered after it.
+        PlaceLast(chosen->Help);
     }
-    Preferences::SetInt(PrefsGame, static_cast<int>(game));
-    Current().Game = game;
-    if (game == GameName::All) return;
-    _getGameProps = getGameProps;
-    PlaceLast(*help);
+    return choice;
 }
 
-void Lobby::OnSdmToggleChanged(bool active) {
-    if (active) SetGame(GameName::Sdm);
+GameChoice* Lobby::Find(GameName game) {
+    for (const auto& choice : _choices)
+        if (choice->Game == game) return choice.get();
+    return nullptr;
 }
-void Lobby::OnTblToggleChanged(bool active) {
-    if (active) SetGame(GameName::Tbl);
+
+GameChoice& Lobby::Choice(GameName game) {
+    if (GameChoice* choice = Find(game)) return *choice;
+    throw std::out_of_range("game");
 }
-void Lobby::OnMauToggleChanged(bool active) {
-    if (active) SetGame(GameName::Mau);
-}
-void Lobby::OnCreToggleChanged(bool active) {
-    if (active) SetGame(GameName::Cre);
-}
-void Lobby::OnRemToggleChanged(bool active) {
-    if (active) SetGame(GameName::Rem);
+
+void Lobby::SetGame(GameName game) {
+    // Checked before anything is stored, so a bad value leaves the choice as it was.
+    GameChoice* choice = game == GameName::All ? nullptr : &Choice(game);
+    Preferences::SetInt(PrefsGame, static_cast<int>(game));
+    Current().Game = game;
+    if (!choice) return;
+    _getGameProps = choice->InitialProperties;
+    PlaceLast(choice->Help);
 }
 
 void Lobby::ShowSpeed(bool fast) {

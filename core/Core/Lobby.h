@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Core/Sprites.h"
 #include "Games/GameName.h"
@@ -16,10 +18,24 @@
 
 namespace cardroom {
 
+// One game the lobby offers: its toggle in the group of game toggles, the header shown while it is chosen
+// and its rules in the help panel. The objects are named by the game's key ("SdmToggle", "SdmHeader",
+// "SdmHelp").
+struct GameChoice {
+    GameChoice(GameName game, const std::string& key, PropertyTable (*initialProperties)());
+
+    GameName Game;
+    // The game's own keys of a new room.
+    PropertyTable (*InitialProperties)();
+    cardroom::Toggle Toggle;
+    SceneObject Header;
+    SceneObject Help;
+};
+
 // The first screen: connects to the room service, keeps the player's profile and last choices, lets the
 // player choose a game, the room size and the speed, and gets the player into a room (create, join by
 // name, join any fitting room, or offline against computer players). Its choices are read by the room
-// screen through Game(), Players() and Speed().
+// screen through Game(), Players() and Speed(). The games it offers are added by whoever builds the scene.
 class Lobby : public RoomSingleton<Lobby> {
 public:
     static constexpr std::string_view AppVersion = "2";
@@ -38,6 +54,8 @@ public:
     // The stored player name holds at most this many characters; the field keeps what was typed.
     static constexpr std::size_t PlayerNameLength = 20;
     static constexpr double ReconnectDelay = 2;
+    // The game chosen until the player picks another.
+    static constexpr GameName DefaultGame = GameName::Cre;
 
     // The current choices of this device.
     static GameName Game();
@@ -47,6 +65,13 @@ public:
     Lobby();
     ~Lobby() override;
 
+    // Offers a game: its toggle joins the game toggles, its header and rules wait for it to be chosen. The
+    // default game starts chosen.
+    GameChoice& AddGame(GameName game, const std::string& key, PropertyTable (*initialProperties)());
+    // The lobby's objects of an offered game; std::out_of_range for one it does not offer.
+    GameChoice& Choice(GameName game);
+
+    // Chooses an offered game, or All; std::out_of_range for any other, leaving the choice as it was.
     void SetGame(GameName game);
     // "game" and "speed" of the current choices.
     PropertyTable GetRoomProps() const;
@@ -65,11 +90,6 @@ public:
     void SetOnlineComponentsVisibility(bool isOnline);
     void OnExit();
 
-    void OnSdmToggleChanged(bool active);
-    void OnTblToggleChanged(bool active);
-    void OnMauToggleChanged(bool active);
-    void OnCreToggleChanged(bool active);
-    void OnRemToggleChanged(bool active);
     void FastSpeedToggleChanged(bool fast);
     void OnFourPlayersToggleChanged(bool four);
     void OnSoundToggleChanged(bool on);
@@ -122,22 +142,7 @@ public:
     Text CreateRoomErrText{"CreateRoomErrText"};
     Button CreateRoomButton2{"CreateRoomButton2"};
     SceneObject AllHeader{"AllHeader"};
-    SceneObject SdmHeader{"SdmHeader"};
-    SceneObject TblHeader{"TblHeader"};
-    SceneObject MauHeader{"MauHeader"};
-    SceneObject CreHeader{"CreHeader"};
-    SceneObject RemHeader{"RemHeader"};
-    SceneObject SdmHelp{"SdmHelp"};
-    SceneObject TblHelp{"TblHelp"};
-    SceneObject MauHelp{"MauHelp"};
-    SceneObject CreHelp{"CreHelp"};
-    SceneObject RemHelp{"RemHelp"};
     cardroom::ToggleGroup GameToggles{"GameToggles"};
-    Toggle SdmToggle{"SdmToggle"};
-    Toggle TblToggle{"TblToggle"};
-    Toggle MauToggle{"MauToggle"};
-    Toggle CreToggle{"CreToggle"};
-    Toggle RemToggle{"RemToggle"};
 
 protected:
     void OnActivated() override;
@@ -158,7 +163,9 @@ private:
     FrameTask Reconnect();
     void ShowLoading();
     void HideLoading();
+    GameChoice* Find(GameName game);
 
+    std::vector<std::unique_ptr<GameChoice>> _choices;
     PropertyTable (*_getGameProps)() = nullptr;
     bool _started = false;
     bool _reconnecting = false;

@@ -4,10 +4,10 @@
 
 #include "Core/BotNames.h"
 #include "Core/LocalProfile.h"
+#include "Core/RoomGame.h"
 #include "Core/Rum.h"
 #include "Core/Sprites.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameBase.h"
 #include "Platform/DeviceContext.h"
 #include "RoomService/RoomService.h"
 #include "Utils/GRandom.h"
@@ -225,7 +225,7 @@ bool Player::IsLocalMember(const RoomMember& member) const {
 
 void Player::OnPlayerLeft(const RoomMember& member) {
     if (member.id != Id || Bot) return;
-    GameBase* game = Rum::Game();
+    RoomGame* game = Rum::Game();
     if (!game || !game->ActiveSelf()) {
         // The room is still filling: the seat is free again. Every device that sees the departure writes
         // the release; the compare-and-set lets one of them through.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Core/RoomTiming.h"
 #include "Core/Screens.h"
 #include "Core/Shared.h"
-#include "Games/GameBase.h"
-#include "Games/GameRoom.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Input.h"
@@ -107,7 +107,7 @@ private:
 
 }  // namespace
 
-void Rum::RegisterGame(GameName game, GameBase* controller) {
+void Rum::RegisterGame(GameName game, RoomGame* controller) {
     _games[game] = controller;
     if (controller) controller->SetTable(std::make_unique<RoomOfGames>(Device()));
 }
@@ -126,7 +126,7 @@ void Rum::OnActivated() {
     const int seats = MaxPlayers();
     auto game = _games.find(static_cast<GameName>(room.GetInt(PropGame).value_or(-1)));
     State().Game = game == _games.end() ? nullptr : game->second;
-    if (GameBase* controller = State().Game; controller && controller->Parent())
+    if (RoomGame* controller = State().Game; controller && controller->Parent())
         controller->Parent()->SetActive(true);
     _seatRequested = -1;
     auto& available = SeatsAvailable();
@@ -134,6 +134,7 @@ void Rum::OnActivated() {
     for (int seat = 0; seat < seats; ++seat) available.push_back(seat);
     _seating = true;
     RoomTiming::Current().Set(room.GetInt(PropSpeed).value_or(0), seats);
+    Card::SetFlightTime(CardTime());
     if (Room().IsMasterClient()) {
         if (Room().OfflineMode())
             SeatBotsOffline();
@@ -265,7 +266,7 @@ FrameTask Rum::StartGameWhenFull() {
     // The master client of a room with other humans never shows an advertisement: it plays the bots and
     // makes the automatic writes, and an advertisement would stop it.
     if (Room().OtherPlayers().empty() || !Room().IsMasterClient()) State().Ad = AdMob::RequestInterstitial();
-    if (GameBase* game = Game()) game->SetActive(true);
+    if (RoomGame* game = Game()) game->SetActive(true);
 }
 
 void Rum::ShowAd() {
@@ -372,7 +373,7 @@ void Rum::OnDeactivated() {
         ad.reset();
     }
     DestroyPlayers();
-    if (GameBase* game = Game()) {
+    if (RoomGame* game = Game()) {
         if (SceneObject* picker = game->SeatPicker()) picker->SetActive(false);
         if (game->Parent()) game->Parent()->SetActive(false);
         game->SetActive(false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/RoomGame.h"
 #include "Games/GameName.h"
 #include "Platform/Elements.h"
 #include "ThirdParty/AdMob.h"
@@ -13,7 +14,6 @@
 
 namespace cardroom {
 
-class GameBase;
 class Player;
 
 // The room screen's controller: seats this device's player, lets the master client add computer players,
@@ -26,14 +26,14 @@ public:
         std::vector<Player*> Players;  // claim order while filling, by seat once the game runs
         Player* Me = nullptr;
         std::vector<int> SeatsAvailable;
-        GameBase* Game = nullptr;
+        RoomGame* Game = nullptr;
         std::unique_ptr<AdMob::Ad> Ad;
     };
     static Statics& State();
     static std::vector<Player*>& Players() { return State().Players; }
     static Player* Me() { return State().Me; }
     static std::vector<int>& SeatsAvailable() { return State().SeatsAvailable; }
-    static GameBase* Game() { return State().Game; }
+    static RoomGame* Game() { return State().Game; }
     static int Speed();
     static double CardTime();
     static double BotTime();
@@ -45,7 +45,7 @@ public:
 
     // The game controllers of the scene, by game (the scene's setup registers them). Each sits inside its own
     // table area, its parent.
-    void RegisterGame(GameName game, GameBase* controller);
+    void RegisterGame(GameName game, RoomGame* controller);
 
     void SelectSeat();
     void RequestSeat(int seat);
@@ -99,7 +99,7 @@ private:
     void DestroyPlayers();
     void ToLobby();
 
-    std::map<GameName, GameBase*> _games;
+    std::map<GameName, RoomGame*> _games;
     std::vector<std::unique_ptr<Player>> _playerObjects;
     int _seatRequested = -1;
     bool _seating = false;

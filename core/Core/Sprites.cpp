@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Cards/Card.h"
+
 namespace cardroom {
 
 namespace {
@@ -267,14 +269,14 @@ const std::vector<Picture>& Sprites::Cards() {
         std::vector<Picture> all;
         for (int rank = 0; rank <= 12; ++rank)
             for (CardSuit suit : AllSuits)
-                all.push_back({"card-" + CardReference::Serialize(suit, static_cast<CardRank>(rank)), ""});
+                all.push_back({Card::FaceName(suit, static_cast<CardRank>(rank)), ""});
         return all;
     }();
     return faces;
 }
 
 const Picture& Sprites::CardBack() {
-    static const Picture back{"card-back", ""};
+    static const Picture back{std::string(Card::BackName), ""};
     return back;
 }
 

@@ -1,12 +1,8 @@
 #include "Extensions/TransformExtensions.h"
 
-#include "Cards/CardLayout.h"
+#include "Platform/Scene.h"
 
 namespace cardroom {
-
-void RectTransformExtensions::Reset(SceneObject& rect) {
-    if (SceneObject* parent = rect.Parent()) rect.SetSize(WorldPlacement(*parent).Size);
-}
 
 void TransformExtensions::Reset(SceneObject& transform) {
     auto t = transform.Transform();

@@ -6,8 +6,8 @@
 #include "Cards/Card.h"
 #include "Cards/CardId.h"
 #include "Cards/CardStack.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 #include "RoomService/RoomService.h"
@@ -48,7 +48,7 @@ private:
     GameBase& _game;
 };
 
-GameBase::GameBase(std::string name) : SceneObject(std::move(name)), _room(RoomService::Of(Device())) {
+GameBase::GameBase(std::string name) : RoomGame(std::move(name)), _room(RoomService::Of(Device())) {
     // A controller waits inactive in its table area until the room is full.
     SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Core/RoomGame.h"
 #include "Games/StateImpl.h"
 #include "Platform/PropertyTable.h"
 #include "Platform/Scene.h"
@@ -26,7 +27,7 @@ class RoomService;
 //
 // The controller is inactive while the room fills; the room controller activates it (SetActive(true)) once
 // every seat is taken and deactivates it when the room screen closes.
-class GameBase : public SceneObject {
+class GameBase : public RoomGame {
 public:
     static constexpr const char* PropStep = "step";
     static constexpr const char* PropState = "state";
@@ -36,13 +37,9 @@ public:
     explicit GameBase(std::string name);
     ~GameBase() override;
 
-    // The room this controller is played in; the room controller gives it when it registers the controller.
-    void SetTable(std::unique_ptr<GameRoom> table);
+    void SetTable(std::unique_ptr<GameRoom> table) override;
     // Its seats, its timing and its writes. A logic error before SetTable.
     GameRoom& Table() const;
-
-    // The seat-choice dialog of this game, or none.
-    virtual SceneObject* SeatPicker() { return nullptr; }
 
     // The card of this table named by the reference, or none.
     Card* GetCard(std::string_view cardRef) const;

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Games/SheddingGameBase.h"
 
 namespace cardroom {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/EnumerableExtensions.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameRoom.h"
 #include "Games/SheddingGame.h"
 #include "Games/StateImpl.h"
 #include "Platform/Frames.h"

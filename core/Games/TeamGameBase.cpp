@@ -1,8 +1,8 @@
 #include "Games/TeamGameBase.h"
 
 #include "Cards/CardStack.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "UI/TeamDialog.h"
 
 namespace cardroom {

@@ -19,7 +19,7 @@
 #include "Cards/CardStack.h"
 #include "Cards/Clickable.h"
 #include "Cards/Droppable.h"
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"

@@ -4,7 +4,7 @@
 #include "AppFixture.h"
 #include "Cards/Card.h"
 #include "Cards/CardStack.h"
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Games/Tablanet/Game.h"

@@ -16,7 +16,7 @@
 
 #include "App/AppRuntime.h"
 #include "Cards/CardStack.h"
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"

@@ -7,7 +7,6 @@
 #include "Cards/Card.h"
 #include "Cards/CardLayout.h"
 #include "Cards/CardStack.h"
-#include "Core/RoomTiming.h"
 #include "Platform/Audio.h"
 #include "Platform/Elements.h"
 #include "Platform/Frames.h"
@@ -148,19 +147,18 @@ TEST(CardMove, ASlotFreedByACardThatLeavesGoesToTheNextCardThatArrives) {
     EXPECT_EQ(cards[1]->Parent(), &table.boardSlot1);
 }
 
-TEST(CardMove, MoveToFliesForTheRoomsCardTime) {
-    for (int speed : {0, 1}) {
+TEST(CardMove, MoveToFliesForTheDevicesFlightTime) {
+    for (double cardTime : {0.6, 0.3}) {
         Table table;
-        RoomTiming::Current().Set(speed, 4);
+        if (cardTime != 0.6) Card::SetFlightTime(cardTime);
         table.context.Advance(1.0 / 60);
         Card& ace = table.Top();
         table.Start(ace.MoveTo(table.board));
-        const double cardTime = speed == 0 ? 0.6 : 0.3;
         table.context.RunFor(cardTime - 3.0 / 60, 1.0 / 60);
-        EXPECT_TRUE(ace.InFlight()) << speed;
+        EXPECT_TRUE(ace.InFlight()) << cardTime;
         table.context.RunFor(5.0 / 60, 1.0 / 60);
-        EXPECT_FALSE(ace.InFlight()) << speed;
-        EXPECT_EQ(ace.Parent(), &table.boardSlot0) << speed;
+        EXPECT_FALSE(ace.InFlight()) << cardTime;
+        EXPECT_EQ(ace.Parent(), &table.boardSlot0) << cardTime;
     }
 }
 

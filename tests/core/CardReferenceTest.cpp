@@ -4,7 +4,7 @@
 
 #include "Cards/Card.h"
 #include "Cards/CardId.h"
-#include "Games/GameName.h"
+#include "Catalogue/GameCatalogue.h"
 #include "TestDevice.h"
 
 namespace cardroom {

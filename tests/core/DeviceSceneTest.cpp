@@ -1,4 +1,4 @@
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "Cards/Card.h"
 #include "Cards/CardLayout.h"
 #include "Cards/CardStack.h"
+#include "Catalogue/GameCatalogue.h"
 #include "Core/Lobby.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
@@ -40,7 +41,7 @@ protected:
     void EnterTablanet() {
         table.Run(0.1);
         device.With([&] {
-            scene->Lobby.TblToggle.Click();
+            scene->Lobby.Choice(GameName::Tbl).Toggle.Click();
             scene->Lobby.CreateOfflineRoomButton.Click();
         });
         ASSERT_TRUE(table.RunUntil([&] { return scene->Rum.ActiveSelf(); }, 10));
@@ -57,17 +58,48 @@ TEST_F(DeviceSceneTest, TheLobbyShowsTheHeaderOfTheChosenGameOnly) {
     table.Run(0.1);
     EXPECT_TRUE(scene->Lobby.ActiveInHierarchy());
     EXPECT_FALSE(scene->Rum.ActiveSelf());
-    EXPECT_TRUE(scene->Lobby.CreHeader.ActiveSelf());
-    auto* caption = dynamic_cast<Text*>(Child(scene->Lobby.CreHeader, "CreLabel"));
+    EXPECT_TRUE(scene->Lobby.Choice(GameName::Cre).Header.ActiveSelf());
+    auto* caption = dynamic_cast<Text*>(Child(scene->Lobby.Choice(GameName::Cre).Header, "CreLabel"));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->Value(), "Crazy Eights");
-    device.With([&] { scene->Lobby.TblToggle.Click(); });
-    EXPECT_TRUE(scene->Lobby.TblHeader.ActiveSelf());
-    EXPECT_FALSE(scene->Lobby.CreHeader.ActiveSelf());
+    device.With([&] { scene->Lobby.Choice(GameName::Tbl).Toggle.Click(); });
+    EXPECT_TRUE(scene->Lobby.Choice(GameName::Tbl).Header.ActiveSelf());
+    EXPECT_FALSE(scene->Lobby.Choice(GameName::Cre).Header.ActiveSelf());
     table.Run(0.1);
     auto* offline = dynamic_cast<Text*>(Child(scene->Lobby.CreateOfflineRoomButton, "OfflineRoomLabel"));
     ASSERT_NE(offline, nullptr);
     EXPECT_EQ(offline->Value(), device.With([] { return Translate::Get(Translation::OfflineRoom); }));
+}
+
+// Every game of the catalogue is offered by the lobby and, once chosen, played at its own table area.
+TEST(DeviceScene, EachGameOfTheCatalogueIsChosenInTheLobbyAndPlayedAtItsOwnTable) {
+    for (const GameEntry& entry : GameCatalogue) {
+        SCOPED_TRACE(entry.Code);
+        test::TableDevices table;
+        test::TableDevice& device = table.devices.emplace_back("solo", 1);
+        std::unique_ptr<DeviceScene> scene = device.With([] { return std::make_unique<DeviceScene>(); });
+        device.With([&] { scene->Start(); });
+        table.Run(0.1);
+        auto* toggle = dynamic_cast<Toggle*>(Child(scene->Lobby, GameKey(entry) + "Toggle"));
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_NE(Child(scene->Lobby, GameKey(entry) + "Header"), nullptr);
+        ASSERT_NE(Child(scene->Lobby.HelpDialog, GameKey(entry) + "Help"), nullptr);
+        device.With([&] {
+            if (!toggle->IsOn()) toggle->Click();
+            scene->Lobby.CreateOfflineRoomButton.Click();
+        });
+        ASSERT_TRUE(table.RunUntil([&] { return device.With([] { return Rum::Game() != nullptr; }); }, 10));
+        RoomGame* game = device.With([] { return Rum::Game(); });
+        ASSERT_NE(game->Parent(), nullptr);
+        EXPECT_EQ(game->Parent()->Name(), TableName(entry));
+        EXPECT_EQ(game->Parent()->Parent(), &scene->Rum);
+        EXPECT_TRUE(game->Parent()->ActiveInHierarchy());
+        for (const GameEntry& other : GameCatalogue) {
+            if (&other == &entry) continue;
+            EXPECT_FALSE(Child(scene->Rum, TableName(other))->ActiveSelf()) << other.Code;
+        }
+        device.With([&] { scene.reset(); });
+    }
 }
 
 TEST_F(DeviceSceneTest, TheRoomScreenDealsTablanetInsideTheOneCanvas) {

@@ -68,8 +68,8 @@ TEST(Lobby, AFreshInstallStartsAsAGuestFromIcelandWithFourPlayersAtNormalSpeedAn
     EXPECT_EQ(scene.lobby->CreatePrivateRoomInputField.Value(), "");
     EXPECT_EQ(scene.lobby->JoinRoomNameInputField.Value(), "");
     EXPECT_EQ(Lobby::Game(), GameName::Cre);
-    EXPECT_TRUE(scene.lobby->CreHeader.ActiveSelf());
-    EXPECT_EQ(scene.lobby->HelpDialog.Children().back(), &scene.lobby->CreHelp);
+    EXPECT_TRUE(scene.lobby->Choice(GameName::Cre).Header.ActiveSelf());
+    EXPECT_EQ(scene.lobby->HelpDialog.Children().back(), &scene.lobby->Choice(GameName::Cre).Help);
     EXPECT_TRUE(scene.lobby->SoundToggle.IsOn());
     EXPECT_EQ(scene.lobby->SoundImage.Sprite(), scene.lobby->VolumeUpSprite);
 
@@ -190,11 +190,11 @@ TEST(Lobby, RoomOptionsListTheSeatFlagsThenGameAndSpeedAndEmptySeats) {
     };
     Lobby& lobby = *scene.lobby;
     const std::vector<Case> cases{
-        {&lobby.TblToggle, false, 1, {"first", "last", "tablesFirst", "tablesSecond"}},
-        {&lobby.SdmToggle, true, 0, {"first", "last"}},
-        {&lobby.MauToggle, false, 2, {"taken", "clockwise", "sevens", "jackSuit"}},
-        {&lobby.CreToggle, true, 3, {"chosenSuit"}},
-        {&lobby.RemToggle, false, 4, {}},
+        {&lobby.Choice(GameName::Tbl).Toggle, false, 1, {"first", "last", "tablesFirst", "tablesSecond"}},
+        {&lobby.Choice(GameName::Sdm).Toggle, true, 0, {"first", "last"}},
+        {&lobby.Choice(GameName::Mau).Toggle, false, 2, {"taken", "clockwise", "sevens", "jackSuit"}},
+        {&lobby.Choice(GameName::Cre).Toggle, true, 3, {"chosenSuit"}},
+        {&lobby.Choice(GameName::Rem).Toggle, false, 4, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gameValue);
@@ -362,7 +362,7 @@ TEST(Lobby, JoinRandomWithoutAMatchOpensAVisibleRoomOfTheChoices) {
     LobbyScene scene(server);
     scene.RunUntilInLobby();
     Lobby& lobby = *scene.lobby;
-    lobby.SdmToggle.Click();
+    lobby.Choice(GameName::Sdm).Toggle.Click();
     lobby.FastSpeedToggle.Click();
     lobby.FourPlayersToggle.Click();
     lobby.JoinRandomRoomButton.Click();
@@ -457,11 +457,11 @@ TEST(Lobby, GameSpeedSizeAndSoundChoicesAreShownAndStored) {
     LobbyScene scene(server);
     Lobby& lobby = *scene.lobby;
     const std::vector<std::tuple<Toggle*, GameName, SceneObject*>> games{
-        {&lobby.SdmToggle, GameName::Sdm, &lobby.SdmHelp},
-        {&lobby.TblToggle, GameName::Tbl, &lobby.TblHelp},
-        {&lobby.MauToggle, GameName::Mau, &lobby.MauHelp},
-        {&lobby.RemToggle, GameName::Rem, &lobby.RemHelp},
-        {&lobby.CreToggle, GameName::Cre, &lobby.CreHelp}};
+        {&lobby.Choice(GameName::Sdm).Toggle, GameName::Sdm, &lobby.Choice(GameName::Sdm).Help},
+        {&lobby.Choice(GameName::Tbl).Toggle, GameName::Tbl, &lobby.Choice(GameName::Tbl).Help},
+        {&lobby.Choice(GameName::Mau).Toggle, GameName::Mau, &lobby.Choice(GameName::Mau).Help},
+        {&lobby.Choice(GameName::Rem).Toggle, GameName::Rem, &lobby.Choice(GameName::Rem).Help},
+        {&lobby.Choice(GameName::Cre).Toggle, GameName::Cre, &lobby.Choice(GameName::Cre).Help}};
     for (const auto& [toggle, game, help] : games) {
         toggle->Click();
         EXPECT_EQ(Lobby::Game(), game);
@@ -497,7 +497,7 @@ TEST(Lobby, AGameOutsideTheListIsRefusedAndAllGamesKeepsTheRoomProperties) {
     EXPECT_EQ(Lobby::Game(), GameName::All);
     EXPECT_EQ(lobby.GetRoomOptions().initialProperties.GetInt("chosenSuit"), 0)
         << "the last game's initial properties stay";
-    EXPECT_EQ(lobby.HelpDialog.Children().back(), &lobby.CreHelp);
+    EXPECT_EQ(lobby.HelpDialog.Children().back(), &lobby.Choice(GameName::Cre).Help);
 }
 
 TEST(Lobby, APictureChosenInAPickerIsShownAndStoredAtOnce) {

@@ -75,7 +75,7 @@ TEST(RoomsDialog, TheFilterKeepsOnlyRoomsOfTheLobbysSizeAndSpeedAndIsRemembered)
         scene.dialog->Show();
         EXPECT_EQ(scene.Listed(), std::vector<std::string>{"FourFast"})
             << "showing the list again rebuilds it";
-        scene.lobby->RemToggle.Click();
+        scene.lobby->Choice(GameName::Rem).Toggle.Click();
         scene.lobby->FastSpeedToggle.Click();
         scene.dialog->FilterToggle.Click();
         EXPECT_EQ(scene.Listed(), std::vector<std::string>{"Remi"});

@@ -6,6 +6,7 @@
 #include <deque>
 #include <set>
 
+#include "Cards/Card.h"
 #include "Core/BotNames.h"
 #include "Core/Shared.h"
 #include "FakeTable.h"
@@ -58,6 +59,17 @@ TEST(RumTest, OfflineTheLocalPlayerSitsInOneRandomSeatAmongBots) {
         seatsTaken.insert(device.With([] { return Rum::Me()->Seat; }));
     }
     EXPECT_GT(seatsTaken.size(), 1u);
+}
+
+TEST(RumTest, TheRoomsSpeedSetsHowLongCardsFly) {
+    for (const auto& [speed, cardTime] : {std::pair{0, 0.6}, std::pair{1, 0.3}}) {
+        FakeTable table;
+        table.AddScreen(table.AddOffline("solo"));
+        table.devices[0].With([] { Card::SetFlightTime(0); });
+        table.Open(4, speed);
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5)) << speed;
+        EXPECT_EQ(table.devices[0].With([] { return Card::FlightTime(); }), cardTime) << speed;
+    }
 }
 
 TEST(RumTest, OfTwoDevicesAskingForOneSeatOneGetsItAndTheOtherTakesTheNext) {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Catalogue/GameCatalogue.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameName.h"
 
 namespace cardroom {
 namespace {
@@ -98,7 +98,8 @@ TEST(SeededShuffle, LaysOutTheKnownDeckOrders) {
 }
 
 TEST(SeededShuffle, IsAPermutationOfTheDeck) {
-    for (GameName game : AllGames) {
+    for (const GameEntry& entry : GameCatalogue) {
+        const GameName game = entry.Game;
         StringArray shuffled = Shuffled(game, 12345), deck = GetSerializedDeck(game);
         std::sort(shuffled.begin(), shuffled.end());
         std::sort(deck.begin(), deck.end());

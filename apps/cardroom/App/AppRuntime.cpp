@@ -8,7 +8,7 @@
 #include "App/EngineSingleton.h"
 #include "App/RoomServerChoice.h"
 #include "Cards/CardLayout.h"
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 #include "Pictures/Pictures.h"
 #include "Platform/Application.h"
 #include "Platform/Audio.h"

@@ -83,9 +83,11 @@ Item {
     PanelFrame {
         id: help
         readonly property SceneItem dialog: panels.element("HelpDialog")
+        // The rules of every game of the catalogue.
+        readonly property var rules: GameCatalogue.keys.map(key => key + "Help")
         readonly property int lastRule: {
             let last = -1
-            for (const name of ["SdmHelp", "TblHelp", "MauHelp", "CreHelp", "RemHelp"]) {
+            for (const name of help.rules) {
                 const rule = dialog ? dialog.child(name) : null
                 if (rule && rule.siblingIndex > last)
                     last = rule.siblingIndex
@@ -111,7 +113,7 @@ Item {
                     // The core puts the chosen game's rules last among the rules: those are shown.
                     Repeater {
                         id: rulesOfGames
-                        model: ["SdmHelp", "TblHelp", "MauHelp", "CreHelp", "RemHelp"]
+                        model: help.rules
                         SceneText {
                             required property string modelData
                             readonly property SceneItem rule: help.dialog ? help.dialog.child(modelData) : null

@@ -21,9 +21,9 @@ Item {
 
     objectName: "LobbyScreen"
 
-    // The header of the chosen game: the core shows one of them.
+    // The header of the chosen game (or of all of them): the core shows one of them.
     Repeater {
-        model: ["AllHeader", "SdmHeader", "TblHeader", "MauHeader", "CreHeader", "RemHeader"]
+        model: ["AllHeader"].concat(GameCatalogue.keys.map(key => key + "Header"))
         SceneText {
             required property string modelData
             readonly property SceneItem header: lobbyScreen.element(modelData)
@@ -162,11 +162,11 @@ Item {
                     width: parent.width
                     spacing: lobbyScreen.unit * 0.15
                     Repeater {
-                        model: ["SdmToggle", "TblToggle", "MauToggle", "CreToggle", "RemToggle"]
+                        model: GameCatalogue
                         ChoiceToggle {
-                            required property string modelData
-                            objectName: "Lobby" + modelData
-                            item: lobbyScreen.element(modelData)
+                            required property string key
+                            objectName: "Lobby" + key + "Toggle"
+                            item: lobbyScreen.element(key + "Toggle")
                             label: lobbyScreen.caption(item)
                             unit: lobbyScreen.unit
                         }

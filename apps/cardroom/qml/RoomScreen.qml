@@ -29,43 +29,26 @@ Item {
     }
 
     // The layout of the table shown now, or null.
-    readonly property Item table: [tablanetArea, sevensArea, maumauArea, crazyEightsArea, remiArea]
-        .map(area => area.item).find(item => item) ?? null
+    readonly property Item table: {
+        for (let i = 0; i < tableAreas.count; ++i) {
+            const area = tableAreas.itemAt(i)
+            if (area && area.item)
+                return area.item
+        }
+        return null
+    }
 
-    TableArea {
-        id: tablanetArea
-        objectName: "TablanetArea"
-        area: roomScreen.rum ? roomScreen.rum.child("TablanetTable") : null
-        room: roomScreen
-        layout: "TablanetTable.qml"
-    }
-    TableArea {
-        id: sevensArea
-        objectName: "SevensArea"
-        area: roomScreen.rum ? roomScreen.rum.child("SevensTable") : null
-        room: roomScreen
-        layout: "SevensTable.qml"
-    }
-    TableArea {
-        id: maumauArea
-        objectName: "MaumauArea"
-        area: roomScreen.rum ? roomScreen.rum.child("MaumauTable") : null
-        room: roomScreen
-        layout: "SheddingTable.qml"
-    }
-    TableArea {
-        id: crazyEightsArea
-        objectName: "CrazyEightsArea"
-        area: roomScreen.rum ? roomScreen.rum.child("CrazyEightsTable") : null
-        room: roomScreen
-        layout: "SheddingTable.qml"
-    }
-    TableArea {
-        id: remiArea
-        objectName: "RemiArea"
-        area: roomScreen.rum ? roomScreen.rum.child("RemiTable") : null
-        room: roomScreen
-        layout: "RemiTable.qml"
+    // One table area per game of the catalogue; the model's `layout` fills the area's own.
+    Repeater {
+        id: tableAreas
+        model: GameCatalogue
+        TableArea {
+            required property string name
+            required property string tableName
+            objectName: name + "Area"
+            area: roomScreen.rum ? roomScreen.rum.child(tableName) : null
+            room: roomScreen
+        }
     }
 
     // The seats: "Seat0" is this device's own seat at the bottom, "Seat1" to its left, "Seat2" across and

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Games/GameRoom.h"
+#include "Core/GameRoom.h"
 #include "Games/Remi/States/Shuffle.h"
 #include "Games/Remi/States/Start.h"
 #include "Games/Remi/States/Take.h"

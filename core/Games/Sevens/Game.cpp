@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Games/Sevens/States/GameEnd.h"
 #include "Games/Sevens/States/GameStart.h"
 #include "Games/Sevens/States/Play.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameRoom.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom::Remi {

@@ -7,9 +7,9 @@
 #include "Cards/Clickable.h"
 #include "Cards/Draggable.h"
 #include "Cards/Droppable.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ActionExtensions.h"
-#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Remi {

@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {

@@ -2,9 +2,9 @@
 
 #include "Cards/Card.h"
 #include "Cards/Droppable.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/EnumerableExtensions.h"
-#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "Utils/GRandom.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Platform/Log.h"
 
 namespace cardroom::Sevens {

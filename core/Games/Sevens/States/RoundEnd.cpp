@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {

@@ -1,9 +1,9 @@
 #include "Games/Sevens/States/RoundStart.h"
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameRoom.h"
 
 namespace cardroom::Sevens {
 

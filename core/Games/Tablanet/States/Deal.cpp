@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ListExtensions.h"
-#include "Games/GameRoom.h"
 
 namespace cardroom::Tablanet {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Platform/Elements.h"
 #include "Platform/Frames.h"
 

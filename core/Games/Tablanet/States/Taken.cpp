@@ -1,8 +1,8 @@
 #include "Games/Tablanet/States/Taken.h"
 
 #include "Cards/Card.h"
+#include "Core/GameRoom.h"
 #include "Core/Player.h"
-#include "Games/GameRoom.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 

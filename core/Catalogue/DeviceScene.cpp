@@ -1,17 +1,13 @@
-#include "Core/DeviceScene.h"
+#include "Catalogue/DeviceScene.h"
 
 #include <initializer_list>
 
 #include "Cards/CardStackCount.h"
+#include "Catalogue/GameCatalogue.h"
 #include "Core/Lobby.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"
-#include "Games/CrazyEights/Game.h"
-#include "Games/Maumau/Game.h"
-#include "Games/Remi/Game.h"
-#include "Games/Sevens/Game.h"
-#include "Games/Tablanet/Game.h"
-#include "Localization/HelpTexts.h"
+#include "Games/TeamGameBase.h"
 #include "Localization/LanguagesDialog.h"
 #include "Localization/TranslatedLabel.h"
 #include "UI/AvatarDialog.h"
@@ -37,11 +33,7 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     // The seats' replace-with-bot buttons come and go with their seats; they share this caption.
     AddLabel(Rum, "ReplaceWithBotLabel");
 
-    AddGame<Sevens::Game>(GameName::Sdm, "SevensTable");
-    AddGame<Tablanet::Game>(GameName::Tbl, "TablanetTable");
-    AddGame<Maumau::Game>(GameName::Mau, "MaumauTable");
-    AddGame<CrazyEights::Game>(GameName::Cre, "CrazyEightsTable");
-    AddGame<Remi::Game>(GameName::Rem, "RemiTable");
+    for (const GameEntry& entry : GameCatalogue) AddGame(entry);
 
     BuildLobby();
 
@@ -100,14 +92,6 @@ void DeviceScene::BuildLobby() {
     Lobby.SetParent(&Root);
     const std::pair<SceneObject*, const char*> captions[] = {
         {&Lobby.AllHeader, "AllLabel"},
-        {&Lobby.SdmHeader, "SdmLabel"},
-        {&Lobby.TblHeader, "TblLabel"},
-        {&Lobby.MauHeader, "MauLabel"},
-        {&Lobby.CreHeader, "CreLabel"},
-        {&Lobby.SdmToggle, "SdmLabel"},
-        {&Lobby.TblToggle, "TblLabel"},
-        {&Lobby.MauToggle, "MauLabel"},
-        {&Lobby.CreToggle, "CreLabel"},
         {&Lobby.CreateOfflineRoomButton, "OfflineRoomLabel"},
         {&Lobby.JoinRandomRoomButton, "JoinRandomRoomLabel"},
         {&Lobby.CreateRoomButton, "CreateRoomLabel"},
@@ -127,23 +111,9 @@ void DeviceScene::BuildLobby() {
         {&Lobby.HelpDialog, "HelpLabel"},
     };
     for (const auto& [element, caption] : captions) AddLabel(*element, caption);
-    // Each game's toggle shows its header while it is on.
-    const std::pair<Toggle*, SceneObject*> headers[] = {{&Lobby.SdmToggle, &Lobby.SdmHeader},
-                                                        {&Lobby.TblToggle, &Lobby.TblHeader},
-                                                        {&Lobby.MauToggle, &Lobby.MauHeader},
-                                                        {&Lobby.CreToggle, &Lobby.CreHeader},
-                                                        {&Lobby.RemToggle, &Lobby.RemHeader}};
-    for (const auto& [toggle, header] : headers)
-        toggle->OnValueChanged.Connect([header](bool on) { header->SetActive(on); });
-    // Remi's name is the same in every language.
-    AddName(Lobby.RemHeader, "Remi");
-    AddName(Lobby.RemToggle, "Remi");
+    for (const GameEntry& entry : GameCatalogue) OfferGame(entry);
     AddName(Lobby.TwoPlayersGo, "2");
     AddName(Lobby.FourPlayersGo, "4");
-    AddName(Lobby.SdmHelp, HelpTexts::Sevens());
-    AddName(Lobby.TblHelp, HelpTexts::Tablanet());
-    AddName(Lobby.MauHelp, HelpTexts::MauMau());
-    AddName(Lobby.CreHelp, HelpTexts::CrazyEights());
     for (SceneObject* panel : {&Lobby.HelpDialog, &Lobby.CreateRoomDialog, &Lobby.JoinRoomDialog})
         AddCloseButton(*panel);
 
@@ -175,18 +145,17 @@ void DeviceScene::AddCloseButton(SceneObject& panel) {
     AddButton(panel, "CloseButton", [&panel] { panel.SetActive(false); });
 }
 
-template <class TGame>
-void DeviceScene::AddGame(GameName name, const std::string& tableName) {
-    auto& table = _tables.emplace_back(std::make_unique<SceneObject>(tableName));
+void DeviceScene::AddGame(const GameEntry& entry) {
+    auto& table = _tables.emplace_back(std::make_unique<SceneObject>(TableName(entry)));
     table->SetParent(&Rum);
     // Shown by the room screen while its game is played.
     table->SetActive(false);
-    auto game = std::make_unique<TGame>();
+    std::unique_ptr<GameBase> game = entry.MakeController();
     game->SetParent(table.get());
-    Rum.RegisterGame(name, game.get());
-    if constexpr (std::is_base_of_v<TeamGameBase, TGame>) {
+    Rum.RegisterGame(entry.Game, game.get());
+    if (auto* teams = dynamic_cast<TeamGameBase*>(game.get())) {
         // Screen y grows downward: the lower pile lies below the board.
-        game->SetPilePositions({0, 1}, {0, -1});
+        teams->SetPilePositions({0, 1}, {0, -1});
     }
     if (game->Deck) {
         // The deck's count sits above the deck, so that it counts the deck's cards.
@@ -195,6 +164,17 @@ void DeviceScene::AddGame(GameName name, const std::string& tableName) {
         game->Deck->SetParent(counter.get());
     }
     _games.push_back(std::move(game));
+}
+
+void DeviceScene::OfferGame(const GameEntry& entry) {
+    GameChoice& choice = Lobby.AddGame(entry.Game, GameKey(entry), entry.InitialProperties);
+    for (SceneObject* captioned : std::initializer_list<SceneObject*>{&choice.Header, &choice.Toggle}) {
+        if (entry.Caption.empty())
+            AddLabel(*captioned, GameKey(entry) + "Label");
+        else
+            AddName(*captioned, std::string(entry.Caption));
+    }
+    if (entry.HelpText) AddName(choice.Help, entry.HelpText());
 }
 
 void DeviceScene::AddName(SceneObject& parent, std::string text) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Games/GameName.h"
 #include "Platform/Elements.h"
 
 namespace cardroom {
@@ -16,6 +15,7 @@ class CountryDialog;
 class Lobby;
 class RoomsDialog;
 class GameBase;
+struct GameEntry;
 class LanguagesDialog;
 class Rum;
 class SettingsDialog;
@@ -49,8 +49,10 @@ private:
     void BuildLobby();
     Button& AddButton(SceneObject& parent, std::string name, std::function<void()> onClick);
     void AddCloseButton(SceneObject& panel);
-    template <class TGame>
-    void AddGame(GameName name, const std::string& tableName);
+    // The game's table area under the room screen, holding its controller.
+    void AddGame(const GameEntry& entry);
+    // The game's choice in the lobby, with its captions and rules.
+    void OfferGame(const GameEntry& entry);
     Text& AddLabel(SceneObject& parent, std::string name, bool upperCase = false);
     // A caption that no language changes.
     void AddName(SceneObject& parent, std::string text);
