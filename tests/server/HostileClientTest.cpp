@@ -268,8 +268,14 @@ TEST_F(HostileClientTest, ConnectionsBeyondTheLimitAreRefused) {
     a.ConnectAs("a");
     b.ConnectAs("b");
     WirePeer extra(*io, small.url);
+    EXPECT_EQ(extra.Await<Disconnected>().code, RoomErrorCode::ServiceFull)
+        << "told why, not cut off with a reset";
     EXPECT_TRUE(extra.WaitClosed());
-    EXPECT_EQ(small.LogLinesWith("maximum of 2 connections"), 1u);
+    EXPECT_EQ(small.LogLinesWith("refused: the service holds all the connections it can"), 1u);
+    a.Close();
+    EXPECT_TRUE(a.WaitClosed());
+    WirePeer later(*io, small.url);
+    later.ConnectAs("later");
 }
 
 }  // namespace
