@@ -523,9 +523,11 @@ private:
         }
         const std::size_t growth = holds - _accounted;
         _accounted = holds;
-        if (_server.buffered.fetch_add(growth) + growth > _server.options.maxBufferedBytes)
-            Drop("dropped: the server's memory for partial and unsent messages (" +
-                 std::to_string(_server.options.maxBufferedBytes) + " bytes) is used up");
+        if (_server.buffered.fetch_add(growth) + growth <= _server.options.maxBufferedBytes) return;
+        const std::string why = "the server's memory for partial and unsent messages (" +
+                                std::to_string(_server.options.maxBufferedBytes) + " bytes) is used up";
+        _server.Log("connection from " + _remote + " dropped: " + why);
+        Drop("dropped: " + why);
     }
 
     void Text(std::string&& message) override {
