@@ -168,7 +168,8 @@ void CoreLoop::Handle(Item& item) {
         return;
     }
     if (auto* failure = std::get_if<RequestFailed>(&item.event)) {
-        _log.Line("refused " + (failure->request.empty() ? std::string("a frame") : LogText(failure->request)) +
+        _log.Line("refused " +
+                  (failure->request.empty() ? std::string("a frame") : LogText(failure->request)) +
                   " from connection " + std::to_string(link.id) + ": " + std::to_string(failure->code) + " " +
                   LogText(failure->message, 2 * LogTextCap));
         Send(link, std::make_shared<const ServerMessage>(std::move(*failure)));

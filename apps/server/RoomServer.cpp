@@ -1,10 +1,11 @@
 #include "RoomServer.h"
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <random>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -32,10 +33,22 @@ struct ConnectionRoom {
     std::size_t spare;
 };
 
-// The soft descriptor limit is raised to the hard one; what the process needs besides its connections
-// (standard streams, the listener, each I/O loop's poller, wake-up and timer descriptors, a certificate
-// being read, an embedding program's own) is kept back, and so is room for the spare sessions, so that a
-// full server answers a newcomer with its refusal instead of running out of descriptors.
+// Descriptors open now: those the process was given or opened before the server (an embedding program's
+// own included).
+std::size_t DescriptorsInUse() {
+    std::size_t open = 0;
+    if (DIR* listing = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(listing)) open += entry->d_name[0] != '.';
+        ::closedir(listing);
+        return open > 0 ? open - 1 : 0;  // the listing's own
+    }
+    return 3;
+}
+
+// The soft descriptor limit is raised to the hard one; what the process holds already and what it needs
+// besides its connections (the listener, each I/O loop's poller, wake-up and timer descriptors, a
+// certificate being read, some slack) is kept back, and so is room for the spare sessions, so that a full
+// server answers a newcomer with its refusal instead of running out of descriptors and failing to accept.
 ConnectionRoom RoomForConnections(std::size_t wanted, int loops, ServerLog& log) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return {wanted, std::max<std::size_t>(wanted / 16, 1)};
@@ -44,7 +57,8 @@ ConnectionRoom RoomForConnections(std::size_t wanted, int loops, ServerLog& log)
         raised.rlim_cur = limit.rlim_max;
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
     }
-    const std::size_t kept = 64 + 4 * static_cast<std::size_t>(loops);
+    const std::size_t inUse = DescriptorsInUse();
+    const std::size_t kept = inUse + 32 + 4 * static_cast<std::size_t>(loops);
     const std::size_t descriptors = limit.rlim_cur == RLIM_INFINITY
                                         ? std::numeric_limits<std::size_t>::max()
                                         : static_cast<std::size_t>(limit.rlim_cur);
@@ -55,7 +69,8 @@ ConnectionRoom RoomForConnections(std::size_t wanted, int loops, ServerLog& log)
     const std::size_t spare = std::clamp<std::size_t>(usable / 16, 1, 256);
     if (wanted <= usable - spare) return {wanted, std::min(spare, wanted)};
     log.Line("at most " + std::to_string(usable - spare) + " connections (--max-connections " +
-             std::to_string(wanted) + "): the descriptor limit is " + std::to_string(descriptors));
+             std::to_string(wanted) + "): the descriptor limit is " + std::to_string(descriptors) + ", " +
+             std::to_string(inUse) + " in use at start");
     return {usable - spare, spare};
 }
 
@@ -98,7 +113,8 @@ std::uint16_t RoomServer::Start(const ServerSettings& settings, LogSink log) {
     impl->settings = settings;
     impl->log = std::make_unique<ServerLog>(std::move(log));
     Impl& s = *impl;
-    const ConnectionRoom room = RoomForConnections(s.settings.limits.maxConnections, IoThreads(s.settings), *s.log);
+    const ConnectionRoom room =
+        RoomForConnections(s.settings.limits.maxConnections, IoThreads(s.settings), *s.log);
     s.settings.limits.maxConnections = room.connections;
     WebSocketServerOptions listenerOptions = ListenerOptions(s.settings, *s.log);
     listenerOptions.maxConnections = room.connections + room.spare;

@@ -120,7 +120,8 @@ public:
     void Failed(const std::string& what, Log&& log) {
         const auto now = std::chrono::steady_clock::now();
         if (_logged && now - *_logged < std::chrono::seconds(1)) return (void)++_quiet;
-        log(_quiet == 0 ? what : what + " (and " + std::to_string(_quiet) + " more times since the last line)");
+        log(_quiet == 0 ? what
+                        : what + " (and " + std::to_string(_quiet) + " more times since the last line)");
         _logged = now;
         _quiet = 0;
     }
@@ -834,9 +835,8 @@ void WebSocketServer::Impl::Accepted(IoLoop& target, error_code ec, tcp::socket 
     if (stopping || ec == asio::error::operation_aborted) return;
     if (!ec) {
         ++connections;
-        asio::post(target.context, [this, &target, s = std::move(socket)]() mutable {
-            StartSession(target, std::move(s));
-        });
+        asio::post(target.context,
+                   [this, &target, s = std::move(socket)]() mutable { StartSession(target, std::move(s)); });
         return Accept();
     }
     // Out of descriptors (or memory) the same accept fails at once again and again: the loop waits a

@@ -57,7 +57,7 @@ std::uint64_t CoreRoom::AddMember(ConnectionId connection, const std::string& id
 }
 
 std::optional<CoreRoom::Removal> CoreRoom::RemoveMember(ConnectionId connection, bool dropped,
-                                                         double heldUntil) {
+                                                        double heldUntil) {
     auto it = std::find_if(_members.begin(), _members.end(),
                            [&](const Member& m) { return m.connection == connection; });
     if (it == _members.end()) return std::nullopt;

@@ -66,8 +66,7 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
     _connectedId = id;
     _inbox = std::make_shared<RoomInbox>();
     _transport = connector.Open(_inbox);
-    if (_tokenId != id && _tokenStore && !_offline &&
-        _tokenStore->GetString(PrefsTokenIdentity, {}) == id) {
+    if (_tokenId != id && _tokenStore && !_offline && _tokenStore->GetString(PrefsTokenIdentity, {}) == id) {
         _tokenId = id;
         _resumeToken = _tokenStore->GetString(PrefsResumeToken, {});
     }

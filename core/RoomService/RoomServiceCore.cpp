@@ -22,10 +22,10 @@ namespace {
 
 struct Connection {
     MessageSink sink;
-    std::string address;     // whose share the connection counts against; empty: nobody's
-    double loginBy = 0;      // an unbound connection is closed then
-    double refusals = 0;     // what is left of its budget of refused requests
-    double refusalsAt = 0;   // when the budget was last filled up
+    std::string address;    // whose share the connection counts against; empty: nobody's
+    double loginBy = 0;     // an unbound connection is closed then
+    double refusals = 0;    // what is left of its budget of refused requests
+    double refusalsAt = 0;  // when the budget was last filled up
     bool bound = false;
     std::string appVersion;
     std::string id;
@@ -646,9 +646,9 @@ std::optional<ConnectionId> RoomServiceCore::Open(MessageSink sink, std::string 
     if (!address.empty()) {
         auto share = s.connectionsOf.find(address);
         if (share != s.connectionsOf.end() && share->second >= s.limits().maxConnectionsPerAddress)
-            return refuse(RoomErrorCode::ShareUsed,
-                          "this address holds " + std::to_string(s.limits().maxConnectionsPerAddress) +
-                              " connections");
+            return refuse(
+                RoomErrorCode::ShareUsed,
+                "this address holds " + std::to_string(s.limits().maxConnectionsPerAddress) + " connections");
         ++s.connectionsOf[address];
     }
     const ConnectionId id = s.nextConnection++;

@@ -7,7 +7,8 @@
 //   calls back into itself.
 // - Connections: Open(sink, address) gives a ConnectionId for a new connection; when maxConnections are
 //   open, or the address holds its share, the sink is sent Disconnected (ServiceFull or ShareUsed) and
-//   Open gives nullopt. An empty address counts against no share (in-process connections). The sink receives that connection's outgoing messages, in order, synchronously from inside
+//   Open gives nullopt. An empty address counts against no share (in-process connections). The sink receives
+//   that connection's outgoing messages, in order, synchronously from inside
 //   Open/Receive/Close/PublishRoomList of any connection. A sink must not call the core; queue instead.
 //   A message sent to several connections is one shared object (encode it once).
 // - Requests: Receive(id, message) feeds one decoded request. The core checks its meaning and the semantic
@@ -27,8 +28,9 @@
 //   and the room no longer holds the identity; an identity nothing holds any more keeps its token for
 //   identityMemorySeconds, so that only the holder of the token can take it.
 // - Time: the windows (reconnection, login, identity memory, the refusal budget) run on options.now. They end
-//   when the core is next called; a server calls Tick() now and then so that they end while nobody sends. After the core itself sends Disconnected (a resume took the identity over), the id is
-//   already closed: flush what is queued, then close the socket; Close on it is a no-op.
+//   when the core is next called; a server calls Tick() now and then so that they end while nobody sends.
+//   After the core itself sends Disconnected (a resume took the identity over), the id is already closed:
+//   flush what is queued, then close the socket; Close on it is a no-op.
 // - Room list: by default every change is pushed at once to the lobby members of the same app version.
 //   With publishRoomListAtOnce false, changes are gathered and sent on each PublishRoomList() call (a
 //   server may call it a few times per second to coalesce).

@@ -188,28 +188,34 @@ TEST(Cardroomd, ReportsAPortInUseAndExitsOne) {
 
 // ---- Descriptors ----
 
+// The most connections the server said it takes, or 0.
+int ConnectionsTaken(const std::string& log) {
+    std::smatch said;
+    static const std::regex line(
+        R"(at most ([0-9]+) connections \(--max-connections [0-9]+\): the descriptor limit is)");
+    return std::regex_search(log, said, line) ? std::stoi(said[1].str()) : 0;
+}
+
 TEST(Cardroomd, UnderALowDescriptorLimitSaysHowManyConnectionsItTakesAndTellsTheNextOneItIsFull) {
     Cardroomd server({"--port", "0", "--threads", "1"}, {}, {.descriptors = 100});
     const std::string url = UrlOf(server.FirstLine());
     ASSERT_FALSE(url.empty());
+    const int taken = ConnectionsTaken(server.Log());
+    ASSERT_GT(taken, 0) << server.Log();
+    ASSERT_LT(taken, 100);
     auto io = std::make_shared<WebSocketIo>(1);
     std::vector<std::unique_ptr<WirePeer>> peers;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < taken; ++i) {
         peers.push_back(std::make_unique<WirePeer>(*io, url));
         peers.back()->ConnectAs("p" + std::to_string(i));
     }
     WirePeer extra(*io, url);
-    EXPECT_EQ(extra.Await<Disconnected>().code, RoomErrorCode::ServiceFull);
+    EXPECT_EQ(extra.Await<Disconnected>().code, RoomErrorCode::ServiceFull) << "told, not cut off";
     EXPECT_TRUE(extra.WaitClosed());
     peers.front()->Close();
     EXPECT_TRUE(peers.front()->WaitClosed());
     WirePeer later(*io, url);
     later.ConnectAs("later");
-    server.Signal(SIGTERM);
-    EXPECT_EQ(server.Wait(), 0);
-    EXPECT_NE(server.Log().find("at most 30 connections (--max-connections 100000): the descriptor limit is 100"),
-              std::string::npos)
-        << server.Log();
 }
 
 // A socket connected to the server's port that sends nothing.
@@ -230,37 +236,26 @@ private:
     int _fd;
 };
 
-TEST(Cardroomd, OutOfDescriptorsItWaitsInsteadOfSpinningLogsOnceASecondAndServesOnceConnectionsClose) {
-    // Descriptors held by something else leave fewer than the server counted on.
-    Cardroomd server({"--port", "0", "--threads", "1"}, {},
-                     {.descriptors = 128, .heldDescriptors = 90, .logPipe = true});
+TEST(Cardroomd, ACrowdBeyondItsDescriptorsWaitsInTheBacklogWithoutFailedAcceptsAndIsServedAsRoomFrees) {
+    // Descriptors held by something else count too.
+    Cardroomd server({"--port", "0", "--threads", "1"}, {}, {.descriptors = 200, .heldDescriptors = 90});
     const std::string url = UrlOf(server.FirstLine());
     ASSERT_FALSE(url.empty());
+    const int taken = ConnectionsTaken(server.Log());
+    ASSERT_GT(taken, 0) << server.Log();
+    ASSERT_LT(taken, 110) << "the held descriptors are counted";
     const auto port = static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
     std::vector<std::unique_ptr<BareConnection>> crowd;
-    for (int i = 0; i < 60; ++i) crowd.push_back(std::make_unique<BareConnection>(port));
-
-    std::vector<std::string> failures;
-    while (failures.size() < 2) {
-        const std::string line = server.NextLogLine();
-        ASSERT_FALSE(line.empty()) << "the server logged no failed accept";
-        if (line.find("accept failed") != std::string::npos) failures.push_back(line);
-    }
-    EXPECT_NE(failures[0].find("Too many open files"), std::string::npos) << failures[0];
-    // The second line comes a second after the first and counts the failures in between: a loop that
-    // backs off tries about ten times, one that spins many thousands.
-    std::smatch more;
-    ASSERT_TRUE(std::regex_search(failures[1], more, std::regex(R"(\(and ([0-9]+) more times)")))
-        << failures[1];
-    EXPECT_LE(std::stoi(more[1].str()), 20) << failures[1];
-
-    crowd.clear();
+    for (int i = 0; i < taken + 60; ++i) crowd.push_back(std::make_unique<BareConnection>(port));
     auto io = std::make_shared<WebSocketIo>(1);
-    WirePeer late(*io, url);
-    late.ConnectAs("late");
-    late.Create("table");
+    WirePeer waiting(*io, url);
+    waiting.Send(ConnectRequest{"1", "waiting", ""});
+    crowd.clear();
+    EXPECT_EQ(waiting.Await<Welcome>().id, "waiting") << "served once the crowd has gone";
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(), 0);
+    const std::string log = server.Log();
+    EXPECT_EQ(log.find("accept failed"), std::string::npos) << log;
 }
 
 // ---- The log ----

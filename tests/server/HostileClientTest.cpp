@@ -381,28 +381,28 @@ protected:
     BufferBudgetTest() : ShareTest(SmallBuffers()) {}
 };
 
-// A text frame of 200,000 bytes in two parts: the server sets the whole of it aside at the first.
-const std::string LargeFrame = test::ClientFrame({.opcode = 1, .payload = std::string(200'000, ' ')});
-std::string StartOfALargeFrame() {
-    return LargeFrame.substr(0, 1000);
-}
-std::string RestOfALargeFrame() {
-    return LargeFrame.substr(1000);
+// The first 200,000 bytes of a text message sent in fragments, held by the server while it waits for the
+// rest; the pong to a ping behind them tells that the server has read them. False when the connection
+// ended instead.
+bool StartALargeMessage(test::RawWebSocket& raw) {
+    raw.Write(test::ClientFrame({.opcode = 1, .payload = std::string(200'000, ' '), .fin = false}) +
+              test::ClientFrame({.opcode = 9, .payload = "read?"}));
+    const auto pong = raw.ReadControl();
+    return pong && pong->opcode == 10;
 }
 
-// A completed frame is read and answered (refused: it is no request).
+// The message's last fragment: it is read and answered (refused: it is no request).
 bool Answers(test::RawWebSocket& raw) {
-    raw.Write(RestOfALargeFrame());
+    raw.Write(test::ClientFrame({.opcode = 0, .payload = "", .fin = true}));
     const auto answer = raw.ReadMessage();
     return answer && std::holds_alternative<RequestFailed>(*answer);
 }
 
-TEST_F(BufferBudgetTest, PartialFramesOfAllConnectionsTogetherStayWithinTheServersBudget) {
+TEST_F(BufferBudgetTest, PartialMessagesOfAllConnectionsTogetherStayWithinTheServersBudget) {
     auto first = Open(), second = Open(), third = Open();
-    first->Write(StartOfALargeFrame());
-    second->Write(StartOfALargeFrame());
-    third->Write(StartOfALargeFrame());
-    EXPECT_TRUE(third->Ended()) << "the connection that would pass the budget is dropped";
+    EXPECT_TRUE(StartALargeMessage(*first));
+    EXPECT_TRUE(StartALargeMessage(*second));
+    EXPECT_FALSE(StartALargeMessage(*third)) << "the connection that would pass the budget is dropped";
     const auto log = server.Log();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& line) {
@@ -413,8 +413,8 @@ TEST_F(BufferBudgetTest, PartialFramesOfAllConnectionsTogetherStayWithinTheServe
 
     EXPECT_TRUE(Answers(*first)) << "the others keep what they hold";
     auto fourth = Open();
-    fourth->Write(StartOfALargeFrame());
-    EXPECT_TRUE(Answers(*fourth)) << "what a completed frame held is free for others again";
+    EXPECT_TRUE(StartALargeMessage(*fourth)) << "what a completed message held is free for others again";
+    EXPECT_TRUE(Answers(*fourth));
     EXPECT_TRUE(Answers(*second));
     WirePeer player(*io, server.url);
     player.ConnectAs("player");
