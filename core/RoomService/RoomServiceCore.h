@@ -17,10 +17,12 @@
 //   transport's. Receive for an unknown or closed id is ignored.
 // - Identities: the first request must be ConnectRequest {appVersion, id, resumeToken}; anything before it is
 //   refused with InvalidState. The answer is Welcome {id, resumeToken}, then LobbyEntered and a full
-//   RoomListUpdate. A second connection claiming an id that is bound (connected, or held by a room it
-//   dropped out of) is refused with IdentityInUse unless it presents that id's resume token; with the
+//   RoomListUpdate. A connection claiming an id whose token the core knows (connected, held by a room it
+//   dropped out of, or remembered) is refused with IdentityInUse unless it presents that token; with the
 //   token, the old connection (if any) is sent Disconnected {ConnectionReplaced} and dropped, and the new one
-//   is bound. Keep the token on the client for reconnects; the id itself is public.
+//   is bound. The token is issued at the id's first connect and stays the same while the core knows the id;
+//   keep it on the client for every later connect; the id itself is public. A connection that sends no
+//   ConnectRequest within loginTimeoutSeconds is sent Disconnected {LoginTimeout} and dropped.
 // - The end: Close(id) when the socket is gone (closed or lost). A member that was in a room counts as
 //   dropped: the others see PlayerLeft {dropped: true}, and its place is held for it for the reconnection
 //   window: nobody else can take it, and the id may take it up again by joining the room by name (even a
