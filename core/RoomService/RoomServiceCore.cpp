@@ -1,9 +1,9 @@
 #include "RoomService/RoomServiceCore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <set>
 #include <unordered_map>
 
