@@ -82,6 +82,9 @@ WebSocketServerOptions ListenerOptions(const ServerSettings& settings, ServerLog
     options.maxFrame = settings.limits.maxFrameBytes;
     options.maxQueuedBytes = settings.limits.maxQueuedBytesPerConnection;
     options.maxBufferedBytes = settings.maxBufferedBytes;
+    // A little over the service's share, so that the first connections over it are told why.
+    const std::size_t perAddress = settings.limits.maxConnectionsPerAddress;
+    options.maxSessionsPerAddress = perAddress + std::min<std::size_t>(perAddress, 4);
     options.idleSeconds = settings.idleSeconds;
     options.certificateFile = settings.certificateFile;
     options.keyFile = settings.keyFile;

@@ -26,9 +26,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace cardroom::server {
 
@@ -147,10 +149,15 @@ struct WebSocketServer::Impl {
     std::atomic<bool> acceptPaused{false};
     std::unique_ptr<asio::steady_timer> acceptRetry;
     ThrottledLog acceptFailures;
+    // Sessions by address (any thread).
+    std::mutex sharesLock;
+    std::unordered_map<std::string, std::size_t> shares;
+    ThrottledLog refusedShares;  // on loop 0
 
     void Accept();
     void Accepted(IoLoop& target, error_code ec, tcp::socket socket);
-    void SessionEnded();
+    bool TakeShare(tcp::socket& socket);
+    void SessionEnded(const std::string& address);
     void StartSession(IoLoop& loop, tcp::socket socket);
     void Log(const std::string& line) const {
         if (options.log) options.log(line);
@@ -757,7 +764,7 @@ private:
         _handler.reset();
         _server.buffered -= _accounted;
         _accounted = 0;
-        _server.SessionEnded();
+        _server.SessionEnded(_address);
         if (_loop.shuttingDown && !_loop.sessions) _loop.work.reset();
     }
 
@@ -834,6 +841,7 @@ void WebSocketServer::Impl::Accept() {
 void WebSocketServer::Impl::Accepted(IoLoop& target, error_code ec, tcp::socket socket) {
     if (stopping || ec == asio::error::operation_aborted) return;
     if (!ec) {
+        if (!TakeShare(socket)) return Accept();
         ++connections;
         asio::post(target.context,
                    [this, &target, s = std::move(socket)]() mutable { StartSession(target, std::move(s)); });
@@ -852,7 +860,33 @@ void WebSocketServer::Impl::Accepted(IoLoop& target, error_code ec, tcp::socket 
     });
 }
 
-void WebSocketServer::Impl::SessionEnded() {
+// Sessions count against their address from the accept on, so that one address cannot hold the server's
+// descriptors with connections that never finish their handshake. Those beyond the share are closed at
+// once; the service refuses the first few over it in words once they are open.
+bool WebSocketServer::Impl::TakeShare(tcp::socket& socket) {
+    const std::string address = ShareAddressOf(socket);
+    {
+        std::lock_guard guard(sharesLock);
+        std::size_t& held = shares[address];
+        if (held < options.maxSessionsPerAddress) {
+            ++held;
+            return true;
+        }
+    }
+    refusedShares.Failed("connection from " + address + " refused: its address holds " +
+                             std::to_string(options.maxSessionsPerAddress) + " connections",
+                         [this](const std::string& line) { Log(line); });
+    error_code ignored;
+    socket.close(ignored);
+    return false;
+}
+
+void WebSocketServer::Impl::SessionEnded(const std::string& address) {
+    {
+        std::lock_guard guard(sharesLock);
+        auto it = shares.find(address);
+        if (it != shares.end() && --it->second == 0) shares.erase(it);
+    }
     --connections;
     if (acceptPaused.exchange(false)) asio::post(loops.front()->context, [this] { Accept(); });
 }

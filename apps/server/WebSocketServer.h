@@ -53,6 +53,9 @@ struct WebSocketServerOptions {
     // The partial messages and unsent output of all connections together; a connection whose growth would
     // pass it is dropped.
     std::size_t maxBufferedBytes = 256 * 1024 * 1024;
+    // Sessions from one address (an IPv4 address, an IPv6 /64), those still in their handshake included;
+    // more are closed as they are accepted.
+    std::size_t maxSessionsPerAddress = 100000;
     // A connection whose peer is gone (no answer to the kernel's keep-alive probes, sent data not
     // acknowledged) is dropped after about this long; a peer that is only quiet stays.
     int idleSeconds = 60;

@@ -334,6 +334,19 @@ TEST_F(SharesTest, AnAddressHoldsItsShareOfConnectionsAndAnotherAddressHasItsOwn
     EXPECT_TRUE(std::holds_alternative<Welcome>(*welcome));
 }
 
+TEST_F(SharesTest, AnAddressCannotHoldTheServerWithConnectionsThatNeverFinishTheirHandshake) {
+    std::vector<std::unique_ptr<test::RawWebSocket>> silent;
+    for (int i = 0; i < 4; ++i) silent.push_back(std::make_unique<test::RawWebSocket>(server.port));
+    test::RawWebSocket over(server.port);
+    EXPECT_TRUE(over.Ended()) << "closed as it is accepted";
+    auto elsewhere = Open("127.0.0.2");
+    elsewhere->SendText(RoomProtocol::Encode(ClientMessage(ConnectRequest{"1", "elsewhere", ""})));
+    const auto welcome = elsewhere->ReadMessage();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(std::holds_alternative<Welcome>(*welcome)) << "another address is served";
+    EXPECT_EQ(server.LogLinesWith("refused: its address holds 4 connections"), 1u);
+}
+
 TEST_F(SharesTest, AConnectionThatNeverSendsConnectIsClosedAfterTheLoginTimeout) {
     auto silent = Open();
     EXPECT_EQ(DisconnectedCode(silent->ReadMessage()), RoomErrorCode::LoginTimeout);
