@@ -38,9 +38,9 @@ Setting Limit(const char* name, const char* value, const char* help, T RoomServi
 }
 
 template <class T>
-Setting Whole(const char* name, const char* value, const char* help, T ServerSettings::*field,
+Setting Whole(const char* name, const char* value, std::string help, T ServerSettings::*field,
               std::uint64_t min, std::uint64_t max) {
-    return {name, value, help,
+    return {name, value, std::move(help),
             [field, min, max](ServerSettings& s, const std::string& text, const std::string& source) {
                 s.*field = static_cast<T>(Number(text, source, min, max));
             }};
@@ -93,7 +93,8 @@ const std::vector<Setting>& Settings() {
               &L::maxQueuedBytesPerConnection, 1024),
         Whole("max-buffered-bytes", "BYTES",
               "partial messages and unsent output of all connections together; a connection that would pass "
-              "it is dropped (268435456)",
+              "it is dropped (" +
+                  std::to_string(ServerSettings{}.maxBufferedBytes) + ")",
               &S::maxBufferedBytes, 64 * 1024, std::numeric_limits<std::size_t>::max()),
         Limit("max-connections-per-address", "N", "connections from one address (an IPv6 /64)",
               &L::maxConnectionsPerAddress),
