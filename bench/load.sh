@@ -50,9 +50,11 @@ start() {
 
 start "$build/bench/cardroom-echo" --port 0 --threads "$threads"
 echo_url=$url echo_pid=$pid
-# The clients of a load run write far faster than a player would: the rate limit is lifted.
+# The clients of a load run write far faster than a player would: the rate limit is lifted. They all
+# connect from one address, so the per-address shares are lifted too.
 start "$build/apps/server/cardroomd" --port 0 --threads "$threads" --max-messages-per-second 1000000 \
-    --max-errors-per-connection 1000000
+    --max-errors-per-connection 1000000 --max-connections-per-address 1000000 \
+    --max-rooms-per-address 1000000
 server_url=$url server_pid=$pid
 
 "$build/apps/sim/cardroom-sim" load --echo "$echo_url" --echo-pid "$echo_pid" --server "$server_url" \

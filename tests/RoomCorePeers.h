@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "Platform/Clock.h"
 #include "Platform/DeviceContext.h"
 #include "RoomService/RoomService.h"
 #include "RoomService/RoomServiceCore.h"
@@ -46,7 +49,8 @@ struct CorePeer {
     void Clear() { received.clear(); }
 };
 
-// A core and the peers connected to it, with deterministic resume tokens ("token-1", "token-2" ...).
+// A core and the peers connected to it, with deterministic resume tokens ("token-1", "token-2" ...), on a
+// simulated clock that the test moves.
 class CorePeers {
 public:
     explicit CorePeers(RoomServiceCoreOptions options = {}) { Reset(std::move(options)); }
@@ -55,13 +59,32 @@ public:
         peers.clear();
         if (!options.tokenSource)
             options.tokenSource = [n = 0]() mutable { return "token-" + std::to_string(++n); };
+        if (!options.now) options.now = [this] { return clock.Now(); };
         core = std::make_unique<RoomServiceCore>(std::move(options));
     }
 
-    CorePeer& Open() {
+    // A connection from `address` (none: in-process, counted against no share); nullptr when the core
+    // refused it, its Disconnected then in `refused`.
+    CorePeer* TryOpen(const std::string& address = {}) {
         CorePeer& peer = peers.emplace_back();
-        peer.id = *core->Open([&peer](const ServerMessagePtr& m) { peer.received.push_back(m); });
-        return peer;
+        auto id = core->Open([&peer](const ServerMessagePtr& m) { peer.received.push_back(m); }, address);
+        if (!id) {
+            refused = peer;
+            peers.pop_back();
+            return nullptr;
+        }
+        peer.id = *id;
+        return &peer;
+    }
+    CorePeer& Open(const std::string& address = {}) {
+        CorePeer* peer = TryOpen(address);
+        EXPECT_NE(peer, nullptr) << "the core refused a connection";
+        return peer ? *peer : refused;
+    }
+    // Moves the clock and lets the core end what is due.
+    void Pass(double seconds) {
+        clock.Advance(seconds);
+        core->Tick();
     }
     CorePeer& Connect(const std::string& id, const std::string& version = "2",
                       const std::string& token = "") {
@@ -86,8 +109,10 @@ public:
         for (auto& p : peers) p.Clear();
     }
 
+    SimulatedClock clock;
     std::unique_ptr<RoomServiceCore> core;
     std::deque<CorePeer> peers;  // a deque keeps the sinks' references valid
+    CorePeer refused;            // what the last refused connection was told
 };
 
 // Everything a device's RoomService told its listener, as short texts in order ("joined", "changed {k: 1}",

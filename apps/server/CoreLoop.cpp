@@ -4,6 +4,7 @@
 
 #include "Network/RoomProtocol.h"
 #include "Network/TransportErrorCode.h"
+#include "RoomService/LogText.h"
 #include "ServerLog.h"
 
 namespace cardroom::server {
@@ -99,9 +100,14 @@ void CoreLoop::Stop() {
     if (_thread.joinable()) _thread.join();
 }
 
+// The core's windows (logins, held places, remembered identities) end about once a second even when
+// nobody sends anything.
+constexpr std::chrono::seconds TickInterval{1};
+
 void CoreLoop::Run() {
     using Clock = std::chrono::steady_clock;
     auto nextPublish = Clock::now() + _roomListInterval;
+    auto nextTick = Clock::now() + TickInterval;
     std::vector<Item> work;
     for (;;) {
         bool stopping = false;
@@ -109,10 +115,8 @@ void CoreLoop::Run() {
             std::unique_lock lock(_lock);
             if (_queue.empty() && !_stopping) {
                 _waiting = true;
-                if (_roomListInterval.count() > 0)
-                    _wake.wait_until(lock, nextPublish);
-                else
-                    _wake.wait(lock);
+                const auto until = _roomListInterval.count() > 0 ? std::min(nextPublish, nextTick) : nextTick;
+                _wake.wait_until(lock, until);
                 _waiting = false;
             }
             work.swap(_queue);
@@ -121,6 +125,11 @@ void CoreLoop::Run() {
         for (Item& item : work) Handle(item);
         EndTooManyErrors();  // before the items (and with them the last hold on ended links) go
         work.clear();
+        if (Clock::now() >= nextTick) {
+            _core.Tick();
+            EndTooManyErrors();
+            nextTick = Clock::now() + TickInterval;
+        }
         if (_roomListInterval.count() > 0 && Clock::now() >= nextPublish) {
             _core.PublishRoomList();
             nextPublish = Clock::now() + _roomListInterval;
@@ -154,14 +163,15 @@ void CoreLoop::Handle(Item& item) {
     if (auto* ended = std::get_if<Ended>(&item.event)) {
         link.ended = true;
         _log.Line("connection " + std::to_string(link.id) + " (" + link.peer->Remote() +
-                  ") ended: " + ended->reason);
+                  ") ended: " + LogText(ended->reason));
         _core.Close(link.id);
         return;
     }
     if (auto* failure = std::get_if<RequestFailed>(&item.event)) {
-        _log.Line("refused " + (failure->request.empty() ? std::string("a frame") : failure->request) +
+        _log.Line("refused " +
+                  (failure->request.empty() ? std::string("a frame") : LogText(failure->request)) +
                   " from connection " + std::to_string(link.id) + ": " + std::to_string(failure->code) + " " +
-                  failure->message);
+                  LogText(failure->message, 2 * LogTextCap));
         Send(link, std::make_shared<const ServerMessage>(std::move(*failure)));
         CountError(link);
         return;
@@ -172,15 +182,10 @@ void CoreLoop::Handle(Item& item) {
 void CoreLoop::OpenInCore(const std::shared_ptr<CoreLink>& link) {
     // The link outlives the core's connection: whoever ends the connection in the core holds it. A raw
     // pointer keeps the sink small enough for std::function to hold without an allocation.
-    auto id = _core.Open([this, raw = link.get()](const ServerMessagePtr& message) { Sink(*raw, message); });
-    if (!id) {
-        _log.Line("connection from " + link->peer->Remote() + " refused: the server is full");
-        link->ended = true;
-        Send(*link,
-             std::make_shared<const ServerMessage>(Disconnected{RoomErrorCode::ServiceFull, "server full"}),
-             true);
-        return;
-    }
+    // A refused connection has been sent its Disconnected through the sink, which ends the link.
+    auto id = _core.Open([this, raw = link.get()](const ServerMessagePtr& message) { Sink(*raw, message); },
+                         link->peer->Address());
+    if (!id) return;
     link->id = *id;
     link->open = true;
 }

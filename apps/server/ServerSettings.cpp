@@ -38,9 +38,9 @@ Setting Limit(const char* name, const char* value, const char* help, T RoomServi
 }
 
 template <class T>
-Setting Whole(const char* name, const char* value, const char* help, T ServerSettings::*field,
+Setting Whole(const char* name, const char* value, std::string help, T ServerSettings::*field,
               std::uint64_t min, std::uint64_t max) {
-    return {name, value, help,
+    return {name, value, std::move(help),
             [field, min, max](ServerSettings& s, const std::string& text, const std::string& source) {
                 s.*field = static_cast<T>(Number(text, source, min, max));
             }};
@@ -91,6 +91,30 @@ const std::vector<Setting>& Settings() {
               &L::maxErrorsPerConnection),
         Limit("max-queued-bytes", "BYTES", "unsent output of a connection before it is dropped as too slow",
               &L::maxQueuedBytesPerConnection, 1024),
+        Whole("max-buffered-bytes", "BYTES",
+              "partial messages and unsent output of all connections together; a connection that would pass "
+              "it is dropped (" +
+                  std::to_string(ServerSettings{}.maxBufferedBytes) + ")",
+              &S::maxBufferedBytes, 64 * 1024, std::numeric_limits<std::size_t>::max()),
+        Limit("max-connections-per-address", "N", "connections from one address (an IPv6 /64)",
+              &L::maxConnectionsPerAddress),
+        Limit("max-rooms-per-address", "N", "rooms made from one address that exist at once",
+              &L::maxRoomsPerAddress),
+        Limit("max-rooms-per-identity", "N", "rooms made by one identity that exist at once",
+              &L::maxRoomsPerIdentity),
+        Limit("login-timeout", "SECONDS", "close a connection that sends no connect this long",
+              &L::loginTimeoutSeconds),
+        Limit("reconnect-window", "SECONDS",
+              "hold a dropped member's place, and keep an empty room, this long for it to come back",
+              &L::reconnectWindowSeconds, 0),
+        Limit("identity-memory", "SECONDS",
+              "keep the resume token of an identity nobody holds this long; only its holder may take it",
+              &L::identityMemorySeconds, 0),
+        Limit("max-remembered-identities", "N", "identities whose token is kept; the oldest go first",
+              &L::maxRememberedIdentities, 0),
+        Limit("max-refusals-per-minute", "N",
+              "refused requests (not lost compare-and-sets) a connection may have, in bursts of as many",
+              &L::maxRefusalsPerMinute),
     };
     return settings;
 }

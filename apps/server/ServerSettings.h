@@ -33,6 +33,8 @@ struct ServerSettings {
     // The characters a room name may hold, as ASCII characters and ranges ("a-zA-Z0-9 _-"); empty: any
     // printable UTF-8.
     std::string roomNameCharacters;
+    // Partial messages and unsent output of all connections together.
+    std::size_t maxBufferedBytes = 256 * 1024 * 1024;
     RoomServiceLimits limits;
     bool help = false;
 

@@ -49,6 +49,8 @@ public:
     bool Feed(const char* data, std::size_t size, FrameEvents& events);
     // True when no frame or message is partly read.
     bool BetweenMessages() const { return !_inFrame && _headerHave == 0 && !_inMessage; }
+    // The memory held for a partial message (its whole announced length is set aside at its first frame).
+    std::size_t PartialBytes() const { return _inMessage && !_skipping ? _message.capacity() : 0; }
 
     // A server frame's header (FIN set, no mask) for a payload of `length` bytes; returns its size.
     static std::size_t Header(std::uint8_t opcode, std::size_t length, std::array<std::uint8_t, 10>& out);

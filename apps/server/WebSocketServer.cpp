@@ -26,9 +26,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace cardroom::server {
 
@@ -98,6 +100,39 @@ std::string RemoteOf(const tcp::socket& socket) {
     return ec ? std::string("?") : remote.address().to_string() + ":" + std::to_string(remote.port());
 }
 
+// One host holds a whole IPv6 /64, so that is what a share is counted by; an IPv4 address mapped into
+// IPv6 counts as itself.
+std::string ShareAddressOf(const tcp::socket& socket) {
+    error_code ec;
+    const auto address = socket.remote_endpoint(ec).address();
+    if (ec) return "?";
+    if (address.is_v4()) return address.to_string();
+    const auto v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+// Accept failures that last (no descriptors left) are logged once a second at most, with how many were
+// not.
+class ThrottledLog {
+public:
+    template <class Log>
+    void Failed(const std::string& what, Log&& log) {
+        const auto now = std::chrono::steady_clock::now();
+        if (_logged && now - *_logged < std::chrono::seconds(1)) return (void)++_quiet;
+        log(_quiet == 0 ? what
+                        : what + " (and " + std::to_string(_quiet) + " more times since the last line)");
+        _logged = now;
+        _quiet = 0;
+    }
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> _logged;
+    std::size_t _quiet = 0;
+};
+
 }  // namespace
 
 struct WebSocketServer::Impl {
@@ -107,10 +142,22 @@ struct WebSocketServer::Impl {
     std::unique_ptr<tcp::acceptor> listener;
     std::unique_ptr<ssl::context> tls;
     std::atomic<std::size_t> connections{0};
+    std::atomic<std::size_t> buffered{0};  // partial messages and unsent output of every session
     std::atomic<bool> stopping{false};
     std::size_t nextLoop = 0;
+    // Accepting waits for a session to end (paused), or for a while after a failure (on loop 0).
+    std::atomic<bool> acceptPaused{false};
+    std::unique_ptr<asio::steady_timer> acceptRetry;
+    ThrottledLog acceptFailures;
+    // Sessions by address (any thread).
+    std::mutex sharesLock;
+    std::unordered_map<std::string, std::size_t> shares;
+    ThrottledLog refusedShares;  // on loop 0
 
     void Accept();
+    void Accepted(IoLoop& target, error_code ec, tcp::socket socket);
+    bool TakeShare(tcp::socket& socket);
+    void SessionEnded(const std::string& address);
     void StartSession(IoLoop& loop, tcp::socket socket);
     void Log(const std::string& line) const {
         if (options.log) options.log(line);
@@ -289,6 +336,7 @@ public:
         : _server(server),
           _loop(loop),
           _remote(RemoteOf(socket)),
+          _address(ShareAddressOf(socket)),
           _socket(std::move(socket)),
           _reader(server.options.maxFrame,
                   server.options.maxFrame * std::max<std::size_t>(server.options.hardFrameFactor, 1)) {}
@@ -327,6 +375,7 @@ public:
 
     std::size_t Loop() const override { return _loop.index; }
     const std::string& Remote() const override { return _remote; }
+    const std::string& Address() const override { return _address; }
 
     void ShutDown() override {
         if (!_handler) return Drop("server shutting down");
@@ -467,6 +516,26 @@ private:
 
     void Feed(const char* data, std::size_t size) {
         if (!_reader.Feed(data, size, *this)) _inputDone = true;
+        Account();
+    }
+
+    // Keeps the server's total of partial messages and unsent output up to date with this session's part;
+    // a session whose growth passes the server's budget is dropped, so the others keep theirs.
+    void Account() {
+        if (_finished) return;
+        const std::size_t holds = _reader.PartialBytes() + _queuedBytes;
+        if (holds <= _accounted) {
+            _server.buffered -= _accounted - holds;
+            _accounted = holds;
+            return;
+        }
+        const std::size_t growth = holds - _accounted;
+        _accounted = holds;
+        if (_server.buffered.fetch_add(growth) + growth <= _server.options.maxBufferedBytes) return;
+        const std::string why = "the server's memory for partial and unsent messages (" +
+                                std::to_string(_server.options.maxBufferedBytes) + " bytes) is used up";
+        _server.Log("connection from " + _remote + " dropped: " + why);
+        Drop("dropped: " + why);
     }
 
     void Text(std::string&& message) override {
@@ -538,6 +607,8 @@ private:
     void Push(OutFrame frame) {
         _queuedBytes += frame.Size();
         _queue.push_back(std::move(frame));
+        Account();
+        if (_finished) return;
         if (_writing) return CheckBacklog();
         if (_writeScheduled) return;
         _writeScheduled = true;
@@ -622,6 +693,7 @@ private:
             if (f.opcode == FrameReader::CloseFrame) _closeWritten = true;
         }
         _sending.clear();
+        Account();
         if (!_dropWhenWritten.empty()) return Drop(_dropWhenWritten);
         if (_closeWritten) return CloseWritten();
         if (!_queue.empty()) return WriteNext();
@@ -690,13 +762,16 @@ private:
         _loop.Unlink(this);
         if (_handler) _handler->Closed(_closeReason.empty() ? reason : _closeReason);
         _handler.reset();
-        --_server.connections;
+        _server.buffered -= _accounted;
+        _accounted = 0;
+        _server.SessionEnded(_address);
         if (_loop.shuttingDown && !_loop.sessions) _loop.work.reset();
     }
 
     WebSocketServer::Impl& _server;
     IoLoop& _loop;
     std::string _remote;
+    std::string _address;
     tcp::socket _socket;
     std::unique_ptr<TlsLayer> _tls;
     FrameReader _reader;
@@ -709,6 +784,7 @@ private:
     std::string _tlsOut;      // a TLS connection's frames in one piece, while they are written
     std::size_t _unsent = 0;  // the first of `_buffers` (or byte of `_tlsOut`) not yet all written
     std::size_t _queuedBytes = 0;
+    std::size_t _accounted = 0;  // this session's part of the server's buffered bytes
     std::string _closeReason;
     std::string _dropWhenWritten;  // a refused handshake ends once its answer is out
     std::string _why;              // what the last failed read or write said
@@ -746,25 +822,73 @@ void WebSocketServer::Impl::StartSession(IoLoop& loop, tcp::socket socket) {
     std::make_shared<Session>(*this, loop, std::move(socket))->Start();
 }
 
+// While the server holds as many sessions as it may, it accepts nothing: new connections wait in the
+// kernel's backlog until a session ends, instead of being accepted only to be cut off. Sessions beyond what
+// the service itself takes are still there to be told so (33008) before they close.
 void WebSocketServer::Impl::Accept() {
+    if (stopping) return;
+    if (connections >= options.maxConnections) {
+        acceptPaused = true;
+        // A session that ended meanwhile found nothing paused: look again.
+        if (connections >= options.maxConnections || !acceptPaused.exchange(false)) return;
+    }
     IoLoop& target = *loops[nextLoop++ % loops.size()];
     listener->async_accept(target.context, [this, &target](error_code ec, tcp::socket socket) {
-        if (stopping) return;
-        if (!ec) {
-            if (connections >= options.maxConnections) {
-                Log("connection from " + RemoteOf(socket) + " refused: the server holds its maximum of " +
-                    std::to_string(options.maxConnections) + " connections");
-            } else {
-                ++connections;
-                asio::post(target.context, [this, &target, s = std::move(socket)]() mutable {
-                    StartSession(target, std::move(s));
-                });
-            }
-        } else if (ec != asio::error::operation_aborted) {
-            Log("accept failed: " + ec.message());
-        }
-        Accept();
+        Accepted(target, ec, std::move(socket));
     });
+}
+
+void WebSocketServer::Impl::Accepted(IoLoop& target, error_code ec, tcp::socket socket) {
+    if (stopping || ec == asio::error::operation_aborted) return;
+    if (!ec) {
+        if (!TakeShare(socket)) return Accept();
+        ++connections;
+        asio::post(target.context,
+                   [this, &target, s = std::move(socket)]() mutable { StartSession(target, std::move(s)); });
+        return Accept();
+    }
+    // Out of descriptors (or memory) the same accept fails at once again and again: the loop waits a
+    // little before it tries, and the log says so once a second at most.
+    acceptFailures.Failed("accept failed: " + ec.message(), [this](const std::string& line) { Log(line); });
+    const bool lasting = ec == asio::error::no_descriptors || ec.value() == ENFILE ||
+                         ec == asio::error::no_buffer_space || ec == asio::error::no_memory;
+    if (!lasting) return Accept();
+    if (!acceptRetry) acceptRetry = std::make_unique<asio::steady_timer>(loops.front()->context);
+    acceptRetry->expires_after(std::chrono::milliseconds(100));
+    acceptRetry->async_wait([this](error_code waited) {
+        if (!waited) Accept();
+    });
+}
+
+// Sessions count against their address from the accept on, so that one address cannot hold the server's
+// descriptors with connections that never finish their handshake. Those beyond the share are closed at
+// once; the service refuses the first few over it in words once they are open.
+bool WebSocketServer::Impl::TakeShare(tcp::socket& socket) {
+    const std::string address = ShareAddressOf(socket);
+    {
+        std::lock_guard guard(sharesLock);
+        std::size_t& held = shares[address];
+        if (held < options.maxSessionsPerAddress) {
+            ++held;
+            return true;
+        }
+    }
+    refusedShares.Failed("connection from " + address + " refused: its address holds " +
+                             std::to_string(options.maxSessionsPerAddress) + " connections",
+                         [this](const std::string& line) { Log(line); });
+    error_code ignored;
+    socket.close(ignored);
+    return false;
+}
+
+void WebSocketServer::Impl::SessionEnded(const std::string& address) {
+    {
+        std::lock_guard guard(sharesLock);
+        auto it = shares.find(address);
+        if (it != shares.end() && --it->second == 0) shares.erase(it);
+    }
+    --connections;
+    if (acceptPaused.exchange(false)) asio::post(loops.front()->context, [this] { Accept(); });
 }
 
 WebSocketServer::WebSocketServer(WebSocketServerOptions options, PeerAcceptor acceptor)
@@ -821,6 +945,7 @@ void WebSocketServer::Shutdown() {
     asio::post(_impl->loops.front()->context, [impl = _impl.get()] {
         error_code ignored;
         impl->listener->close(ignored);
+        if (impl->acceptRetry) impl->acceptRetry->cancel();
     });
     for (auto& loop : _impl->loops) {
         asio::post(loop->context, [loop = loop.get()] {

@@ -23,6 +23,9 @@ public:
     // The I/O loop the peer lives on (to batch work per loop).
     virtual std::size_t Loop() const = 0;
     virtual const std::string& Remote() const = 0;
+    // What the peer's share is counted by: its IPv4 address, or the /64 network of an IPv6 one (a single
+    // host is given a whole /64).
+    virtual const std::string& Address() const = 0;
 };
 
 // What a peer reports, on its own I/O loop; after Closed nothing more comes.
@@ -44,7 +47,15 @@ struct WebSocketServerOptions {
     std::size_t maxFrame = 64 * 1024;
     std::size_t hardFrameFactor = 16;
     std::size_t maxQueuedBytes = 1024 * 1024;
+    // Sessions at once, those that are there only to be told the service is full included; while this many
+    // are open nothing more is accepted (new connections wait in the kernel's backlog).
     std::size_t maxConnections = 100000;
+    // The partial messages and unsent output of all connections together; a connection whose growth would
+    // pass it is dropped.
+    std::size_t maxBufferedBytes = 256 * 1024 * 1024;
+    // Sessions from one address (an IPv4 address, an IPv6 /64), those still in their handshake included;
+    // more are closed as they are accepted.
+    std::size_t maxSessionsPerAddress = 100000;
     // A connection whose peer is gone (no answer to the kernel's keep-alive probes, sent data not
     // acknowledged) is dropped after about this long; a peer that is only quiet stays.
     int idleSeconds = 60;

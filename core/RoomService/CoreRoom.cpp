@@ -27,6 +27,16 @@ const CoreRoom::Member* CoreRoom::FindMember(std::string_view id) const {
     return nullptr;
 }
 
+const CoreRoom::HeldPlace* CoreRoom::FindHeld(std::string_view id) const {
+    for (const auto& h : _held)
+        if (h.id == id) return &h;
+    return nullptr;
+}
+
+bool CoreRoom::ReleaseHeld(std::string_view id) {
+    return std::erase_if(_held, [&](const HeldPlace& h) { return h.id == id; }) > 0;
+}
+
 RoomSnapshot CoreRoom::Snapshot() const {
     RoomSnapshot s{_name, _maxPlayers, _visible, _open, _properties, _lobbyProperties,
                    {},    _master,     _sequence};
@@ -36,24 +46,25 @@ RoomSnapshot CoreRoom::Snapshot() const {
 }
 
 RoomInfo CoreRoom::Info() const {
-    return {_name, static_cast<std::int32_t>(_members.size()), _maxPlayers, _open, _lobbyView};
+    return {_name, PlacesTaken(), _maxPlayers, _open, _lobbyView};
 }
 
 std::uint64_t CoreRoom::AddMember(ConnectionId connection, const std::string& id) {
     _members.push_back({connection, {id, _nextNumber++}});
     if (_master.empty()) _master = id;
-    _dropped.erase(id);
+    ReleaseHeld(id);
     return ++_sequence;
 }
 
-std::optional<CoreRoom::Removal> CoreRoom::RemoveMember(ConnectionId connection, bool dropped) {
+std::optional<CoreRoom::Removal> CoreRoom::RemoveMember(ConnectionId connection, bool dropped,
+                                                        double heldUntil) {
     auto it = std::find_if(_members.begin(), _members.end(),
                            [&](const Member& m) { return m.connection == connection; });
     if (it == _members.end()) return std::nullopt;
     Removal removal{it->member, 0, std::nullopt, dropped};
     _members.erase(it);
     removal.leftSequence = ++_sequence;
-    if (dropped) _dropped.insert(removal.member.id);
+    if (dropped) _held.push_back({removal.member.id, heldUntil});
     if (_master == removal.member.id) {
         // Members stay in arrival order, so the first is the longest present.
         _master = _members.empty() ? std::string() : _members.front().member.id;

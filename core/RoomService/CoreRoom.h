@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,9 @@ public:
     const std::string& Name() const { return _name; }
     bool IsVisible() const { return _visible; }
     bool IsOpen() const { return _open; }
-    bool IsFull() const { return static_cast<std::int32_t>(_members.size()) >= _maxPlayers; }
+    // Held places count: a dropped member's place stays its own until its reconnection window ends.
+    bool IsFull() const { return PlacesTaken() >= _maxPlayers; }
+    std::int32_t PlacesTaken() const { return static_cast<std::int32_t>(_members.size() + _held.size()); }
     std::int32_t MaxPlayers() const { return _maxPlayers; }
     const std::vector<Member>& Members() const { return _members; }
     const Member* FindMember(std::string_view id) const;
@@ -39,23 +40,42 @@ public:
     // The lobby-visible properties the room holds (what the list and join-random see).
     const PropertyTable& LobbyView() const { return _lobbyView; }
 
-    // Identities whose connection dropped while they were members.
-    bool WasDropped(const std::string& id) const { return _dropped.contains(id); }
-    const std::set<std::string>& Dropped() const { return _dropped; }
+    // The places of members whose connection dropped, each held for its identity until `until` on the
+    // core's clock.
+    struct HeldPlace {
+        std::string id;
+        double until;
+    };
+    const HeldPlace* FindHeld(std::string_view id) const;
+    const std::vector<HeldPlace>& Held() const { return _held; }
+    // Gives up a held place whose window ended; false when the identity held none here.
+    bool ReleaseHeld(std::string_view id);
+    // Neither members nor held places: nobody can come back to it.
+    bool Deserted() const { return _members.empty() && _held.empty(); }
+
+    // Who made the room, so that rooms count against their maker's share while they exist.
+    void SetCreator(std::string id, std::string address) {
+        _creatorId = std::move(id);
+        _creatorAddress = std::move(address);
+    }
+    const std::string& CreatorId() const { return _creatorId; }
+    const std::string& CreatorAddress() const { return _creatorAddress; }
 
     RoomSnapshot Snapshot() const;
     RoomInfo Info() const;
 
     // Each change below takes the next event number and returns it.
+    // A member coming back to its held place takes it up again.
     std::uint64_t AddMember(ConnectionId connection, const std::string& id);
-    // Removes the member; when it was the master client, the longest-present one left takes the role.
+    // Removes the member; when it was the master client, the longest-present one left takes the role. A
+    // dropped member's place is held until `heldUntil`.
     struct Removal {
         RoomMember member;
         std::uint64_t leftSequence;
         std::optional<std::uint64_t> masterSequence;
         bool wasDropped;
     };
-    std::optional<Removal> RemoveMember(ConnectionId connection, bool dropped);
+    std::optional<Removal> RemoveMember(ConnectionId connection, bool dropped, double heldUntil = 0);
     std::uint64_t SetMasterClient(const std::string& id);
     std::uint64_t SetFlags(std::optional<bool> visible, std::optional<bool> open);
 
@@ -89,7 +109,9 @@ private:
     std::string _master;
     std::int32_t _nextNumber = 1;
     std::uint64_t _sequence = 0;
-    std::set<std::string> _dropped;
+    std::vector<HeldPlace> _held;
+    std::string _creatorId;
+    std::string _creatorAddress;
 };
 
 }  // namespace cardroom

@@ -2,7 +2,6 @@
 
 #include "Platform/Clock.h"
 #include "Platform/DeviceContext.h"
-#include "RoomService/RoomErrorCode.h"
 #include "RoomService/RoomService.h"
 #include "Utils/SubtractiveRandom.h"
 
@@ -71,10 +70,8 @@ public:
 
     std::unique_ptr<RoomTransport> Open(std::shared_ptr<RoomInbox> inbox) override {
         std::lock_guard guard(_shared->lock);
+        // A full service tells the connection so through its sink.
         auto id = _shared->core.Open(DelayedSink(inbox, _clock, _delay, _random));
-        if (!id)
-            inbox->Push(std::make_shared<const ServerMessage>(
-                Disconnected{RoomErrorCode::ServiceFull, "the service holds all the connections it can"}));
         return std::make_unique<LocalTransport>(_shared, id);
     }
 

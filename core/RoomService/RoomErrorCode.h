@@ -42,6 +42,14 @@ inline constexpr std::int32_t NoSuchMember = 33010;
 // Disconnected: another connection resumed this identity with its token.
 inline constexpr std::int32_t ConnectionReplaced = 33011;
 
+// Disconnected: the connection sent no connect within the login timeout.
+inline constexpr std::int32_t LoginTimeout = 33015;
+// Connect (Disconnected) or create: the address already holds as many connections, or the address or the
+// identity has made as many rooms that still exist, as one player's share allows.
+inline constexpr std::int32_t ShareUsed = 33016;
+// Disconnected: the connection had more refused requests than its budget allows (guessing room names).
+inline constexpr std::int32_t TooManyRefusals = 33017;
+
 // Client side only, never sent by a service.
 // An operation that needs a connection while there is none (OnCreateRoomFailed, OnDisconnected ...).
 inline constexpr std::int32_t NotConnected = 33012;

@@ -8,6 +8,7 @@
 #include "Network/TransportErrorCode.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/Log.h"
+#include "Platform/Preferences.h"
 #include "RoomService/LocalRoomServer.h"
 #include "RoomService/RoomErrorCode.h"
 
@@ -44,6 +45,7 @@ RoomService& RoomService::Of(DeviceContext& device) {
     if (!service._hooked) {
         service._hooked = true;
         device.AddFrameHook([&service, &device] { service.DispatchPending(device.GetClock().Now()); });
+        service.SetTokenStore(&device.Preferences());
     }
     return service;
 }
@@ -80,6 +82,10 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
     _connectedId = id;
     _inbox = std::make_shared<RoomInbox>();
     _transport = connector.Open(_inbox);
+    if (_tokenId != id && _tokenStore && !_offline && _tokenStore->GetString(PrefsTokenIdentity, {}) == id) {
+        _tokenId = id;
+        _resumeToken = _tokenStore->GetString(PrefsResumeToken, {});
+    }
     Transmit({_nextSerial++, ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()}});
 }
 
@@ -379,10 +385,16 @@ void RoomService::Handle(const ServerMessage& message) {
     std::visit([this](const auto& m) { Handle(m); }, message);
 }
 
+// The offline room's private core issues tokens of its own; the online identity keeps the token it has.
 void RoomService::Handle(const Welcome& m) {
     AnsweredType(ConnectRequest::Type);
+    if (_offline) return;
     _tokenId = m.id;
     _resumeToken = m.resumeToken;
+    if (!_tokenStore) return;
+    _tokenStore->SetString(PrefsTokenIdentity, m.id);
+    _tokenStore->SetString(PrefsResumeToken, m.resumeToken);
+    _tokenStore->Save();
 }
 
 void RoomService::Handle(const LobbyEntered&) {

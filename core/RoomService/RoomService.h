@@ -19,6 +19,7 @@ namespace cardroom {
 
 class DeviceContext;
 class LocalRoomServer;
+class PreferencesStore;
 
 // The room service as the game code sees it: one per device, reached with RoomService::Instance() (the
 // current device's) or RoomService::Of(device). Operations send requests and return at once; every result
@@ -48,6 +49,12 @@ public:
 
     // The local network identity; takes effect at the next Connect.
     void SetLocalPlayerName(std::string id);
+    // Where the resume token the service issued is kept between runs (RoomService::Of gives the device's
+    // preferences): it is presented at every later connect of the same identity, which the service keeps
+    // for whoever holds it.
+    void SetTokenStore(PreferencesStore* store) { _tokenStore = store; }
+    static constexpr std::string_view PrefsTokenIdentity = "roomServiceIdentity";
+    static constexpr std::string_view PrefsResumeToken = "roomServiceToken";
     const std::string& LocalPlayerName() const { return _localPlayerName; }
 
     // Connects with the application version; OnConnectedToLobby follows, or OnDisconnected.
@@ -179,6 +186,7 @@ private:
     std::string _connectedId;  // the identity the current connection was made with
     std::string _resumeToken;
     std::string _tokenId;  // the identity the resume token belongs to
+    PreferencesStore* _tokenStore = nullptr;
     bool _offline = false;
     bool _hooked = false;
     cardroom::LogLevel _logLevel = cardroom::LogLevel::Info;

@@ -1,15 +1,19 @@
 #include "RoomService/RoomServiceCore.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <set>
 #include <unordered_map>
 
 #include "RoomService/CoreRoom.h"
+#include "RoomService/Deadlines.h"
+#include "RoomService/LogText.h"
 #include "RoomService/RoomErrorCode.h"
 #include "RoomService/RoomLimits.h"
 #include "RoomService/RoomStore.h"
+#include "Utils/SecureRandom.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom {
@@ -18,6 +22,10 @@ namespace {
 
 struct Connection {
     MessageSink sink;
+    std::string address;    // whose share the connection counts against; empty: nobody's
+    double loginBy = 0;     // an unbound connection is closed then
+    double refusals = 0;    // what is left of its budget of refused requests
+    double refusalsAt = 0;  // when the budget was last filled up
     bool bound = false;
     std::string appVersion;
     std::string id;
@@ -25,11 +33,21 @@ struct Connection {
     bool inLobby = false;
 };
 
-// An identity is bound while a connection holds it or while a room keeps it as a dropped member.
+// An identity is bound while a connection holds it or while a room holds a dropped member's place for it;
+// after that the service remembers its token until `forgetAt`, and it stays its holder's.
 struct IdentityBinding {
     ConnectionId connection = 0;
     std::string token;
     std::size_t holds = 0;
+    std::optional<double> forgetAt;
+};
+
+// A dropped member's place, as the reconnection windows find it again.
+struct HeldRef {
+    std::string appVersion;
+    std::string room;
+    std::string id;
+    bool operator==(const HeldRef&) const = default;
 };
 
 // The lobby members of one application version and the rooms whose list entry changed since the last
@@ -43,14 +61,8 @@ struct Lobby {
     ServerMessagePtr wholeList;
 };
 
-std::string RandomToken(std::random_device& device) {
-    std::string token;
-    for (int i = 0; i < 4; ++i) {
-        char part[9];
-        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
-        token += part;
-    }
-    return token;
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool SameToken(const std::string& a, const std::string& b) {
@@ -70,10 +82,8 @@ ServerMessagePtr Make(Message message) {
 struct RoomServiceCore::Impl {
     explicit Impl(RoomServiceCoreOptions o)
         : options(std::move(o)), random(options.seed), rooms(std::move(options.store)) {
-        if (!options.tokenSource)
-            options.tokenSource = [device = std::make_shared<std::random_device>()] {
-                return RandomToken(*device);
-            };
+        if (!options.tokenSource) options.tokenSource = [] { return SecureRandomHex(16); };
+        if (!options.now) options.now = SteadySeconds;
         if (!rooms) rooms = MakeMemoryRoomStore();
     }
 
@@ -86,12 +96,21 @@ struct RoomServiceCore::Impl {
     std::map<std::string, Lobby, std::less<>> lobbies;
     std::uint64_t nextConnection = 1;
     std::uint64_t nextRoomSerial = 1;
+    // Shares: connections by address, live rooms by their maker's address and identity.
+    std::unordered_map<std::string, std::size_t> connectionsOf, roomsOfAddress, roomsOfIdentity;
+    // The clocks of the windows: logins, held places, remembered identities.
+    Deadlines<ConnectionId> logins;
+    Deadlines<HeldRef> heldPlaces;
+    Deadlines<std::string> remembered;
+    // Connections whose refusals passed their budget, closed once their request is done.
+    std::vector<ConnectionId> overRefusalBudget;
     // Writers racing for one step lose most of their compare-and-sets; they all get this one answer.
     const ServerMessagePtr lostRace =
         Make(RequestFailed{std::string(SetRoomPropertiesRequest::Type), RoomErrorCode::ExpectedMismatch,
                            "the expected values do not hold"});
 
     const RoomServiceLimits& limits() const { return options.limits; }
+    double Now() const { return options.now(); }
 
     void Log(const std::string& line) const {
         if (options.log) options.log(line);
@@ -113,9 +132,41 @@ struct RoomServiceCore::Impl {
     bool Refuse(ConnectionId id, std::string_view request, std::int32_t code, std::string message) {
         ++stats.refusedRequests;
         Log("refused " + std::string(request) + " from connection " + std::to_string(id) + ": " +
-            std::to_string(code) + " " + message);
+            std::to_string(code) + " " + LogText(message, 2 * LogTextCap));
         Deliver(id, Make(RequestFailed{std::string(request), code, std::move(message)}));
+        SpendRefusal(id);
         return false;
+    }
+
+    // Refusals are cheap to provoke and tell a guesser which names exist, so each connection has a budget
+    // of them that fills up again over a minute. Lost compare-and-sets are how writers race, not guesses,
+    // and do not count.
+    void SpendRefusal(ConnectionId id) {
+        auto it = connections.find(id);
+        if (it == connections.end()) return;
+        Connection& c = it->second;
+        const double perMinute = static_cast<double>(limits().maxRefusalsPerMinute);
+        const double now = Now();
+        c.refusals = std::min(perMinute, c.refusals + (now - c.refusalsAt) * perMinute / 60);
+        c.refusalsAt = now;
+        if (c.refusals >= 1) {
+            c.refusals -= 1;
+            return;
+        }
+        if (std::find(overRefusalBudget.begin(), overRefusalBudget.end(), id) == overRefusalBudget.end())
+            overRefusalBudget.push_back(id);
+    }
+
+    void EndOverRefusalBudget() {
+        auto over = std::move(overRefusalBudget);
+        overRefusalBudget.clear();
+        for (ConnectionId id : over) {
+            if (!connections.contains(id)) continue;
+            const std::string why =
+                "more than " + std::to_string(limits().maxRefusalsPerMinute) + " refused requests a minute";
+            Deliver(id, Make(Disconnected{RoomErrorCode::TooManyRefusals, why}));
+            Drop(id, ("closed: " + why).c_str());
+        }
     }
 
     // ---- Lobby and room list ----
@@ -189,14 +240,36 @@ struct RoomServiceCore::Impl {
         auto it = identities.find(id);
         if (it == identities.end()) return;
         if (it->second.holds > 0) --it->second.holds;
-        if (it->second.holds == 0 && it->second.connection == 0) identities.erase(it);
+        if (it->second.holds == 0 && it->second.connection == 0) Remember(it);
     }
 
     void Unbind(const Connection& c, ConnectionId id) {
         auto it = identities.find(c.id);
         if (it == identities.end() || it->second.connection != id) return;
         it->second.connection = 0;
-        if (it->second.holds == 0) identities.erase(it);
+        if (it->second.holds == 0) Remember(it);
+    }
+
+    // Nothing holds the identity any more: its token is kept for a while, so that the identity stays its
+    // holder's, and the oldest is forgotten first when too many are kept.
+    void Remember(std::unordered_map<std::string, IdentityBinding>::iterator it) {
+        if (limits().identityMemorySeconds == 0 || limits().maxRememberedIdentities == 0)
+            return (void)identities.erase(it);
+        const double at = Now() + static_cast<double>(limits().identityMemorySeconds);
+        it->second.forgetAt = at;
+        remembered.Add(at, it->first);
+        while (remembered.Size() > limits().maxRememberedIdentities) {
+            const auto [oldestAt, oldest] = remembered.Earliest();
+            remembered.Remove(oldestAt, oldest);
+            identities.erase(oldest);
+        }
+    }
+
+    // The identity is bound again: it is no longer due to be forgotten.
+    void Recall(IdentityBinding& binding, const std::string& id) {
+        if (!binding.forgetAt) return;
+        remembered.Remove(*binding.forgetAt, id);
+        binding.forgetAt.reset();
     }
 
     // ---- Rooms ----
@@ -204,30 +277,79 @@ struct RoomServiceCore::Impl {
     std::string PickRoomName(const std::string& appVersion) {
         for (;;) {
             char name[24];
-            std::snprintf(name, sizeof name, "room-%08x", static_cast<unsigned>(random.Next()));
+            std::uint32_t number = 0;
+            if (options.secureRoomNames)
+                SecureRandomBytes(&number, sizeof number);
+            else
+                number = static_cast<std::uint32_t>(random.Next());
+            std::snprintf(name, sizeof name, "room-%08x", static_cast<unsigned>(number));
             if (!rooms->Find(appVersion, name)) return name;
         }
     }
 
-    CoreRoom& AddRoom(const std::string& appVersion, std::string name, const RoomOptions& roomOptions) {
+    CoreRoom& AddRoom(const Connection& maker, std::string name, const RoomOptions& roomOptions) {
+        const std::string& appVersion = maker.appVersion;
         const std::int32_t maxPlayers =
             roomOptions.maxPlayers == 0 ? limits().maxPlayersPerRoom : roomOptions.maxPlayers;
         CoreRoom& room = rooms->Add(std::make_unique<CoreRoom>(nextRoomSerial++, appVersion, std::move(name),
                                                                roomOptions, maxPlayers));
-        Log("room " + room.Name() + " created (app " + appVersion + ", " + std::to_string(maxPlayers) +
-            " places)");
+        room.SetCreator(maker.id, maker.address);
+        ++roomsOfIdentity[maker.id];
+        if (!maker.address.empty()) ++roomsOfAddress[maker.address];
+        Log("room " + LogText(room.Name()) + " created (app " + LogText(appVersion) + ", " +
+            std::to_string(maxPlayers) + " places)");
         return room;
     }
 
+    static void Uncount(std::unordered_map<std::string, std::size_t>& counts, const std::string& key) {
+        auto it = counts.find(key);
+        if (it != counts.end() && --it->second == 0) counts.erase(it);
+    }
+
+    // The maker's share a new room would pass, or nullopt.
+    std::optional<std::string> OverRoomShare(const Connection& c) const {
+        auto count = [](const auto& counts, const std::string& key) {
+            auto it = counts.find(key);
+            return it == counts.end() ? std::size_t{0} : it->second;
+        };
+        if (count(roomsOfIdentity, c.id) >= limits().maxRoomsPerIdentity)
+            return "this identity made " + std::to_string(limits().maxRoomsPerIdentity) +
+                   " rooms that still exist";
+        if (!c.address.empty() && count(roomsOfAddress, c.address) >= limits().maxRoomsPerAddress)
+            return "this address made " + std::to_string(limits().maxRoomsPerAddress) +
+                   " rooms that still exist";
+        return std::nullopt;
+    }
+
     void RemoveRoom(CoreRoom& room) {
-        for (const auto& id : room.Dropped()) Release(id);
+        for (const auto& held : room.Held()) {
+            heldPlaces.Remove(held.until, {room.AppVersion(), room.Name(), held.id});
+            Release(held.id);
+        }
+        Uncount(roomsOfIdentity, room.CreatorId());
+        if (!room.CreatorAddress().empty()) Uncount(roomsOfAddress, room.CreatorAddress());
         MarkListed(room);
-        Log("room " + room.Name() + " removed");
+        Log("room " + LogText(room.Name()) + " removed");
         rooms->Remove(room);
     }
 
+    // A reconnection window ended: the place is free and the identity no longer held by the room.
+    void EndHeldPlace(const HeldRef& ref) {
+        CoreRoom* room = rooms->Find(ref.appVersion, ref.room);
+        if (!room || !room->ReleaseHeld(ref.id)) return;
+        Release(ref.id);
+        Log("room " + LogText(room->Name()) + " released the place of " + LogText(ref.id));
+        if (room->Deserted())
+            RemoveRoom(*room);
+        else if (room->IsVisible())
+            MarkListed(*room);
+    }
+
     void Join(ConnectionId id, Connection& c, CoreRoom& room, bool created) {
-        if (room.WasDropped(c.id)) Release(c.id);
+        if (const auto* held = room.FindHeld(c.id)) {
+            heldPlaces.Remove(held->until, {room.AppVersion(), room.Name(), c.id});
+            Release(c.id);
+        }
         LeaveLobby(id, c);
         const std::uint64_t sequence = room.AddMember(id, c.id);
         c.room = &room;
@@ -241,15 +363,20 @@ struct RoomServiceCore::Impl {
     void Leave(ConnectionId id, Connection& c, bool dropped) {
         CoreRoom& room = *c.room;
         c.room = nullptr;
-        auto removal = room.RemoveMember(id, dropped);
+        const double heldUntil = Now() + static_cast<double>(limits().reconnectWindowSeconds);
+        auto removal = room.RemoveMember(id, dropped, heldUntil);
         if (!removal) return;
-        if (dropped) Hold(removal->member.id);  // released when the room goes
+        if (dropped) {
+            // Released when the window ends, or when the member comes back.
+            Hold(removal->member.id);
+            heldPlaces.Add(heldUntil, {room.AppVersion(), room.Name(), removal->member.id});
+        }
         Broadcast(room, Make(PlayerLeft{removal->leftSequence, removal->member, dropped}));
         if (removal->masterSequence) {
             const auto* master = room.FindMember(room.MasterClient());
             Broadcast(room, Make(MasterClientSwitched{*removal->masterSequence, master->member}));
         }
-        if (room.Members().empty()) {
+        if (room.Deserted()) {
             RemoveRoom(room);
         } else if (room.IsVisible()) {
             MarkListed(room);
@@ -280,12 +407,15 @@ struct RoomServiceCore::Impl {
         const std::string token = it != identities.end() ? it->second.token : options.tokenSource();
         if (it != identities.end() && it->second.connection != 0) Replace(it->second.connection);
         IdentityBinding& binding = identities[r.id];
+        Recall(binding, r.id);
         binding.token = token;
         binding.connection = id;
         c.bound = true;
+        logins.Remove(c.loginBy, id);
         c.appVersion = std::move(r.appVersion);
         c.id = std::move(r.id);
-        Log("connection " + std::to_string(id) + " is " + c.id + " (app " + c.appVersion + ")");
+        Log("connection " + std::to_string(id) + " is " + LogText(c.id) + " (app " + LogText(c.appVersion) +
+            ")");
         Deliver(id, Make(Welcome{c.id, binding.token}));
         EnterLobby(id, c);
     }
@@ -309,8 +439,9 @@ struct RoomServiceCore::Impl {
         if (rooms->Count() >= limits().maxRooms)
             return (void)Refuse(id, type, RoomErrorCode::ServiceFull,
                                 "the service holds all the rooms it can");
+        if (auto share = OverRoomShare(c)) return (void)Refuse(id, type, RoomErrorCode::ShareUsed, *share);
         std::string name = r.name ? std::move(*r.name) : PickRoomName(c.appVersion);
-        CoreRoom& room = AddRoom(c.appVersion, std::move(name), r.options);
+        CoreRoom& room = AddRoom(c, std::move(name), r.options);
         Join(id, c, room, true);
     }
 
@@ -334,10 +465,13 @@ struct RoomServiceCore::Impl {
         CoreRoom* found = rooms->Find(c.appVersion, r.name);
         if (!found) return (void)Refuse(id, type, RoomErrorCode::RoomDoesNotExist, "the room does not exist");
         CoreRoom& room = *found;
-        // A member whose connection dropped comes back to its room even when it was closed meanwhile.
-        if (!room.IsOpen() && !room.WasDropped(c.id))
+        // A member whose connection dropped comes back to its held place even when the room was closed
+        // meanwhile, and while it is held nobody else can take it.
+        const bool returning = room.FindHeld(c.id) != nullptr;
+        if (!room.IsOpen() && !returning)
             return (void)Refuse(id, type, RoomErrorCode::RoomClosed, "the room is closed");
-        if (room.IsFull()) return (void)Refuse(id, type, RoomErrorCode::RoomFull, "the room is full");
+        if (room.IsFull() && !returning)
+            return (void)Refuse(id, type, RoomErrorCode::RoomFull, "the room is full");
         Join(id, c, room, false);
     }
 
@@ -458,9 +592,39 @@ struct RoomServiceCore::Impl {
         Connection& c = it->second;
         if (c.room) Leave(id, c, true);
         LeaveLobby(id, c);
-        if (c.bound) Unbind(c, id);
+        if (c.bound)
+            Unbind(c, id);
+        else
+            logins.Remove(c.loginBy, id);
+        if (!c.address.empty()) Uncount(connectionsOf, c.address);
         Log("connection " + std::to_string(id) + " " + why);
         connections.erase(id);
+    }
+
+    // ---- Windows ----
+
+    void EndDue() {
+        const double now = Now();
+        for (ConnectionId id : logins.TakeDue(now)) {
+            auto it = connections.find(id);
+            if (it == connections.end() || it->second.bound) continue;
+            it->second.loginBy = -1;  // already taken out of the logins
+            const std::string why =
+                "no connect within " + std::to_string(limits().loginTimeoutSeconds) + " seconds";
+            Deliver(id, Make(Disconnected{RoomErrorCode::LoginTimeout, why}));
+            Drop(id, ("closed: " + why).c_str());
+        }
+        for (const HeldRef& ref : heldPlaces.TakeDue(now)) EndHeldPlace(ref);
+        for (const std::string& id : remembered.TakeDue(now)) {
+            auto it = identities.find(id);
+            if (it != identities.end() && it->second.forgetAt && it->second.forgetAt <= now)
+                identities.erase(it);
+        }
+    }
+
+    void AfterWork() {
+        EndOverRefusalBudget();
+        AfterRequest();
     }
 };
 
@@ -469,30 +633,58 @@ RoomServiceCore::RoomServiceCore(RoomServiceCoreOptions options)
 
 RoomServiceCore::~RoomServiceCore() = default;
 
-std::optional<ConnectionId> RoomServiceCore::Open(MessageSink sink) {
-    if (_impl->connections.size() >= _impl->limits().maxConnections) return std::nullopt;
-    const ConnectionId id = _impl->nextConnection++;
+std::optional<ConnectionId> RoomServiceCore::Open(MessageSink sink, std::string address) {
+    Impl& s = *_impl;
+    s.EndDue();
+    const auto refuse = [&](std::int32_t code, std::string why) -> std::optional<ConnectionId> {
+        s.Log("connection from " + LogText(address) + " refused: " + why);
+        sink(Make(Disconnected{code, std::move(why)}));
+        return std::nullopt;
+    };
+    if (s.connections.size() >= s.limits().maxConnections)
+        return refuse(RoomErrorCode::ServiceFull, "the service holds all the connections it can");
+    if (!address.empty()) {
+        auto share = s.connectionsOf.find(address);
+        if (share != s.connectionsOf.end() && share->second >= s.limits().maxConnectionsPerAddress)
+            return refuse(
+                RoomErrorCode::ShareUsed,
+                "this address holds " + std::to_string(s.limits().maxConnectionsPerAddress) + " connections");
+        ++s.connectionsOf[address];
+    }
+    const ConnectionId id = s.nextConnection++;
     Connection connection;
     connection.sink = std::move(sink);
-    _impl->connections.emplace(id, std::move(connection));
-    _impl->Log("connection " + std::to_string(id) + " opened");
+    connection.address = std::move(address);
+    connection.refusals = static_cast<double>(s.limits().maxRefusalsPerMinute);
+    connection.refusalsAt = s.Now();
+    connection.loginBy = connection.refusalsAt + static_cast<double>(s.limits().loginTimeoutSeconds);
+    s.logins.Add(connection.loginBy, id);
+    s.connections.emplace(id, std::move(connection));
+    s.Log("connection " + std::to_string(id) + " opened");
     return id;
 }
 
 void RoomServiceCore::Receive(ConnectionId connection, ClientMessage message) {
+    _impl->EndDue();
     auto it = _impl->connections.find(connection);
     if (it == _impl->connections.end()) return;
     std::visit([&](auto& request) { _impl->Handle(connection, it->second, request); }, message);
-    _impl->AfterRequest();
+    _impl->AfterWork();
 }
 
 void RoomServiceCore::Close(ConnectionId connection) {
+    _impl->EndDue();
     _impl->Drop(connection, "closed");
-    _impl->AfterRequest();
+    _impl->AfterWork();
 }
 
 void RoomServiceCore::PublishRoomList() {
     _impl->PublishAll();
+}
+
+void RoomServiceCore::Tick() {
+    _impl->EndDue();
+    _impl->AfterWork();
 }
 
 const RoomServiceLimits& RoomServiceCore::Limits() const {

@@ -42,6 +42,22 @@ struct RoomServiceLimits {
     std::size_t maxMessagesPerSecond = 200;
     std::size_t maxErrorsPerConnection = 50;
     std::size_t maxQueuedBytesPerConnection = 1024 * 1024;
+
+    // Fair shares and windows (enforced by the core, on its clock). A player's share: connections from one
+    // address, and rooms that one address or identity made and that still exist.
+    std::size_t maxConnectionsPerAddress = 64;
+    std::size_t maxRoomsPerAddress = 128;
+    std::size_t maxRoomsPerIdentity = 8;
+    // How long a dropped member's place (and an empty room) waits for it to come back.
+    std::size_t reconnectWindowSeconds = 60;
+    // How long an open connection may take to send its connect.
+    std::size_t loginTimeoutSeconds = 10;
+    // How long the service keeps the token of an identity nothing holds, and how many such it keeps.
+    std::size_t identityMemorySeconds = 24 * 60 * 60;
+    std::size_t maxRememberedIdentities = 200000;
+    // Refused requests (other than lost compare-and-sets) a connection may have a minute, in bursts of as
+    // many, before it is closed.
+    std::size_t maxRefusalsPerMinute = 60;
 };
 
 }  // namespace cardroom

@@ -321,6 +321,31 @@ TEST_F(RoomServiceClientTest, OfflineModeRunsAPrivateRoomWithThisDeviceItsOnlyMe
     EXPECT_EQ(d.log.Take(), (Events{"lobby", "list"}));
 }
 
+TEST_F(RoomServiceClientTest, TheResumeTokenIsKeptInThePreferencesAndPresentedAtTheNextRunsConnect) {
+    RoomDevice& first = Online("ana");
+    PreferencesStore& kept = first.context.Preferences();
+    const std::string token = kept.GetString(RoomService::PrefsResumeToken, "");
+    EXPECT_FALSE(token.empty());
+    EXPECT_EQ(kept.GetString(RoomService::PrefsTokenIdentity, ""), "ana");
+    first.service.Disconnect();
+    RunAll(1);
+
+    // The app starts again: a new device with the preferences the last run left.
+    RoomDevice& again = Add("ana");
+    for (auto key : {RoomService::PrefsTokenIdentity, RoomService::PrefsResumeToken})
+        again.context.Preferences().SetString(key, kept.GetString(key, ""));
+    again.service.Connect("2");
+    RunAll(1);
+    EXPECT_TRUE(again.service.IsConnected()) << "the identity is still its own";
+    EXPECT_EQ(again.context.Preferences().GetString(RoomService::PrefsResumeToken, ""), token);
+    again.service.Disconnect();
+    RunAll(1);
+
+    RoomDevice& stranger = Online("ana");
+    EXPECT_FALSE(stranger.service.IsConnected()) << "without the token the identity is someone else's";
+    EXPECT_EQ(stranger.log.events.back(), "disconnected " + std::to_string(RoomErrorCode::IdentityInUse));
+}
+
 TEST_F(RoomServiceClientTest, AMemberThatDroppedComesBackToItsClosedRoomWithItsIdentity) {
     RoomDevice& a = Owner("a", "r", Room(2));
     RoomDevice& b = InRoom("b", "r");

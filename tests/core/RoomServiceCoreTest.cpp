@@ -451,7 +451,7 @@ TEST_F(RoomServiceCoreTest, ARoomIsRemovedWhenItsLastMemberLeavesAndItsNameIsFre
     CorePeer& b = net.Join("b", "r");
     net.Send(a, LeaveRoomRequest{});
     EXPECT_EQ(net.core->RoomCount(), 1u);
-    net.Close(b);
+    net.Send(b, LeaveRoomRequest{});
     EXPECT_EQ(net.core->RoomCount(), 0u);
     EXPECT_FALSE(net.core->FindRoom("2", "r"));
     net.Send(a, JoinRoomRequest{"r"});
@@ -517,18 +517,183 @@ TEST_F(RoomServiceCoreTest, TheResumeTokenMovesTheIdentityToTheNewConnectionAndD
     EXPECT_EQ(net.core->ConnectionCount(), 2u);
 }
 
-TEST_F(RoomServiceCoreTest, ADroppedMembersIdentityStaysBoundWhileItsRoomExists) {
+TEST_F(RoomServiceCoreTest, AnIdentityStaysItsHoldersWhileTheServiceRemembersItsToken) {
+    RoomServiceCoreOptions options;
+    options.limits.identityMemorySeconds = 600;
+    options.limits.maxRememberedIdentities = 2;
+    net.Reset(options);
     CorePeer& a = net.Create("a", "r");
     CorePeer& b = net.Join("b", "r");
+    const std::string tokenB = b.Last<Welcome>()->resumeToken;
     CorePeer& lobbyOnly = net.Connect("c");
     net.Close(b);
     net.Close(lobbyOnly);
 
     EXPECT_EQ(net.Connect("b").Refusals("connect"), std::vector<std::int32_t>{RoomErrorCode::IdentityInUse})
         << "nobody else takes the seat of a member that dropped";
-    EXPECT_TRUE(net.Connect("c").Refusals("connect").empty()) << "an identity in no room is free once closed";
+    EXPECT_EQ(net.Connect("c").Refusals("connect"), std::vector<std::int32_t>{RoomErrorCode::IdentityInUse})
+        << "an identity in no room stays its holder's once closed";
     net.Send(a, LeaveRoomRequest{});
-    EXPECT_TRUE(net.Connect("b").Refusals("connect").empty()) << "free once the room is gone";
+    net.Pass(599);
+    CorePeer& back = net.Connect("b", "2", tokenB);
+    EXPECT_TRUE(back.Refusals("connect").empty());
+    EXPECT_EQ(back.Last<Welcome>()->resumeToken, tokenB) << "the token stays the one first issued";
+    net.Close(back);
+
+    net.Pass(2);
+    EXPECT_TRUE(net.Connect("c").Refusals("connect").empty()) << "forgotten once the memory ends";
+    for (const char* id : {"d", "e", "f"}) net.Close(net.Connect(id));
+    EXPECT_TRUE(net.Connect("b").Refusals("connect").empty())
+        << "beyond the identities it may keep, the service forgets the oldest first";
+    EXPECT_EQ(net.Connect("f").Refusals("connect"), std::vector<std::int32_t>{RoomErrorCode::IdentityInUse});
+}
+
+TEST_F(RoomServiceCoreTest, ADroppedMembersPlaceIsHeldForTheReconnectionWindowAndThenReleased) {
+    RoomServiceCoreOptions options;
+    options.limits.reconnectWindowSeconds = 60;
+    options.limits.identityMemorySeconds = 0;
+    net.Reset(options);
+    CorePeer& a = net.Create("a", "r", GameRoom(3, 0, 2));
+    CorePeer& b = net.Join("b", "r");
+    const std::string token = b.Last<Welcome>()->resumeToken;
+    net.Send(a, SetRoomPropertiesRequest{{{"player1-ID", "b"}}, {}});
+    net.Close(b);
+    EXPECT_TRUE(a.Last<PlayerLeft>()->dropped);
+
+    net.Pass(59);
+    CorePeer& stranger = net.Join("c", "r");
+    EXPECT_EQ(stranger.Refusals("joinRoom"), std::vector<std::int32_t>{RoomErrorCode::RoomFull})
+        << "the held place is not free";
+    EXPECT_EQ(net.Connect("b").Refusals("connect"), std::vector<std::int32_t>{RoomErrorCode::IdentityInUse});
+    CorePeer& back = net.Connect("b", "2", token);
+    net.Send(back, JoinRoomRequest{"r"});
+    ASSERT_NE(back.Last<JoinedRoom>(), nullptr);
+    EXPECT_EQ(back.Last<JoinedRoom>()->room.properties.GetString("player1-ID"), "b");
+
+    net.Close(back);
+    net.Pass(60);
+    EXPECT_EQ(net.core->FindRoom("2", "r")->members, (std::vector<RoomMember>{{"a", 1}}));
+    net.Send(stranger, JoinRoomRequest{"r"});
+    EXPECT_NE(stranger.Last<JoinedRoom>(), nullptr) << "the place is free once the window ends";
+    EXPECT_EQ(stranger.Last<JoinedRoom>()->room.properties.GetString("player1-ID"), "b")
+        << "the seat keys are the game's, untouched";
+    EXPECT_TRUE(net.Connect("b").Refusals("connect").empty()) << "and the identity is released";
+}
+
+TEST_F(RoomServiceCoreTest, ARoomWhoseMembersAllDroppedWaitsForThemForTheWindow) {
+    RoomServiceCoreOptions options;
+    options.limits.reconnectWindowSeconds = 30;
+    net.Reset(options);
+    CorePeer& a = net.Create("a", "r", GameRoom(3, 0, 2));
+    CorePeer& b = net.Join("b", "r");
+    const std::string tokenA = a.Last<Welcome>()->resumeToken, tokenB = b.Last<Welcome>()->resumeToken;
+    net.Send(a, SetRoomPropertiesRequest{{{"step", 5}}, {}});
+    net.Close(a);
+    net.Close(b);
+    net.Pass(29);
+    ASSERT_TRUE(net.core->FindRoom("2", "r")) << "both connections blinked: the table waits";
+    for (const auto& [id, token] : {std::pair{"a", tokenA}, std::pair{"b", tokenB}}) {
+        CorePeer& back = net.Connect(id, "2", token);
+        net.Send(back, JoinRoomRequest{"r"});
+        ASSERT_NE(back.Last<JoinedRoom>(), nullptr) << id;
+        EXPECT_EQ(back.Last<JoinedRoom>()->room.properties.GetInt("step"), 5);
+        net.Close(back);
+    }
+    net.Pass(29);
+    EXPECT_TRUE(net.core->FindRoom("2", "r"));
+    net.Pass(2);
+    EXPECT_FALSE(net.core->FindRoom("2", "r")) << "removed when the last window ends";
+    CorePeer& late = net.Connect("a", "2", tokenA);
+    net.Send(late, JoinRoomRequest{"r"});
+    EXPECT_EQ(late.Refusals("joinRoom"), std::vector<std::int32_t>{RoomErrorCode::RoomDoesNotExist});
+}
+
+TEST_F(RoomServiceCoreTest, AConnectionThatSendsNoConnectInTimeIsClosed) {
+    RoomServiceCoreOptions options;
+    options.limits.loginTimeoutSeconds = 10;
+    net.Reset(options);
+    CorePeer& silent = net.Open();
+    CorePeer& player = net.Connect("a");
+    net.Pass(9);
+    EXPECT_EQ(silent.Last<Disconnected>(), nullptr);
+    net.Pass(1);
+    ASSERT_NE(silent.Last<Disconnected>(), nullptr);
+    EXPECT_EQ(silent.Last<Disconnected>()->code, RoomErrorCode::LoginTimeout);
+    EXPECT_EQ(player.Last<Disconnected>(), nullptr) << "a connected player is not timed";
+    EXPECT_EQ(net.core->ConnectionCount(), 1u);
+}
+
+TEST_F(RoomServiceCoreTest, AnAddressHoldsItsShareOfConnectionsAndAnAddressOrIdentityItsShareOfRooms) {
+    RoomServiceCoreOptions options;
+    options.limits.maxConnectionsPerAddress = 2;
+    options.limits.maxRoomsPerAddress = 3;
+    options.limits.maxRoomsPerIdentity = 2;
+    net.Reset(options);
+    CorePeer& first = net.Open("10.0.0.1");
+    CorePeer& second = net.Open("10.0.0.1");
+    EXPECT_EQ(net.TryOpen("10.0.0.1"), nullptr);
+    EXPECT_EQ(net.refused.Last<Disconnected>()->code, RoomErrorCode::ShareUsed);
+    EXPECT_NE(net.TryOpen("10.0.0.2"), nullptr) << "another address has a share of its own";
+
+    net.Close(first);
+    net.Close(second);
+
+    // A room counts against its maker while it exists, even after the maker's connection dropped.
+    std::map<std::string, std::string> tokens;
+    const auto make = [&](const std::string& id, const std::string& room) {
+        CorePeer& maker = net.Open("10.0.0.1");
+        net.Send(maker, ConnectRequest{"2", id, tokens[id]});
+        tokens[id] = maker.Last<Welcome>()->resumeToken;
+        net.Send(maker, CreateRoomRequest{room, {}});
+        net.Close(maker);
+        return maker.Refusals("createRoom");
+    };
+    EXPECT_TRUE(make("ana", "r1").empty());
+    EXPECT_TRUE(make("ana", "r2").empty());
+    EXPECT_EQ(make("ana", "r3"), std::vector<std::int32_t>{RoomErrorCode::ShareUsed}) << "ana's share";
+    EXPECT_TRUE(make("bob", "r3").empty());
+    EXPECT_EQ(make("bob", "r4"), std::vector<std::int32_t>{RoomErrorCode::ShareUsed})
+        << "the address's share, though bob made only one";
+    net.Pass(static_cast<double>(RoomServiceLimits{}.reconnectWindowSeconds));
+    EXPECT_EQ(net.core->RoomCount(), 0u);
+    EXPECT_TRUE(make("bob", "r4").empty()) << "rooms that are gone count no more";
+}
+
+TEST_F(RoomServiceCoreTest, RefusalsBeyondTheirBudgetCloseTheConnectionButLostRacesDoNot) {
+    RoomServiceCoreOptions options;
+    options.limits.maxRefusalsPerMinute = 3;
+    net.Reset(options);
+    CorePeer& writer = net.Create("w", "r", GameRoom(3, 0, 2));
+    for (int i = 0; i < 10; ++i) net.Send(writer, SetRoomPropertiesRequest{{{"step", 1}}, {{"step", 7}}});
+    EXPECT_EQ(writer.Last<Disconnected>(), nullptr) << "a lost compare-and-set is no guess";
+
+    CorePeer& guesser = net.Connect("g");
+    for (const char* name : {"a", "b", "c"}) net.Send(guesser, JoinRoomRequest{name});
+    EXPECT_EQ(guesser.Last<Disconnected>(), nullptr);
+    net.Pass(20);  // a third of a minute gives one refusal back
+    net.Send(guesser, JoinRoomRequest{"d"});
+    EXPECT_EQ(guesser.Last<Disconnected>(), nullptr);
+    net.Send(guesser, JoinRoomRequest{"e"});
+    ASSERT_NE(guesser.Last<Disconnected>(), nullptr);
+    EXPECT_EQ(guesser.Last<Disconnected>()->code, RoomErrorCode::TooManyRefusals);
+    EXPECT_EQ(net.core->ConnectionCount(), 1u);
+}
+
+TEST_F(RoomServiceCoreTest, PickedRoomNamesComeFromTheSystemGeneratorWhenAsked) {
+    std::set<std::string> names;
+    for (int run = 0; run < 2; ++run) {
+        RoomServiceCoreOptions options;
+        options.seed = 5;
+        options.secureRoomNames = run == 1;
+        for (int core = 0; core < 2; ++core) {
+            net.Reset(options);
+            CorePeer& maker = net.Connect("m");
+            net.Send(maker, CreateRoomRequest{std::nullopt, {}});
+            names.insert(maker.Last<JoinedRoom>()->room.name);
+        }
+    }
+    EXPECT_EQ(names.size(), 3u) << "the seeded name twice, then two names no seed foretells";
+    for (const auto& name : names) EXPECT_TRUE(name.starts_with("room-") && name.size() == 13) << name;
 }
 
 // ---- Bad requests and limits ----

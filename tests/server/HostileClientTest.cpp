@@ -2,6 +2,8 @@
 // message applied, and everyone else served as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Network/TransportErrorCode.h"
 #include "RawWebSocket.h"
 #include "RoomServer.h"
@@ -268,8 +270,167 @@ TEST_F(HostileClientTest, ConnectionsBeyondTheLimitAreRefused) {
     a.ConnectAs("a");
     b.ConnectAs("b");
     WirePeer extra(*io, small.url);
+    EXPECT_EQ(extra.Await<Disconnected>().code, RoomErrorCode::ServiceFull)
+        << "told why, not cut off with a reset";
     EXPECT_TRUE(extra.WaitClosed());
-    EXPECT_EQ(small.LogLinesWith("maximum of 2 connections"), 1u);
+    EXPECT_EQ(small.LogLinesWith("refused: the service holds all the connections it can"), 1u);
+    a.Close();
+    EXPECT_TRUE(a.WaitClosed());
+    WirePeer later(*io, small.url);
+    later.ConnectAs("later");
+}
+
+// ---- Shares, windows and budgets ----
+
+class ShareTest : public ::testing::Test {
+protected:
+    explicit ShareTest(server::ServerSettings settings) : server(settings) {}
+
+    // A bare socket from `from` (127.0.0.1 when null), past the opening handshake.
+    std::unique_ptr<test::RawWebSocket> Open(const char* from = nullptr) {
+        auto raw = std::make_unique<test::RawWebSocket>(server.port, 0, from);
+        EXPECT_NE(raw->Handshake().find("101 Switching Protocols"), std::string::npos);
+        return raw;
+    }
+
+    std::shared_ptr<WebSocketIo> io = std::make_shared<WebSocketIo>(1);
+    TestServer server;
+};
+
+server::ServerSettings Shares() {
+    auto settings = TestServer::Settings();
+    settings.limits.maxConnectionsPerAddress = 2;
+    settings.limits.maxRoomsPerIdentity = 1;
+    settings.limits.maxRefusalsPerMinute = 5;
+    settings.limits.loginTimeoutSeconds = 1;
+    return settings;
+}
+
+class SharesTest : public ShareTest {
+protected:
+    SharesTest() : ShareTest(Shares()) {}
+};
+
+std::optional<std::int32_t> DisconnectedCode(const std::optional<ServerMessage>& message) {
+    const auto* end = message ? std::get_if<Disconnected>(&*message) : nullptr;
+    return end ? std::optional(end->code) : std::nullopt;
+}
+
+TEST_F(SharesTest, AnAddressHoldsItsShareOfConnectionsAndAnotherAddressHasItsOwn) {
+    WirePeer a(*io, server.url), b(*io, server.url);
+    a.ConnectAs("a");
+    b.ConnectAs("b");
+    auto third = Open();
+    EXPECT_EQ(DisconnectedCode(third->ReadMessage()), RoomErrorCode::ShareUsed);
+    const auto close = third->ReadControl();
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->opcode, 8);
+    EXPECT_EQ(close->payload.substr(0, 2), std::string("\x03\xf0", 2)) << "1008 after a disconnected";
+
+    auto elsewhere = Open("127.0.0.2");
+    elsewhere->SendText(RoomProtocol::Encode(ClientMessage(ConnectRequest{"1", "c", ""})));
+    const auto welcome = elsewhere->ReadMessage();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(std::holds_alternative<Welcome>(*welcome));
+}
+
+TEST_F(SharesTest, AnAddressCannotHoldTheServerWithConnectionsThatNeverFinishTheirHandshake) {
+    std::vector<std::unique_ptr<test::RawWebSocket>> silent;
+    for (int i = 0; i < 4; ++i) silent.push_back(std::make_unique<test::RawWebSocket>(server.port));
+    test::RawWebSocket over(server.port);
+    EXPECT_TRUE(over.Ended()) << "closed as it is accepted";
+    auto elsewhere = Open("127.0.0.2");
+    elsewhere->SendText(RoomProtocol::Encode(ClientMessage(ConnectRequest{"1", "elsewhere", ""})));
+    const auto welcome = elsewhere->ReadMessage();
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(std::holds_alternative<Welcome>(*welcome)) << "another address is served";
+    EXPECT_EQ(server.LogLinesWith("refused: its address holds 4 connections"), 1u);
+}
+
+TEST_F(SharesTest, AConnectionThatNeverSendsConnectIsClosedAfterTheLoginTimeout) {
+    auto silent = Open();
+    EXPECT_EQ(DisconnectedCode(silent->ReadMessage()), RoomErrorCode::LoginTimeout);
+    EXPECT_EQ(server.LogLinesWith("no connect within 1 seconds"), 1u);
+}
+
+TEST_F(SharesTest, AnIdentityMakesNoMoreRoomsThanItsShareWhileItsRoomsExist) {
+    WirePeer a(*io, server.url), b(*io, server.url);
+    a.ConnectAs("a");
+    b.ConnectAs("b");
+    a.Create("first");
+    b.Join("first");
+    a.Send(LeaveRoomRequest{});
+    a.Await<LobbyEntered>();
+    a.Send(CreateRoomRequest{"second", {}});
+    EXPECT_EQ(a.Await<RequestFailed>().code, RoomErrorCode::ShareUsed);
+    b.Send(LeaveRoomRequest{});
+    b.Await<LobbyEntered>();
+    EXPECT_TRUE(a.Create("second").created) << "the first room is gone, and with it the share it took";
+}
+
+TEST_F(SharesTest, GuessingRoomNamesEndsTheConnectionOnceItsRefusalsAreSpent) {
+    WirePeer guesser(*io, server.url), player(*io, server.url);
+    guesser.ConnectAs("guesser");
+    player.ConnectAs("player");
+    for (int i = 0; i < 5; ++i) {
+        guesser.Send(JoinRoomRequest{"guess-" + std::to_string(i)});
+        EXPECT_EQ(guesser.Await<RequestFailed>().code, RoomErrorCode::RoomDoesNotExist);
+    }
+    guesser.Send(JoinRoomRequest{"guess-5"});
+    EXPECT_EQ(guesser.Await<Disconnected>().code, RoomErrorCode::TooManyRefusals);
+    EXPECT_TRUE(guesser.WaitClosed());
+    EXPECT_TRUE(player.Create("table").created) << "everyone else is served";
+}
+
+server::ServerSettings SmallBuffers() {
+    auto settings = TestServer::Settings();
+    settings.limits.maxFrameBytes = 256 * 1024;
+    settings.maxBufferedBytes = 500 * 1000;
+    return settings;
+}
+
+class BufferBudgetTest : public ShareTest {
+protected:
+    BufferBudgetTest() : ShareTest(SmallBuffers()) {}
+};
+
+// The first 200,000 bytes of a text message sent in fragments, held by the server while it waits for the
+// rest; the pong to a ping behind them tells that the server has read them. False when the connection
+// ended instead.
+bool StartALargeMessage(test::RawWebSocket& raw) {
+    raw.Write(test::ClientFrame({.opcode = 1, .payload = std::string(200'000, ' '), .fin = false}) +
+              test::ClientFrame({.opcode = 9, .payload = "read?"}));
+    const auto pong = raw.ReadControl();
+    return pong && pong->opcode == 10;
+}
+
+// The message's last fragment: it is read and answered (refused: it is no request).
+bool Answers(test::RawWebSocket& raw) {
+    raw.Write(test::ClientFrame({.opcode = 0, .payload = "", .fin = true}));
+    const auto answer = raw.ReadMessage();
+    return answer && std::holds_alternative<RequestFailed>(*answer);
+}
+
+TEST_F(BufferBudgetTest, PartialMessagesOfAllConnectionsTogetherStayWithinTheServersBudget) {
+    auto first = Open(), second = Open(), third = Open();
+    EXPECT_TRUE(StartALargeMessage(*first));
+    EXPECT_TRUE(StartALargeMessage(*second));
+    EXPECT_FALSE(StartALargeMessage(*third)) << "the connection that would pass the budget is dropped";
+    const auto log = server.Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("connection from ") &&
+                                       line.find("is used up") != std::string::npos;
+                            }),
+              1);
+
+    EXPECT_TRUE(Answers(*first)) << "the others keep what they hold";
+    auto fourth = Open();
+    EXPECT_TRUE(StartALargeMessage(*fourth)) << "what a completed message held is free for others again";
+    EXPECT_TRUE(Answers(*fourth));
+    EXPECT_TRUE(Answers(*second));
+    WirePeer player(*io, server.url);
+    player.ConnectAs("player");
 }
 
 }  // namespace

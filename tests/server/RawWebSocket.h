@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "Network/RoomProtocol.h"
+
 namespace cardroom::test {
 
 struct FrameSpec {
@@ -54,10 +56,17 @@ inline const char* const UpgradeRequest =
 // A WebSocket client on a bare socket, byte by byte under the test's control.
 class RawWebSocket {
 public:
-    // `receiveBuffer` > 0 shrinks the socket's receive buffer (a client that reads slowly).
-    explicit RawWebSocket(std::uint16_t port, int receiveBuffer = 0)
+    // `receiveBuffer` > 0 shrinks the socket's receive buffer (a client that reads slowly); `from` is the
+    // loopback address to connect from (127.0.0.2 is another player's address).
+    explicit RawWebSocket(std::uint16_t port, int receiveBuffer = 0, const char* from = nullptr)
         : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
         if (receiveBuffer > 0) ::setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            EXPECT_EQ(::inet_pton(AF_INET, from, &local.sin_addr), 1) << from;
+            EXPECT_EQ(::bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << from;
+        }
         timeval timeout{30, 0};
         ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         sockaddr_in address{};
@@ -105,6 +114,18 @@ public:
         std::string payload;
         if (!ReadExactly(static_cast<std::size_t>(length), payload)) return std::nullopt;
         return Frame{static_cast<std::uint8_t>(head[0] & 0x0f), payload};
+    }
+    // The next text frame read as a server message, or nullopt when none came.
+    std::optional<ServerMessage> ReadMessage() {
+        for (;;) {
+            auto frame = ReadFrame();
+            if (!frame) return std::nullopt;
+            if (frame->opcode != 1) continue;
+            auto decoded = RoomProtocol::DecodeServerMessage(frame->payload);
+            if (auto* message = std::get_if<ServerMessage>(&decoded)) return std::move(*message);
+            ADD_FAILURE() << "an unreadable frame: " << frame->payload;
+            return std::nullopt;
+        }
     }
     // The next frame that is not a text frame.
     std::optional<Frame> ReadControl() {

@@ -288,19 +288,22 @@ TEST_F(RoomServerTest, ARoomIsRemovedWhenItsLastMemberLeaves) {
 
 // ---- Identity ----
 
-TEST_F(RoomServerTest, ADroppedMemberResumesItsIdentityWithItsTokenAndGetsBackIntoItsRoom) {
+TEST_F(RoomServerTest, ADroppedMembersPlaceWaitsForItNobodyElseTakesItAndItsTokenBringsItBack) {
     auto keeper = Peer("keeper");
     keeper->Create("table", GameRoom(3, 0, 2));
     auto player = std::make_unique<WirePeer>(*io, server.url);
     const auto welcome = player->ConnectAs("player");
     player->Join("table");
     keeper->Await<PlayerEntered>();
-    keeper->Send(SetRoomFlagsRequest{std::nullopt, false});  // closed to everyone else
-    player->Await<RoomFlagsChanged>();
+    keeper->Send(SetRoomPropertiesRequest{{{"player1-ID", "player"}}, {}});
+    player->Await<PropertiesChanged>();
     player->Abort();
     EXPECT_TRUE(keeper->Await<PlayerLeft>().dropped);
     keeper->Send(SetRoomPropertiesRequest{{{"step", 5}}, {}});
 
+    auto stranger = Peer("stranger");
+    stranger->Send(JoinRoomRequest{"table"});
+    EXPECT_EQ(stranger->Await<RequestFailed>().code, RoomErrorCode::RoomFull) << "the place is held";
     auto thief = std::make_unique<WirePeer>(*io, server.url);
     thief->Send(ConnectRequest{"1", "player", ""});
     EXPECT_EQ(thief->Await<RequestFailed>().code, RoomErrorCode::IdentityInUse);
@@ -309,7 +312,33 @@ TEST_F(RoomServerTest, ADroppedMemberResumesItsIdentityWithItsTokenAndGetsBackIn
     EXPECT_EQ(back->ConnectAs("player", welcome.resumeToken).resumeToken, welcome.resumeToken);
     const auto rejoined = back->Join("table");
     EXPECT_EQ(rejoined.room.properties.GetInt("step"), 5);
+    EXPECT_EQ(rejoined.room.properties.GetString("player1-ID"), "player");
     EXPECT_EQ(keeper->Await<PlayerEntered>().member.id, "player");
+}
+
+TEST_F(RoomServerTest, TwoPlayersWhoseConnectionsBlinkTogetherFindTheirTableWaiting) {
+    std::vector<std::unique_ptr<WirePeer>> players;
+    std::vector<std::string> tokens;
+    for (const char* id : {"a", "b"}) {
+        players.push_back(std::make_unique<WirePeer>(*io, server.url));
+        tokens.push_back(players.back()->ConnectAs(id).resumeToken);
+    }
+    players[0]->Create("table", GameRoom(3, 0, 2));
+    players[1]->Join("table");
+    players[0]->Send(SetRoomPropertiesRequest{{{"step", 9}}, {}});
+    players[1]->Await<PropertiesChanged>();
+    for (auto& p : players) p->Abort();
+
+    auto stranger = Peer("stranger");
+    stranger->Send(JoinRoomRequest{"table"});
+    EXPECT_EQ(stranger->Await<RequestFailed>().code, RoomErrorCode::RoomFull)
+        << "the empty room waits, its places held";
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        auto back = std::make_unique<WirePeer>(*io, server.url);
+        back->ConnectAs(i == 0 ? "a" : "b", tokens[i]);
+        EXPECT_EQ(back->Join("table").room.properties.GetInt("step"), 9);
+        players[i] = std::move(back);
+    }
 }
 
 TEST_F(RoomServerTest, ALiveIdentityIsTakenOnlyWithItsTokenAndTheOldConnectionIsToldAndClosed) {

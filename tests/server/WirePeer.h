@@ -30,6 +30,12 @@ public:
         settings.port = 0;
         settings.threads = 2;
         settings.roomListMilliseconds = 0;  // every list change at once, so tests see each one
+        // Every test connects from 127.0.0.1 and probes with refused joins (Sync): the shares and the
+        // refusal budget are tested where they are the point.
+        settings.limits.maxConnectionsPerAddress = 1'000'000;
+        settings.limits.maxRoomsPerAddress = 1'000'000;
+        settings.limits.maxRoomsPerIdentity = 1'000'000;
+        settings.limits.maxRefusalsPerMinute = 1'000'000;
         return settings;
     }
 
