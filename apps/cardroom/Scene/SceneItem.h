@@ -25,8 +25,10 @@ class SceneItem : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("scene items mirror the core's scene objects")
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
-    // The core class the object is ("Card", "CardStack", "AlertDialog" ...): which look draws it.
-    Q_PROPERTY(QString kind READ kind CONSTANT)
+    // Which of the core classes the view tells apart the object is: which look draws it.
+    Q_PROPERTY(cardroom::SceneItem::Kind kind READ kind CONSTANT)
+    // The core class's name, for names of views that tell objects apart (never to compare kinds by).
+    Q_PROPERTY(QString typeName READ typeName CONSTANT)
     Q_PROPERTY(bool activeSelf READ activeSelf NOTIFY activeSelfChanged)
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(bool alive READ alive NOTIFY aliveChanged)
@@ -39,6 +41,28 @@ class SceneItem : public QObject {
     Q_PROPERTY(QAbstractItemModel* childItems READ childItems CONSTANT)
 
 public:
+    // The core classes the view draws in looks of their own, each named as its class is (without its
+    // namespace: every game's controller is a Game); every other class is Other. A class renamed in the
+    // core without its name here becomes Other, which the QML contract test finds.
+    enum class Kind {
+        Other,
+        Card,
+        CardStack,
+        Player,
+        Game,
+        Image,
+        Text,
+        TranslatedLabel,
+        AlertDialog,
+        ConfirmDialog,
+        LoadingPanel,
+        Popup,
+    };
+    Q_ENUM(Kind)
+
+    // The kind of a core object.
+    static Kind KindOf(const SceneObject& object);
+
     SceneItem(SceneObject& object, SceneBridge& bridge);
     ~SceneItem() override;
 
@@ -46,7 +70,8 @@ public:
     SceneObject* Object() const { return _object; }
 
     QString name() const { return _name; }
-    QString kind() const { return _kind; }
+    Kind kind() const { return _kind; }
+    QString typeName() const { return _typeName; }
     bool activeSelf() const { return _activeSelf; }
     bool active() const { return _active; }
     bool alive() const { return _object != nullptr; }
@@ -62,7 +87,7 @@ public:
     // The first descendant with that name, depth first; null when there is none.
     Q_INVOKABLE cardroom::SceneItem* child(const QString& name);
     // The first child of that kind, or null.
-    Q_INVOKABLE cardroom::SceneItem* childOfKind(const QString& kind);
+    Q_INVOKABLE cardroom::SceneItem* childOfKind(cardroom::SceneItem::Kind kind);
 
     // The pointer's gestures on this object, handed to the core: the nearest Clickable, Draggable or
     // Droppable from the object up through its parents decides what they do.
@@ -118,7 +143,8 @@ private:
     SceneBridge& _bridge;
     SceneChildren* _children = nullptr;
     QString _name;
-    QString _kind;
+    Kind _kind;
+    QString _typeName;
     bool _activeSelf = false;
     bool _active = false;
     SceneObject* _parent = nullptr;

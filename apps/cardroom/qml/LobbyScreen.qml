@@ -16,7 +16,7 @@ Item {
         return lobby ? lobby.child(name) : null
     }
     function caption(owner) {
-        return owner ? owner.childOfKind("TranslatedLabel") ?? owner.childOfKind("Text") : null
+        return owner ? owner.childOfKind(SceneItem.TranslatedLabel) ?? owner.childOfKind(SceneItem.Text) : null
     }
 
     objectName: "LobbyScreen"

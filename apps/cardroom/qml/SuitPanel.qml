@@ -20,7 +20,7 @@ PanelFrame {
             SceneButton {
                 id: suitButton
                 required property string modelData
-                readonly property ImageItem picture: item && Scene.revision >= 0 ? item.childOfKind("Image") : null
+                readonly property ImageItem picture: item && Scene.revision >= 0 ? item.childOfKind(SceneItem.Image) : null
                 objectName: "Suit-" + modelData
                 item: suits.dialog ? suits.dialog.child(modelData) : null
                 width: suits.unit * 1.4

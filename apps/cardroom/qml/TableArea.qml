@@ -14,7 +14,7 @@ Loader {
     active: tableArea.area !== null && tableArea.area.active
     source: tableArea.layout
     onLoaded: {
-        item.game = Qt.binding(() => tableArea.area && Scene.revision >= 0 ? tableArea.area.childOfKind("Game") : null)
+        item.game = Qt.binding(() => tableArea.area && Scene.revision >= 0 ? tableArea.area.childOfKind(SceneItem.Game) : null)
         item.room = tableArea.room
     }
 }
