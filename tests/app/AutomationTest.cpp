@@ -37,7 +37,11 @@ Item {
     anchors.fill: parent
     z: 1000
     Rectangle {
-        property ButtonItem item: (Scene.revision, Scene.find("ProbeButton"))
+        property ButtonItem item: probeButton.item
+        SceneLookup {
+            id: probeButton
+            name: "ProbeButton"
+        }
         visible: item !== null && item.active
         x: 10; y: 10; width: 120; height: 40
         MouseArea {
@@ -48,7 +52,11 @@ Item {
     }
     Rectangle {
         id: field
-        property InputFieldItem item: (Scene.revision, Scene.find("ProbeField"))
+        property InputFieldItem item: probeField.item
+        SceneLookup {
+            id: probeField
+            name: "ProbeField"
+        }
         x: 10; y: 60; width: 200; height: 40
         TextInput {
             anchors.fill: parent
@@ -58,7 +66,11 @@ Item {
         }
     }
     Text {
-        property TextItem item: (Scene.revision, Scene.find("ProbeText"))
+        property TextItem item: probeText.item
+        SceneLookup {
+            id: probeText
+            name: "ProbeText"
+        }
         visible: item !== null && item.active
         x: 10; y: 110; width: 200; height: 30
         text: item ? item.text : ""

@@ -74,8 +74,9 @@ std::vector<std::pair<QString, qsizetype>> ArraysOf(const QString& text, const Q
 }
 
 // The lookups: literal names given to find() and child() or to a function that hands its argument on to
-// child(); arrays of names that a delegate hands on as modelData (a Repeater's model, or a property of a
-// component whose delegates do); a literal followed by "+" as a prefix; and every SceneItem.X.
+// child(), and the names of SceneLookup elements; arrays of names that a delegate hands on as modelData (a
+// Repeater's model, or a property of a component whose delegates do); a literal followed by "+" as a prefix;
+// and every SceneItem.X.
 QmlLookups GatherLookups(const std::map<QString, QString>& sources) {
     const QRegularExpression forwarding(
         QStringLiteral(R"re(function\s+(\w+)\s*\(\s*(\w+)\s*\)\s*\{[^}]*\bchild\(\s*\2\s*\))re"));
@@ -93,6 +94,8 @@ QmlLookups GatherLookups(const std::map<QString, QString>& sources) {
     const QString calls = QStringLiteral(R"re(\b(?:%1)\(\s*"([^"]+)"\s*(\+?))re").arg(alternatives.join('|'));
     const QRegularExpression literalCall(calls);
     const QRegularExpression kind(QStringLiteral(R"re(\bSceneItem\.(\w+))re"));
+    const QRegularExpression lookupElement(
+        QStringLiteral(R"re(\bSceneLookup\s*\{[^}]*\bname:\s*"([^"]+)")re"));
     const QString modelDataLookup =
         QStringLiteral(R"re(\b(?:%1)\(\s*modelData\b)re").arg(alternatives.join('|'));
     const QRegularExpression delegateLookup(modelDataLookup);
@@ -103,6 +106,8 @@ QmlLookups GatherLookups(const std::map<QString, QString>& sources) {
         for (const auto& match : literalCall.globalMatch(text))
             (match.captured(2).isEmpty() ? found.names : found.prefixes)[match.captured(1)].insert(shortName);
         for (const auto& match : kind.globalMatch(text)) found.kinds[match.captured(1)].insert(shortName);
+        for (const auto& match : lookupElement.globalMatch(text))
+            found.names[match.captured(1)].insert(shortName);
         // A Repeater's model of names, when its delegate (what follows, up to the next model) looks them up.
         for (const auto& [array, end] : ArraysOf(text, QStringLiteral("model"))) {
             const qsizetype next = text.indexOf(QStringLiteral("model:"), end);

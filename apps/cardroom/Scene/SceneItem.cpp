@@ -29,6 +29,9 @@ SceneItem::SceneItem(SceneObject& object, SceneBridge& bridge)
       _bridge(bridge),
       _kind(KindOf(object)),
       _typeName(FromUtf8(detail::ShortTypeName(typeid(object)))) {
+    connect(this, &SceneItem::parentItemChanged, this, &SceneItem::parentPlaceChanged);
+    connect(&bridge, &SceneBridge::placeRevisionChanged, this, &SceneItem::parentPlaceChanged);
+    connect(&bridge, &SceneBridge::revisionChanged, this, &SceneItem::parentPlaceChanged);
     Refresh();
 }
 
@@ -43,6 +46,10 @@ SceneItem::~SceneItem() = default;
 
 SceneItem* SceneItem::parentItem() const {
     return _object ? _bridge.ItemFor(_object->Parent()) : nullptr;
+}
+
+TablePlace* SceneItem::parentPlace() const {
+    return _bridge.placeOf(parentItem());
 }
 
 QAbstractItemModel* SceneItem::childItems() {

@@ -15,6 +15,7 @@ namespace cardroom {
 
 class SceneBridge;
 class SceneChildren;
+class TablePlace;
 
 // What QML sees of one object of the core's scene: its name, whether it is active, where it sits among its
 // parent's children and its transform, all read-only. The values change once per frame at most, when the
@@ -33,6 +34,10 @@ class SceneItem : public QObject {
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(bool alive READ alive NOTIFY aliveChanged)
     Q_PROPERTY(cardroom::SceneItem* parentItem READ parentItem NOTIFY parentItemChanged)
+    // The QML place that draws the parent's object (a card lies in the place of its stack or slot), or null;
+    // it changes with the parent, with the places and with the objects of the scene.
+    Q_PROPERTY(cardroom::TablePlace* parentPlace READ parentPlace NOTIFY parentPlaceChanged)
+    Q_MOC_INCLUDE("Scene/QtCardLayout.h")
     Q_PROPERTY(int siblingIndex READ siblingIndex NOTIFY siblingIndexChanged)
     Q_PROPERTY(QPointF position READ position NOTIFY transformChanged)
     Q_PROPERTY(qreal rotation READ rotation NOTIFY transformChanged)
@@ -76,6 +81,7 @@ public:
     bool active() const { return _active; }
     bool alive() const { return _object != nullptr; }
     SceneItem* parentItem() const;
+    TablePlace* parentPlace() const;
     int siblingIndex() const { return _siblingIndex; }
     QPointF position() const { return _position; }
     qreal rotation() const { return _rotation; }
@@ -114,6 +120,7 @@ signals:
     void activeChanged();
     void aliveChanged();
     void parentItemChanged();
+    void parentPlaceChanged();
     void siblingIndexChanged();
     void transformChanged();
 

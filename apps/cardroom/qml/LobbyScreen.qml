@@ -9,7 +9,7 @@ Item {
 
     property bool portrait: false
     readonly property real unit: Math.min(width, height) / 10
-    readonly property SceneItem lobby: Scene.revision >= 0 ? Scene.find("Lobby") : null
+    readonly property SceneItem lobby: lobbyLookup.item
     readonly property real columnWidth: portrait ? width - unit * 0.8 : (width - unit * 1.2) / 2
 
     function element(name) {
@@ -20,6 +20,11 @@ Item {
     }
 
     objectName: "LobbyScreen"
+
+    SceneLookup {
+        id: lobbyLookup
+        name: "Lobby"
+    }
 
     // The header of the chosen game: the core shows one of them.
     Repeater {
