@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +27,12 @@
 #include "UI/SharedDialogs.h"
 
 namespace cardroom {
+
+// A game is named by its code in the test's messages.
+void PrintTo(GameName game, std::ostream* out) {
+    *out << GameCode(game);
+}
+
 namespace {
 
 using test::FramesIn;
