@@ -49,6 +49,7 @@ TEST(AppCli, RefusesUnusableArgumentsWithOneLine) {
         {{QStringLiteral("--server"), QStringLiteral("http://example")}, "ws://"},
         {{QStringLiteral("--size"), QStringLiteral("big")}, "WIDTHxHEIGHT"},
         {{QStringLiteral("--port"), QStringLiteral("65536")}, "0 to 65535"},
+        {{QStringLiteral("--clock"), QStringLiteral("fast")}, "real or stepped"},
         {{QStringLiteral("--frobnicate")}, "frobnicate"},
         {{QStringLiteral("extra")}, "extra"},
     };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -21,68 +21,147 @@ inline QString ShotPath(const QString& name) {
     return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
 }
 
-// The app started on its own settings file, driven as a player drives it: the mouse on the window, the
-// core's state read between frames, screenshots into the build folder.
-class AppFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AppOptions options;
-        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
-        options.roomPort = 0;  // tests running side by side each serve their own rooms
-        Configure(options);
-        app = std::make_unique<AppRuntime>(options);
-        ASSERT_TRUE(app->Start());
-        ASSERT_TRUE(RunUntil([] { return true; }, 5));
-    }
+// The frames of the stepped clock in that many seconds of the device's time.
+constexpr int FramesIn(double seconds) {
+    return static_cast<int>(seconds / FrameDriver::FrameSeconds + 0.5);
+}
 
-    // Lets the app run on its real clock until the condition holds after a frame (false when the time is up).
-    bool RunUntil(const std::function<bool()>& condition, double seconds) {
-        QElapsedTimer clock;
-        clock.start();
-        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
-        while (static_cast<double>(clock.elapsed()) < seconds * 1000) {
-            done.wait(200);
-            DeviceScope scope(app->Device());
+// Steps a started app on its stepped clock and drives it as a player does: the mouse on the window, the
+// core's state read between frames. The tests count frames, never wall time: a frame of the core advances
+// the device's clock by one step however long the machine takes to draw it.
+class AppDriver {
+public:
+    static constexpr int DrawEvery = 10;
+
+    AppDriver() = default;
+    explicit AppDriver(AppRuntime& app) : _driven(&app) {}
+
+    // One frame of the core. The window draws every DrawEvery frames and whenever the test looks at it
+    // (Drawn), as a slow screen would: drawing is what costs, and the frames in between need none.
+    void Frame() {
+        _driven->Frames()->RunFrame();
+        if (++_sinceDrawn == DrawEvery) Drawn();
+    }
+    void RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+    // Runs frames until the condition holds after one, with the device current while it is asked; false
+    // when it still does not after `frames` frames.
+    bool FramesUntil(const std::function<bool()>& condition, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            DeviceScope scope(_driven->Device());
             if (condition()) return true;
         }
         return false;
     }
-    // What a test changes in the app's options before it starts.
-    virtual void Configure(AppOptions&) {}
+    // Processes the app's events until the condition holds, for at most `rounds` rounds. Each round waits
+    // for the next event, which comes soon: the window's update request, or the idle frame at the latest.
+    static bool EventsUntil(const std::function<bool()>& condition, int rounds = 1000) {
+        for (int round = 0; round < rounds; ++round) {
+            if (condition()) return true;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return condition();
+    }
+    // Lets the window lay out and draw what the last frames changed, so that what the mouse aims at lies
+    // where it is shown; false when it draws nothing.
+    bool Drawn() {
+        _sinceDrawn = 0;
+        QSignalSpy swapped(_driven->Window(), &QQuickWindow::frameSwapped);
+        _driven->Window()->update();
+        const bool drawn = EventsUntil([&] { return !swapped.isEmpty(); });
+        // Outside an event loop, the items let go of since the last look are deleted only when asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return drawn;
+    }
 
     QQuickItem* Item(const QString& objectName) const {
-        return Find(app->Window()->contentItem(), objectName, false);
+        return Find(_driven->Window()->contentItem(), objectName, false);
     }
     // The item of that name that is shown, where hidden ones share the name.
     QQuickItem* ShownItem(const QString& objectName) const {
-        return Find(app->Window()->contentItem(), objectName, true);
+        return Find(_driven->Window()->contentItem(), objectName, true);
     }
+    // Walks the visual tree: items made by a Repeater are not QObject children of the window.
     static QQuickItem* Find(QQuickItem* item, const QString& objectName, bool shownOnly) {
         if (item->objectName() == objectName && (!shownOnly || item->isVisible())) return item;
         for (QQuickItem* child : item->childItems())
             if (QQuickItem* found = Find(child, objectName, shownOnly)) return found;
         return nullptr;
     }
-    // The middle of an item in window coordinates, where a click or a drag starts.
-    static QPoint Middle(QQuickItem* item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    // A point of an item (0..1 of its width and height) in window coordinates.
+    static QPoint At(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
+        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
     }
-    // Saves what the window shows once the last changes are drawn.
-    void Shot(const QString& name) {
-        QSignalSpy done(app->Frames(), &FrameDriver::frameDone);
-        while (done.count() < 2 && done.wait(1000)) {
-        }
-        EXPECT_TRUE(app->SaveScreenshot(ShotPath(name))) << name.toStdString();
-    }
+    static QPoint Middle(QQuickItem* item) { return At(item); }
 
-    // A click in the middle of the item once it is shown and enabled.
+    // A click on a point of the item as it is drawn.
+    void Click(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(Drawn());
+        QTest::mouseClick(_driven->Window(), Qt::LeftButton, {}, At(item, fx, fy));
+    }
+    // A click in the middle of the named item once it is shown and enabled.
     void Click(const QString& objectName) {
         QQuickItem* item = Item(objectName);
         ASSERT_NE(item, nullptr) << objectName.toStdString();
-        ASSERT_TRUE(RunUntil([&] { return item->isVisible() && item->isEnabled(); }, 10))
+        ASSERT_TRUE(FramesUntil([&] { return item->isVisible() && item->isEnabled(); }, FramesIn(10)))
             << objectName.toStdString();
-        QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(item));
+        Click(item);
     }
+    // A card of a fan is covered on its right by the next one: it is taken by its left part.
+    void ClickCard(QQuickItem* card) { Click(card, 0.22, 0.5); }
+    // A drag of the mouse from one point of the window to another in steps, a frame after each;
+    // `atStep` sees the step just taken.
+    void Drag(QPoint from, QPoint to, int steps = 10, const std::function<void(int)>& atStep = {}) {
+        ASSERT_TRUE(Drawn());
+        QTest::mousePress(_driven->Window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(_driven->Window(), from + (to - from) * step / steps);
+            Frame();
+            if (atStep) atStep(step);
+        }
+        QTest::mouseRelease(_driven->Window(), Qt::LeftButton, {}, to);
+    }
+    // A card of a fan dragged by its left part onto the middle of the target.
+    void DragCard(QQuickItem* card, QQuickItem* target) {
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(Drawn());
+        Drag(At(card, 0.22, 0.5), At(target));
+    }
+    // Saves what the window shows once the last changes are laid out and drawn.
+    void Shot(const QString& name) {
+        EXPECT_TRUE(Drawn() && Drawn()) << name.toStdString();
+        EXPECT_TRUE(_driven->SaveScreenshot(ShotPath(name))) << name.toStdString();
+    }
+
+protected:
+    void Drive(AppRuntime& app) { _driven = &app; }
+
+private:
+    AppRuntime* _driven = nullptr;
+    int _sinceDrawn = 0;
+};
+
+// The app started on its own settings file and its stepped clock, driven as a player drives it.
+class AppFixture : public ::testing::Test, public AppDriver {
+protected:
+    void SetUp() override {
+        AppOptions options;
+        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
+        options.roomPort = 0;  // tests running side by side each serve their own rooms
+        options.clock = AppClock::Stepped;
+        options.randomSeed = 1;  // the same deals in every run
+        Configure(options);
+        app = std::make_unique<AppRuntime>(options);
+        ASSERT_TRUE(app->Start());
+        Drive(*app);
+        ASSERT_TRUE(Drawn());
+    }
+    // What a test changes in the app's options before it starts.
+    virtual void Configure(AppOptions&) {}
 
     QTemporaryDir _dir;
     std::unique_ptr<AppRuntime> app;

@@ -1,11 +1,10 @@
 // The tables of Sevens, Crazy Eights, Mau-Mau and Remi played as a person plays them, offline against the
 // computer: every move is a click or a drag of the window's mouse on what the table shows. Which cards may
-// be played is read from the core's affordances, so that the games get on. The app's clock runs faster
-// than wall time and the rooms play at the fast speed, to keep the games short. A screenshot of each table
+// be played is read from the core's affordances, so that the games get on. The app runs on its stepped
+// clock and the rooms play at the fast speed, to keep the games short. A screenshot of each table
 // is saved into the build folder, in landscape and in portrait.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -40,46 +39,24 @@
 namespace cardroom {
 namespace {
 
-// Seconds of the device's clock per second of wall time.
-constexpr double ClockRate = 3;
-// Wall seconds a whole game may take at most.
-constexpr double GameSeconds = 240;
+using test::FramesIn;
+
+// The device's seconds a whole game may take at most.
+constexpr double GameSeconds = 720;
 
 class AppGameTablesTest : public test::AppFixture {
 protected:
-    void Configure(AppOptions& options) override { options.clockRate = ClockRate; }
-
     QQuickItem* CardItem(const Card& card) const {
         return ShownItem(QStringLiteral("Card-") + QString::fromStdString(card.Name()));
     }
-    // A point of an item (0..1 of its width and height) in window coordinates.
-    static QPoint At(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
-        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
-    }
-    void Click(QQuickItem* item, double fx = 0.5, double fy = 0.5) {
-        QTest::mouseClick(app->Window(), Qt::LeftButton, {}, At(item, fx, fy));
-    }
-    // A card of a fan is covered on its right by the next one: it is taken by its left part.
-    void ClickCard(QQuickItem* card) { Click(card, 0.22, 0.5); }
-    void DragCard(QQuickItem* card, QQuickItem* target) {
-        const QPoint from = At(card, 0.22, 0.5);
-        const QPoint to = At(target);
-        QTest::mousePress(app->Window(), Qt::LeftButton, {}, from);
-        constexpr int Steps = 10;
-        for (int step = 1; step <= Steps; ++step) {
-            QTest::mouseMove(app->Window(), from + (to - from) * step / Steps);
-            QTest::qWait(10);
-        }
-        QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
-    }
-    // The table in landscape, then in portrait, then back.
+    // The table in landscape, then in portrait, then back, each once the cards have moved to their places.
     void ShootBothWays(const QString& name) {
         Shot(name + QStringLiteral("-landscape.png"));
         app->Window()->resize(450, 800);
-        RunUntil([] { return false; }, 0.4);
+        RunFrames(FramesIn(0.4));
         Shot(name + QStringLiteral("-portrait.png"));
         app->Window()->resize(800, 450);
-        RunUntil([] { return false; }, 0.4);
+        RunFrames(FramesIn(0.4));
     }
 
     // An offline room of the game at the fast speed, entered the way the lobby enters it.
@@ -97,16 +74,16 @@ protected:
                 options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
             ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
         }
-        ASSERT_TRUE(RunUntil([] { return RoomService::Instance().InRoom(); }, 10));
+        ASSERT_TRUE(FramesUntil([] { return RoomService::Instance().InRoom(); }, FramesIn(30)));
         {
             DeviceScope scope(app->Device());
             Screens::Instance()->SwitchToRoom();
         }
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(FramesUntil(
             [seats] {
                 return static_cast<int>(Rum::Players().size()) == seats && Rum::Me() && Rum::Me()->Hand;
             },
-            20));
+            FramesIn(60)));
     }
     template <class TGame>
     TGame& Game() const {
@@ -159,11 +136,10 @@ protected:
             DeviceScope scope(app->Device());
             pointsBefore = TotalPoints();
         }
-        QElapsedTimer clock;
-        clock.start();
-        while (!(games > 0 && named) && static_cast<double>(clock.elapsed()) < GameSeconds * 1000) {
+        const std::uint64_t endFrame = app->Frames()->Frames() + FramesIn(GameSeconds);
+        while (!(games > 0 && named) && app->Frames()->Frames() < endFrame) {
             enum { Nothing, Picker, Turn, Won } what = Nothing;
-            ASSERT_TRUE(RunUntil(
+            ASSERT_TRUE(FramesUntil(
                 [&] {
                     SuitDialog* picker = SuitDialog::ExistingInstance();
                     if (picker && picker->ActiveInHierarchy())
@@ -174,7 +150,7 @@ protected:
                         what = Turn;
                     return what != Nothing;
                 },
-                30))
+                FramesIn(90)))
                 << "the game stopped";
             if (what == Picker) {
                 QQuickItem* heart = ShownItem(QStringLiteral("Suit-HeartButton"));
@@ -182,10 +158,12 @@ protected:
                 if (!pickerShot) Shot(name + QStringLiteral("-suit-picker.png"));
                 pickerShot = true;
                 Click(heart);
-                ASSERT_TRUE(RunUntil([] { return !SuitDialog::Instance()->ActiveInHierarchy(); }, 5));
+                ASSERT_TRUE(
+                    FramesUntil([] { return !SuitDialog::Instance()->ActiveInHierarchy(); }, FramesIn(15)));
                 // The named suit is shown on the table until the next card covers it.
-                ASSERT_TRUE(RunUntil(
-                    [&] { return game.SuitImage.ActiveInHierarchy() || TotalPoints() > pointsBefore; }, 10));
+                ASSERT_TRUE(FramesUntil(
+                    [&] { return game.SuitImage.ActiveInHierarchy() || TotalPoints() > pointsBefore; },
+                    FramesIn(30)));
                 {
                     DeviceScope scope(app->Device());
                     if (game.SuitImage.ActiveInHierarchy()) {
@@ -199,7 +177,7 @@ protected:
                 named = true;
             } else if (what == Won) {
                 // The winner's box in the winners' colour while the next game is prepared.
-                winnerSeen = winnerSeen || RunUntil([&] { return SomeBoxShowsTheWinner(); }, 3);
+                winnerSeen = winnerSeen || FramesUntil([&] { return SomeBoxShowsTheWinner(); }, FramesIn(9));
                 if (games == 0) ShootBothWays(name);
                 ++games;
                 DeviceScope scope(app->Device());
@@ -223,19 +201,17 @@ protected:
                 else
                     Click(target);
                 // The gesture's card goes to the board (a wild one once its suit is asked); the button
-                // draws or passes. On a loaded machine the turn's timer may play another card first: a turn
-                // that moved on without the gesture is accepted, and the gestures that landed are counted.
-                const bool landed = RunUntil(
+                // draws or passes.
+                const bool landed = FramesUntil(
                     [&] {
                         SuitDialog* picker = SuitDialog::ExistingInstance();
                         if (picker && picker->ActiveInHierarchy()) return true;
                         return card ? card->Stack == game.Board
                                     : game.Step() != step || !game.AltActionButton.ActiveInHierarchy();
                     },
-                    10);
-                DeviceScope scope(app->Device());
-                ASSERT_TRUE(landed || game.Step() != step) << (card ? card->Name() : "the extra action");
-                if (card && landed) ++landedCards;
+                    FramesIn(30));
+                ASSERT_TRUE(landed) << (card ? card->Name() : "the extra action");
+                if (card) ++landedCards;
             }
         }
         EXPECT_GE(games, 1) << "no game ended in time";
@@ -248,7 +224,8 @@ protected:
 TEST_F(AppGameTablesTest, ACrazyEightsGameIsPlayedToTheEndWithTheMouseAndAnEightNamesASuit) {
     EnterOffline(GameName::Cre, CrazyEights::Props::Get(), 2);
     auto& game = Game<CrazyEights::Game>();
-    ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, 20));
+    ASSERT_TRUE(
+        FramesUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, FramesIn(60)));
     ASSERT_NE(ShownItem(QStringLiteral("DeckPlace")), nullptr);
     ASSERT_NE(ShownItem(QStringLiteral("BoardPlace")), nullptr);
     PlaySheddingGame(game, CardRank::Eight, QStringLiteral("app-crazy-eights"));
@@ -257,7 +234,8 @@ TEST_F(AppGameTablesTest, ACrazyEightsGameIsPlayedToTheEndWithTheMouseAndAnEight
 TEST_F(AppGameTablesTest, AMauMauGameIsPlayedToTheEndWithTheMouseAndAJackNamesASuit) {
     EnterOffline(GameName::Mau, Maumau::Props::Get(), 2);
     auto& game = Game<Maumau::Game>();
-    ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, 20));
+    ASSERT_TRUE(
+        FramesUntil([&] { return Rum::Me()->Hand->Cards.size() >= 5 && Settled(game); }, FramesIn(60)));
     PlaySheddingGame(game, CardRank::Jack, QStringLiteral("app-maumau"));
 }
 
@@ -270,12 +248,10 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
     int games = 0;
     int gestures = 0;
     int pointsBefore = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (!(games > 0 && continued && surrendered) &&
-           static_cast<double>(clock.elapsed()) < GameSeconds * 1000) {
+    const std::uint64_t endFrame = app->Frames()->Frames() + FramesIn(GameSeconds);
+    while (!(games > 0 && continued && surrendered) && app->Frames()->Frames() < endFrame) {
         enum { Nothing, Turn, Won } what = Nothing;
-        ASSERT_TRUE(RunUntil(
+        ASSERT_TRUE(FramesUntil(
             [&] {
                 if (TotalPoints() > pointsBefore)
                     what = Won;
@@ -283,10 +259,10 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
                     what = Turn;
                 return what != Nothing;
             },
-            30))
+            FramesIn(90)))
             << "the game stopped";
         if (what == Won) {
-            winnerSeen = winnerSeen || RunUntil([&] { return SomeBoxShowsTheWinner(); }, 3);
+            winnerSeen = winnerSeen || FramesUntil([&] { return SomeBoxShowsTheWinner(); }, FramesIn(9));
             if (games == 0) ShootBothWays(QStringLiteral("app-sevens"));
             ++games;
             DeviceScope scope(app->Device());
@@ -325,7 +301,8 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
             Click(target);
         // The gesture's card goes to the board (the timer would have played another); the button ends the
         // turn.
-        ASSERT_TRUE(RunUntil([&] { return card ? card->Stack == game.Board : game.Step() != step; }, 10))
+        ASSERT_TRUE(
+            FramesUntil([&] { return card ? card->Stack == game.Board : game.Step() != step; }, FramesIn(30)))
             << (card ? card->Name() : "giving up");
         if (card)
             continued = continued || mayGiveUp;
@@ -341,8 +318,10 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
 TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
     EnterOffline(GameName::Rem, Remi::Props::Get(), 2);
     auto& game = Game<Remi::Game>();
-    // Ten cards each, eleven to the player on turn, one on the board.
-    ASSERT_TRUE(RunUntil([&] { return game.Board->Cards.size() == 1 && Settled(game); }, 20));
+    // Ten cards each, eleven to the player on turn, one on the board: counted as the deck gives its last
+    // dealt card, before a computer player on turn may take the next.
+    ASSERT_TRUE(FramesUntil([&] { return game.Deck->Cards.size() <= 30 && game.Board->Cards.size() == 1; },
+                            FramesIn(60)));
     {
         DeviceScope scope(app->Device());
         std::size_t held = 0;
@@ -353,7 +332,7 @@ TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
     bool shot = false;
     // Each way of taking a card: a click on the deck, a drag of the board's card onto the hand, the button.
     for (int turn = 0; turn < 6; ++turn) {
-        ASSERT_TRUE(RunUntil([&] { return game.HumanTurn() && Settled(game); }, 30)) << turn;
+        ASSERT_TRUE(FramesUntil([&] { return game.HumanTurn() && Settled(game); }, FramesIn(90))) << turn;
         if (!shot && Rum::Me()->Hand->Cards.size() == 11) {
             // Eleven cards in the own hand. The turn may run out meanwhile: the next one is played.
             ShootBothWays(QStringLiteral("app-remi"));
@@ -387,7 +366,8 @@ TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
             DragCard(target, ShownItem(QStringLiteral("HandPlace0")));
         else
             Click(target);
-        ASSERT_TRUE(RunUntil([&] { return Rum::Me()->Hand->Cards.size() == held + 1 && Settled(game); }, 10))
+        ASSERT_TRUE(FramesUntil([&] { return Rum::Me()->Hand->Cards.size() == held + 1 && Settled(game); },
+                                FramesIn(30)))
             << turn;
         DeviceScope scope(app->Device());
         EXPECT_EQ(taken->Stack, Rum::Me()->Hand) << turn;

@@ -8,6 +8,8 @@
 namespace cardroom {
 namespace {
 
+using test::FramesIn;
+
 class AppLobbyTest : public test::AppFixture {
 protected:
     // The long texts shown under an item (the rules), walking what is drawn.
@@ -25,19 +27,19 @@ protected:
 };
 
 TEST_F(AppLobbyTest, TheAvatarPickerChangesTheProfilesPicture) {
-    ASSERT_TRUE(RunUntil([&] { return !AvatarShown().empty(); }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return !AvatarShown().empty(); }, FramesIn(5)));
     const std::string before = AvatarShown();
     Click(QStringLiteral("LobbyAvatar"));
     QQuickItem* panel = Item(QStringLiteral("AvatarPanel"));
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return panel->isVisible(); }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return panel->isVisible(); }, FramesIn(5)));
     Shot("app-avatar-picker.png");
     // One of the first pictures that is not the current one.
     const auto& avatars = Sprites::Avatars();
     const std::string chosen = avatars[0].Name == before ? avatars[1].Name : avatars[0].Name;
     Click(QStringLiteral("Picture-") + QString::fromStdString(chosen));
-    ASSERT_TRUE(RunUntil([&] { return AvatarShown() == chosen; }, 5));
-    EXPECT_TRUE(RunUntil([&] { return !panel->isVisible(); }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return AvatarShown() == chosen; }, FramesIn(5)));
+    EXPECT_TRUE(FramesUntil([&] { return !panel->isVisible(); }, FramesIn(5)));
 }
 
 TEST_F(AppLobbyTest, TheRulesShowTheChosenGameAndTheirPanelCloses) {
@@ -45,25 +47,25 @@ TEST_F(AppLobbyTest, TheRulesShowTheChosenGameAndTheirPanelCloses) {
     Click(QStringLiteral("LobbyHelpButton"));
     QQuickItem* panel = Item(QStringLiteral("HelpPanel"));
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return panel->isVisible(); }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return panel->isVisible(); }, FramesIn(5)));
     QString shown;
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(FramesUntil(
         [&] {
             shown = LongTextsShown(panel);
             return !shown.isEmpty();
         },
-        5));
+        FramesIn(5)));
     EXPECT_EQ(shown, QString::fromStdString(HelpTexts::Tablanet()));
     Shot("app-rules-tablanet.png");
     Click(QStringLiteral("HelpDialog-Close"));
-    EXPECT_TRUE(RunUntil([&] { return !panel->isVisible(); }, 5));
+    EXPECT_TRUE(FramesUntil([&] { return !panel->isVisible(); }, FramesIn(5)));
 }
 
 TEST_F(AppLobbyTest, TheCreateDialogOpensWithItsFields) {
     Click(QStringLiteral("LobbyCreateRoomButton"));
     QQuickItem* panel = Item(QStringLiteral("CreateRoomPanel"));
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return panel->isVisible(); }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return panel->isVisible(); }, FramesIn(5)));
     QQuickItem* field = Item(QStringLiteral("CreatePrivateRoomInputField"));
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->isVisible());

@@ -1,5 +1,7 @@
 // Two cardroom processes on the offscreen platform play each other through a cardroomd started here, each
-// driven through what its window shows (--automation: simulated clicks and keys on the drawn elements).
+// driven through what its window shows (--automation: simulated clicks and keys on the drawn elements) and
+// each on its stepped clock, so that their games take frames, not wall time. Only the messages between the
+// processes are waited for.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -55,9 +57,10 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         _process.setProcessEnvironment(env);
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.start(QStringLiteral(CARDROOM_APP),
-                       {QStringLiteral("--server"), server, QStringLiteral("--settings"), settings,
-                        QStringLiteral("--automation")});
+        _process.start(
+            QStringLiteral(CARDROOM_APP),
+            {QStringLiteral("--server"), server, QStringLiteral("--settings"), settings,
+             QStringLiteral("--automation"), QStringLiteral("--clock"), QStringLiteral("stepped")});
         _name = name;
     }
     ~AppWindow() {
@@ -136,9 +139,9 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     ana.Ok(QStringLiteral("autoplay on"));
     ben.Ok(QStringLiteral("autoplay on"));
 
-    // A game ends when its points are written: some seat shows more than none.
-    QElapsedTimer playing;
-    playing.start();
+    // A game ends when its points are written: some seat shows more than none. It may take twenty minutes
+    // of the devices' time, half a second at a time.
+    constexpr int Looks = 20 * 60 * 2;
     std::map<std::string, std::string> anaPoints;
     // A seat shows its points as "[12]".
     auto scored = [](const std::map<std::string, std::string>& points) {
@@ -146,7 +149,7 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
             if (shown.find_first_of("123456789") != std::string::npos) return true;
         return false;
     };
-    while (!scored(anaPoints = ana.Points()) && playing.elapsed() < 900000)
+    for (int look = 0; look < Looks && !scored(anaPoints = ana.Points()); ++look)
         ana.Ok(QStringLiteral("frames 30"));
     ASSERT_TRUE(scored(anaPoints)) << "no game ended";
     // The end of a game may show on the seats over a few frames; both windows settle before they are read.

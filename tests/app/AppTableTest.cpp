@@ -12,13 +12,16 @@
 namespace cardroom {
 namespace {
 
+using test::FramesIn;
+
 class AppTableTest : public test::AppFixture {
 protected:
     // The lobby's header of a game, once it is shown with its caption.
     QString Header(const char* header) {
         QQuickItem* item = Item(QString::fromUtf8(header));
         if (!item ||
-            !RunUntil([&] { return item->isVisible() && !item->property("text").toString().isEmpty(); }, 10))
+            !FramesUntil([&] { return item->isVisible() && !item->property("text").toString().isEmpty(); },
+                         FramesIn(10)))
             return {};
         return item->property("text").toString();
     }
@@ -33,7 +36,8 @@ protected:
         EXPECT_EQ(offline->property("label").toString(), QStringLiteral("Play Against Computer"));
         Shot("app-lobby-tablanet.png");
         Click(QStringLiteral("LobbyCreateOfflineRoomButton"));
-        ASSERT_TRUE(RunUntil([&] { return Item(QStringLiteral("RoomScreen"))->isVisible(); }, 20));
+        ASSERT_TRUE(
+            FramesUntil([&] { return Item(QStringLiteral("RoomScreen"))->isVisible(); }, FramesIn(20)));
     }
     Tablanet::Game* Tablanet() const {
         for (const auto& game : app->Screens().Games())
@@ -47,25 +51,16 @@ protected:
             if (card->InFlight() || card->Parent() != &stack) return false;
         return true;
     }
-    // A drag of the mouse from one point of the window to another, in steps.
-    void Drag(QPoint from, QPoint to) {
-        QTest::mousePress(app->Window(), Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 8; ++step) {
-            QTest::mouseMove(app->Window(), from + (to - from) * step / 8);
-            QTest::qWait(20);
-        }
-        QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
-    }
     // Waits for this device's human to be on turn with nothing in the air.
     bool WaitForMyTurn(Tablanet::Game& game) {
-        return RunUntil(
+        return FramesUntil(
             [&] {
                 Player* me = Rum::Me();
                 if (!game.HumanTurn() || !me || !me->Hand || me->Hand->Cards.empty()) return false;
                 return Settled(*me->Hand, me->Hand->Cards.size()) &&
                        Settled(*game.Board, game.Board->Cards.size());
             },
-            60);
+            FramesIn(60));
     }
     // The hand card drawn last in the fan, and its item.
     std::pair<Card*, QQuickItem*> MyCard() {
@@ -80,13 +75,13 @@ TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnoth
     Tablanet::Game* game = Tablanet();
     ASSERT_NE(game, nullptr);
     // Four seats, three of them computer players, and a dealt table.
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(FramesUntil(
         [&] {
             Player* me = Rum::Me();
             return Rum::Players().size() == 4 && me && me->Hand && Settled(*me->Hand, 6) &&
                    Settled(*game->Board, 4);
         },
-        30));
+        FramesIn(30)));
     {
         DeviceScope scope(app->Device());
         int bots = 0;
@@ -105,8 +100,8 @@ TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnoth
     ASSERT_TRUE(WaitForMyTurn(*game));
     auto [clicked, clickedItem] = MyCard();
     ASSERT_NE(clickedItem, nullptr);
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(clickedItem));
-    ASSERT_TRUE(RunUntil([&] { return clicked->Parent() == game->Board; }, 10));
+    Click(clickedItem);
+    ASSERT_TRUE(FramesUntil([&] { return clicked->Parent() == game->Board; }, FramesIn(10)));
     EXPECT_EQ(clickedItem->parentItem(), Item(QStringLiteral("BoardPlace")));
     Shot("app-card-clicked.png");
 
@@ -118,38 +113,33 @@ TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnoth
     QQuickItem* board = Item(QStringLiteral("BoardPlace"));
     QQuickItem* hand = draggedItem->parentItem();
     Drag(Middle(draggedItem),
-         board->mapToScene(QPointF(-board->height() * 0.3, board->height() * 0.05)).toPoint());
-    ASSERT_TRUE(RunUntil([&] { return dragged->Parent() == Rum::Me()->Hand; }, 5));
+         board->mapToScene(QPointF(-board->height() * 0.3, board->height() * 0.05)).toPoint(), 8);
+    ASSERT_TRUE(FramesUntil([&] { return dragged->Parent() == Rum::Me()->Hand; }, FramesIn(5)));
     EXPECT_EQ(draggedItem->parentItem(), hand);
     const QPoint from = Middle(draggedItem);
     const QPoint to = board->mapToScene(QPointF(board->width() * 0.9, board->height() * 0.85)).toPoint();
-    QTest::mousePress(app->Window(), Qt::LeftButton, {}, from);
     constexpr int Steps = 12;
-    for (int step = 1; step <= Steps; ++step) {
-        QTest::mouseMove(app->Window(), from + (to - from) * step / Steps);
-        QTest::qWait(20);
-        if (step == Steps / 2) {
-            // On its way the card is drawn on the canvas, above the table.
-            EXPECT_EQ(draggedItem->parentItem(), Item(QStringLiteral("CanvasPlace")));
-            Shot("app-card-dragging.png");
-        }
-    }
-    QTest::mouseRelease(app->Window(), Qt::LeftButton, {}, to);
-    ASSERT_TRUE(RunUntil([&] { return dragged->Parent() == game->Board; }, 10));
+    Drag(from, to, Steps, [&](int step) {
+        if (step != Steps / 2) return;
+        // On its way the card is drawn on the canvas, above the table.
+        EXPECT_EQ(draggedItem->parentItem(), Item(QStringLiteral("CanvasPlace")));
+        Shot("app-card-dragging.png");
+    });
+    ASSERT_TRUE(FramesUntil([&] { return dragged->Parent() == game->Board; }, FramesIn(10)));
     EXPECT_EQ(draggedItem->parentItem(), board);
     Shot("app-card-dragged.png");
 
     // Turned upright, the table lays itself out again and the cards follow their places.
     app->Window()->resize(450, 800);
-    ASSERT_TRUE(RunUntil([&] { return app->Window()->property("portrait").toBool(); }, 5));
-    ASSERT_TRUE(RunUntil([&] { return Settled(*game->Board, game->Board->Cards.size()); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return app->Window()->property("portrait").toBool(); }, FramesIn(5)));
+    ASSERT_TRUE(FramesUntil([&] { return Settled(*game->Board, game->Board->Cards.size()); }, FramesIn(10)));
     Shot("app-table-portrait.png");
     const QRectF boardArea = board->mapRectToScene(QRectF(0, 0, board->width(), board->height()));
     EXPECT_LE(boardArea.right(), 450);
 
     // The exit leaves the room at once (no confirmation is asked by default) and the lobby is back.
     Click(QStringLiteral("RoomExitButton"));
-    ASSERT_TRUE(RunUntil([&] { return Item(QStringLiteral("LobbyScreen"))->isVisible(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return Item(QStringLiteral("LobbyScreen"))->isVisible(); }, FramesIn(10)));
     EXPECT_FALSE(Item(QStringLiteral("RoomScreen"))->isVisible());
     Shot("app-lobby-after-the-room.png");
 }
@@ -157,24 +147,24 @@ TEST_F(AppTableTest, FromTheLobbyAgainstTheComputerACardIsPlayedByAClickAndAnoth
 TEST_F(AppTableTest, TheSettingsSwitchTheLanguageToSlovene) {
     QQuickItem* gear = Item(QStringLiteral("LobbySettingsButton"));
     ASSERT_NE(gear, nullptr);
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(gear));
+    Click(gear);
     QQuickItem* title = Item(QStringLiteral("SettingsTitle"));
     ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(
-        RunUntil([&] { return title->isVisible() && !title->property("text").toString().isEmpty(); }, 5));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return title->isVisible() && !title->property("text").toString().isEmpty(); }, FramesIn(5)));
     const QString english = title->property("text").toString();
     EXPECT_EQ(english, QStringLiteral("Settings"));
     Shot("app-settings-english.png");
 
     QQuickItem* language = Item(QStringLiteral("SettingsLanguageButton"));
     ASSERT_NE(language, nullptr);
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(language));
+    Click(language);
     QQuickItem* slovene = Item(QStringLiteral("Languages-SlovenianButton"));
     ASSERT_NE(slovene, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return slovene->isVisible(); }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return slovene->isVisible(); }, FramesIn(5)));
     Shot("app-languages.png");
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, Middle(slovene));
-    ASSERT_TRUE(RunUntil([&] { return title->property("text").toString() != english; }, 5));
+    Click(slovene);
+    ASSERT_TRUE(FramesUntil([&] { return title->property("text").toString() != english; }, FramesIn(5)));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Nastavitve"));
     EXPECT_FALSE(slovene->isVisible());  // the pick closed the languages dialog
     Shot("app-settings-slovene.png");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -28,10 +30,8 @@
 namespace cardroom {
 namespace {
 
-// Screenshots of the tests land in the build folder, to be looked at.
-QString ShotPath(const QString& name) {
-    return QStringLiteral(CARDROOM_TEST_OUTPUT "/") + name;
-}
+using test::AppDriver;
+using test::ShotPath;
 
 class AppWindowTest : public ::testing::Test {
 protected:
@@ -41,22 +41,15 @@ protected:
         options.roomPort = 0;  // tests running side by side each serve their own rooms
         return options;
     }
-    // Lets the window render until `frames` more frames of the core ran.
+    // Lets the window draw `frames` more frames, each after a frame of the core.
     static bool RunFrames(AppRuntime& app, int frames) {
-        QSignalSpy done(app.Frames(), &FrameDriver::frameDone);
-        while (done.count() < frames)
-            if (!done.wait(2000)) return false;
+        AppDriver driver(app);
+        for (int i = 0; i < frames; ++i)
+            if (!driver.Drawn()) return false;
         return true;
     }
-    // Walks the visual tree: items made by a Repeater are not QObject children of the window.
     static QQuickItem* Item(AppRuntime& app, const char* objectName) {
-        return Find(app.Window()->contentItem(), QString::fromUtf8(objectName));
-    }
-    static QQuickItem* Find(QQuickItem* item, const QString& objectName) {
-        if (item->objectName() == objectName) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = Find(child, objectName)) return found;
-        return nullptr;
+        return AppDriver(app).Item(QString::fromUtf8(objectName));
     }
     QTemporaryDir _dir;
 };
@@ -75,6 +68,20 @@ TEST_F(AppWindowTest, StartsWithTheLobbyAndRunsTheCoreOncePerFrame) {
     EXPECT_GT(app.Device().GetClock().Now(), 0);  // the real clock moves
 }
 
+TEST_F(AppWindowTest, OnTheSteppedClockEveryFrameOfTheCoreAdvancesTheDevicesTimeByOneStep) {
+    AppOptions options = Options();
+    options.clock = AppClock::Stepped;
+    AppRuntime app(options);
+    ASSERT_TRUE(app.Start());
+    AppDriver driver(app);
+    // Frames the test runs and frames the window draws count alike.
+    driver.RunFrames(30);
+    ASSERT_TRUE(RunFrames(app, 3));
+    const std::uint64_t frames = app.Frames()->Frames();
+    EXPECT_GE(frames, 33u);
+    EXPECT_NEAR(app.Device().GetClock().Now(), static_cast<double>(frames) * FrameDriver::FrameSeconds, 1e-9);
+}
+
 TEST_F(AppWindowTest, ACardFaceRendersAndTheScreenshotIsSaved) {
     AppRuntime app(Options());
     ASSERT_TRUE(app.Start());
@@ -89,7 +96,7 @@ TEST_F(AppWindowTest, ACardFaceRendersAndTheScreenshotIsSaved) {
     const auto grab = ace->grabToImage();
     ASSERT_TRUE(grab);
     QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(AppDriver(app).EventsUntil([&] { return !ready.isEmpty(); }));
     const QImage card = grab->image();
     ASSERT_FALSE(card.isNull());
     const QColor middle = card.pixelColor(card.width() / 2, card.height() / 2);
@@ -111,7 +118,7 @@ TEST_F(AppWindowTest, ThePortraitWindowStacksTheLobby) {
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(app.SaveScreenshot(ShotPath(QStringLiteral("app-lobby-portrait.png"))));
     app.Window()->resize(800, 450);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !app.Window()->property("portrait").toBool(); }, 2000));
+    EXPECT_TRUE(AppDriver(app).EventsUntil([&] { return !app.Window()->property("portrait").toBool(); }));
 }
 
 TEST_F(AppWindowTest, EscapeReachesTheCoresKeyInputInTheNextFrame) {
@@ -142,7 +149,7 @@ TEST_F(AppWindowTest, TheLogicsScreenshotsAndSizesReachTheWindow) {
     Screen::SetResolution(960, 540);
     Screen::CaptureScreenshot(path.toStdString());  // as a frame task of the screenshot driver would
     EXPECT_EQ(saved.count(), 0);                    // taken once the frame is drawn
-    ASSERT_TRUE(saved.wait(5000));
+    ASSERT_TRUE(AppDriver(app).EventsUntil([&] { return !saved.isEmpty(); }));
     EXPECT_TRUE(saved.front().at(1).toBool());
     EXPECT_EQ(QImage(path).size(), QSize(960, 540));
 }

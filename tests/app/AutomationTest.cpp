@@ -9,12 +9,11 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 #include "App/AppRuntime.h"
+#include "AppFixture.h"
 #include "Cards/CardStack.h"
 #include "Catalogue/DeviceScene.h"
 #include "Core/Player.h"
@@ -38,7 +37,11 @@ Item {
     anchors.fill: parent
     z: 1000
     Rectangle {
-        property ButtonItem item: (Scene.revision, Scene.find("ProbeButton"))
+        property ButtonItem item: probeButton.item
+        SceneLookup {
+            id: probeButton
+            name: "ProbeButton"
+        }
         visible: item !== null && item.active
         x: 10; y: 10; width: 120; height: 40
         MouseArea {
@@ -49,7 +52,11 @@ Item {
     }
     Rectangle {
         id: field
-        property InputFieldItem item: (Scene.revision, Scene.find("ProbeField"))
+        property InputFieldItem item: probeField.item
+        SceneLookup {
+            id: probeField
+            name: "ProbeField"
+        }
         x: 10; y: 60; width: 200; height: 40
         TextInput {
             anchors.fill: parent
@@ -59,7 +66,11 @@ Item {
         }
     }
     Text {
-        property TextItem item: (Scene.revision, Scene.find("ProbeText"))
+        property TextItem item: probeText.item
+        SceneLookup {
+            id: probeText
+            name: "ProbeText"
+        }
         visible: item !== null && item.active
         x: 10; y: 110; width: 200; height: 30
         text: item ? item.text : ""
@@ -67,25 +78,21 @@ Item {
 }
 )";
 
-class AutomationTest : public ::testing::Test {
+class AutomationTest : public test::AppFixture {
 protected:
     void SetUp() override {
-        AppOptions options;
-        options.settingsFile = _dir.filePath(QStringLiteral("settings.ini"));
-        options.roomPort = 0;
-        _app = std::make_unique<AppRuntime>(options);
-        ASSERT_TRUE(_app->Start());
+        AppFixture::SetUp();
         _button = std::make_unique<Button>("ProbeButton");
         _field = std::make_unique<InputField>("ProbeField");
         _text = std::make_unique<Text>("ProbeText");
         _button->OnClick.Connect([this] { ++_clicks; });
         _field->OnEndEdit.Connect([this](const std::string& text) { _ended = text; });
-        QQmlComponent component(&_app->Engine());
+        QQmlComponent component(&app->Engine());
         component.setData(PanelQml, QUrl(QStringLiteral("qrc:/test/Panel.qml")));
         _panel.reset(qobject_cast<QQuickItem*>(component.create()));
         ASSERT_NE(_panel, nullptr) << component.errorString().toStdString();
-        _panel->setParentItem(_app->Window()->contentItem());
-        _automation = std::make_unique<Automation>(*_app);
+        _panel->setParentItem(app->Window()->contentItem());
+        _automation = std::make_unique<Automation>(*app);
         QObject::connect(_automation.get(), &Automation::answered,
                          [this](const QString& line) { _answers.push_back(line.toStdString()); });
     }
@@ -94,35 +101,19 @@ protected:
         _panel.reset();
     }
 
-    void RunFrames(int count) {
-        QSignalSpy frames(_app->Frames(), &FrameDriver::frameDone);
-        while (frames.count() < count)
-            if (!frames.wait(5000)) return;
-    }
     // Runs frames until the command is answered.
     std::string Do(const QString& command) {
         const std::size_t before = _answers.size();
         _automation->Submit(command);
-        QSignalSpy frames(_app->Frames(), &FrameDriver::frameDone);
-        while (_answers.size() == before)
-            if (!frames.wait(5000)) return "no frame";
+        if (!FramesUntil([&] { return _answers.size() > before; }, Automation::DefaultTimeoutFrames + 10))
+            return "no answer";
         return _answers.back();
     }
 
-    // Runs frames until the condition holds after one, for at most `frames` frames.
-    bool FramesUntil(const std::function<bool()>& condition, int frames) {
-        QSignalSpy done(_app->Frames(), &FrameDriver::frameDone);
-        while (done.count() < frames) {
-            if (!done.wait(5000)) return false;
-            DeviceScope scope(_app->Device());
-            if (condition()) return true;
-        }
-        return false;
-    }
     // An offline room of four Tablanet seats against the computer, its room screen shown.
     Tablanet::Game* EnterOfflineTablanet() {
         {
-            DeviceScope scope(_app->Device());
+            DeviceScope scope(app->Device());
             RoomService& room = RoomService::Instance();
             room.SetOfflineMode(true);
             RoomOptions options;
@@ -135,15 +126,13 @@ protected:
             room.CreateRoom(std::nullopt, std::move(options));
         }
         if (!FramesUntil([] { return RoomService::Instance().InRoom(); }, 600)) return nullptr;
-        DeviceScope scope(_app->Device());
+        DeviceScope scope(app->Device());
         Screens::Instance()->SwitchToRoom();
-        for (const auto& game : _app->Screens().Games())
+        for (const auto& game : app->Screens().Games())
             if (auto* tablanet = dynamic_cast<Tablanet::Game*>(game.get())) return tablanet;
         return nullptr;
     }
 
-    QTemporaryDir _dir;
-    std::unique_ptr<AppRuntime> _app;
     std::unique_ptr<Button> _button;
     std::unique_ptr<InputField> _field;
     std::unique_ptr<Text> _text;
@@ -173,7 +162,7 @@ TEST_F(AutomationTest, ClicksTypesAndReadsWhatTheWindowDraws) {
 
     const QString shot = _dir.filePath(QStringLiteral("shot.png"));
     EXPECT_EQ(Do(QStringLiteral("shot ") + shot), "ok");
-    EXPECT_EQ(QImage(shot).size(), _app->Window()->size());
+    EXPECT_EQ(QImage(shot).size(), app->Window()->size());
 }
 
 TEST_F(AutomationTest, ACommandWaitsUntilItsObjectCanBeUsedAndTheNextWaitsForIt) {
@@ -194,7 +183,7 @@ TEST_F(AutomationTest, ACommandWaitsUntilItsObjectCanBeUsedAndTheNextWaitsForIt)
 }
 
 TEST_F(AutomationTest, GivesUpOnWhatNeverShows) {
-    _automation->SetTimeout(0);
+    _automation->SetTimeoutFrames(0);
     EXPECT_EQ(Do(QStringLiteral("click NoSuchButton")), "error timeout: click NoSuchButton");
     EXPECT_EQ(Do(QStringLiteral("text ProbeButton/NoSuchChild")),
               "error timeout: text ProbeButton/NoSuchChild");
@@ -208,12 +197,12 @@ TEST_F(AutomationTest, AutoplayTapsACardOfTheOwnHandAsSoonAsItIsThisDevicesTurn)
     ASSERT_TRUE(FramesUntil([&] { return game->HumanTurn() != nullptr; }, 20000));
     std::size_t held = 0;
     {
-        DeviceScope scope(_app->Device());
+        DeviceScope scope(app->Device());
         held = Rum::Me()->Hand->Cards.size();
     }
     // Far sooner than the turn timer would play for it.
     EXPECT_TRUE(FramesUntil([&] { return game->HumanTurn() == nullptr; }, 30));
-    DeviceScope scope(_app->Device());
+    DeviceScope scope(app->Device());
     EXPECT_EQ(Rum::Me()->Hand->Cards.size(), held - 1);
 }
 

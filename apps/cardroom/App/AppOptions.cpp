@@ -31,7 +31,11 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
         QStringLiteral(
             "Take commands on standard input that click, type and read what the window shows, each "
             "answered on standard output (for tests and scripts)."));
-    parser.addOptions({server, port, settings, screenshot, size, automation});
+    const QCommandLineOption clock(
+        QStringLiteral("clock"),
+        QStringLiteral("real: the device's time is wall time; stepped: every frame advances it by 1/60 s."),
+        QStringLiteral("real|stepped"), QStringLiteral("real"));
+    parser.addOptions({server, port, settings, screenshot, size, automation, clock});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -58,6 +62,12 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
         return std::nullopt;
     }
     options.roomPort = static_cast<std::uint16_t>(portValue);
+    if (parser.value(clock) == QStringLiteral("stepped"))
+        options.clock = AppClock::Stepped;
+    else if (parser.value(clock) != QStringLiteral("real")) {
+        error = QStringLiteral("--clock wants real or stepped, not ") + parser.value(clock);
+        return std::nullopt;
+    }
     options.settingsFile = parser.value(settings);
     options.automation = parser.isSet(automation);
     options.screenshot = parser.value(screenshot);

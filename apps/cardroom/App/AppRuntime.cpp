@@ -33,17 +33,6 @@ namespace {
 // sure to have every picture in place.
 constexpr int ScreenshotAfterFrames = 3;
 
-// Wall time at a steady rate: flights, waits and turn timers of the core run that much faster.
-class RateClock final : public Clock {
-public:
-    explicit RateClock(double rate) : _rate(rate) {}
-    double Now() const override { return _wall.Now() * _rate; }
-
-private:
-    RealClock _wall;
-    double _rate;
-};
-
 std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
     if (options.settingsFile.isEmpty()) return std::make_unique<QtPreferences>();
     return std::make_unique<QtPreferences>(options.settingsFile);
@@ -54,11 +43,10 @@ std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
 AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {
     DeviceContext::Options device;
     device.name = "app";
-    if (_options.clockRate == 1)
-        device.clock = std::make_unique<RealClock>();
-    else
-        device.clock = std::make_unique<RateClock>(_options.clockRate);
+    // A stepped device keeps the simulated clock its context makes; the frame driver advances it.
+    if (_options.clock == AppClock::Real) device.clock = std::make_unique<RealClock>();
     device.preferences = MakePreferences(_options);
+    device.randomSeed = _options.randomSeed;
     _device = std::make_unique<DeviceContext>(std::move(device));
     _scope = std::make_unique<DeviceScope>(*_device);
     Audio::SetService(std::make_shared<QtAudioService>());
@@ -95,7 +83,7 @@ bool AppRuntime::Start() {
     if (_engine->rootObjects().isEmpty()) return false;
     _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().front());
     if (!_window) return false;
-    _frames = std::make_unique<FrameDriver>(*_device, *_window);
+    _frames = std::make_unique<FrameDriver>(*_device, *_window, _options.clock == AppClock::Stepped);
     connect(_frames.get(), &FrameDriver::frameDone, _scene.get(), &SceneBridge::Flush);
     InstallPlatform();
     if (!_options.screenshot.isEmpty())

@@ -104,7 +104,6 @@ void Automation::Submit(const QString& line) {
     if (command.words.size() > 2 && second > 0) command.rest = line.mid(second + 1);
     if (command.words.front() == QStringLiteral("frames") && command.words.size() > 1)
         command.framesLeft = command.words[1].toInt();
-    command.since.start();
     _queue.push_back(std::move(command));
 }
 
@@ -117,7 +116,7 @@ void Automation::OnFrame() {
     while (!_queue.empty()) {
         Command& command = _queue.front();
         if (!Try(command)) {
-            if (command.since.elapsed() <= _timeoutMs) return;
+            if (++command.framesWaited <= _timeoutFrames) return;
             Answer(QStringLiteral("error timeout: ") + command.words.join(QLatin1Char(' ')));
         }
         _queue.pop_front();

@@ -20,7 +20,8 @@ class SceneItem;
 
 // Drives the app through what it shows, for tests and scripts (`--automation`): commands come one per line
 // and each is answered with one line once it is done, "ok" (with a value for `text`) or "error WHY". A
-// command waits, frame by frame, until what it names is shown; it fails after a timeout (a minute). Objects
+// command waits, frame by frame, until what it names is shown; it fails after a timeout (a minute's frames,
+// so that a run on the stepped clock gives up at the same point however fast the machine is). Objects
 // are named by paths of scene names, "Lobby/CreateRoomButton" (the first object of the first name, then the
 // first descendant of each further name).
 //
@@ -39,7 +40,7 @@ class SceneItem;
 class Automation : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 DefaultTimeoutMs = 60000;
+    static constexpr int DefaultTimeoutFrames = 60 * 60;
 
     explicit Automation(AppRuntime& app, QObject* parent = nullptr);
     ~Automation() override;
@@ -48,8 +49,8 @@ public:
     void ReadStandardInput();
     // Queues one command line; its answer comes as `answered`.
     void Submit(const QString& line);
-    // How long a command may wait for what it names.
-    void SetTimeout(qint64 ms) { _timeoutMs = ms; }
+    // How many frames a command may wait for what it names.
+    void SetTimeoutFrames(int frames) { _timeoutFrames = frames; }
 
 signals:
     void answered(const QString& line);
@@ -58,7 +59,7 @@ private:
     struct Command {
         QStringList words;
         QString rest;  // everything after the second word, spaces kept (the text to type or wait for)
-        QElapsedTimer since;
+        int framesWaited = 0;
         int framesLeft = 0;
         QRectF lastPlace;  // where the object was drawn in the last frame tried
     };
@@ -86,7 +87,7 @@ private:
     std::deque<Command> _queue;
     std::unique_ptr<QSocketNotifier> _input;
     QByteArray _pendingInput;
-    qint64 _timeoutMs = DefaultTimeoutMs;
+    int _timeoutFrames = DefaultTimeoutFrames;
     bool _inFrame = false;
     bool _autoplay = false;
     // Frames to let pass after a tap before the next, so a tap the game does not take is not repeated in

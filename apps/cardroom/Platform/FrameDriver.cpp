@@ -16,8 +16,8 @@ constexpr int IdleAfterMs = 100;
 constexpr int IdleFrameMs = 50;
 }  // namespace
 
-FrameDriver::FrameDriver(DeviceContext& device, QQuickWindow& window, QObject* parent)
-    : QObject(parent), _device(device), _window(&window) {
+FrameDriver::FrameDriver(DeviceContext& device, QQuickWindow& window, bool stepped, QObject* parent)
+    : QObject(parent), _device(device), _window(&window), _stepped(stepped) {
     // afterAnimating comes on the GUI thread once per frame, before the scene is synchronised for rendering:
     // what the core changes in its frame is drawn in that same frame.
     connect(&window, &QQuickWindow::afterAnimating, this, &FrameDriver::OnWindowFrame);
@@ -31,7 +31,10 @@ void FrameDriver::RunFrame() {
     QElapsedTimer spent;
     spent.start();
     try {
-        _device.RunFrame();
+        if (_stepped)
+            _device.Advance(FrameSeconds);
+        else
+            _device.RunFrame();
     } catch (const std::exception& e) {
         // A fault in one frame's logic is logged and the app goes on with the next frame.
         _device.Log().Write(LogLevel::Error, std::string("frame failed: ") + e.what());

@@ -16,11 +16,14 @@ class DeviceContext;
 // the room service's events, then its frame tasks) before each rendered frame, on the GUI thread, timed
 // by the device's clock. It asks the window for the next frame straight away, so waits and flights keep
 // running while nothing on screen changes; while the window renders nothing (hidden, minimised) a timer
-// keeps the frames going at a slower pace, so the rooms are still served.
+// keeps the frames going at a slower pace, so the rooms are still served. A stepped driver moves the device's
+// simulated clock on by one frame of FrameSeconds before each frame, however long the frame took.
 class FrameDriver : public QObject {
     Q_OBJECT
 public:
-    FrameDriver(DeviceContext& device, QQuickWindow& window, QObject* parent = nullptr);
+    static constexpr double FrameSeconds = 1.0 / 60;
+
+    FrameDriver(DeviceContext& device, QQuickWindow& window, bool stepped = false, QObject* parent = nullptr);
 
     std::uint64_t Frames() const { return _frames; }
     // Seconds the core spent in the last frame and at most in any frame so far.
@@ -40,6 +43,7 @@ private:
 
     DeviceContext& _device;
     QPointer<QQuickWindow> _window;
+    bool _stepped;
     QTimer _idle;
     QElapsedTimer _sinceFrame;
     std::uint64_t _frames = 0;

@@ -33,8 +33,8 @@ class SceneBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Scene)
     QML_SINGLETON
-    // Grows whenever objects joined or left the scene; bindings that look objects up by name depend on it
-    // (`Scene.revision, Scene.find("Lobby")`), so they find objects made after the binding first ran.
+    // Grows whenever objects joined or left the scene. Views that look up objects made later use a
+    // SceneLookup, which follows it; a binding that calls find() does not.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // Grows whenever a QML place of a table object came or went (bindings to placeOf depend on it).
     Q_PROPERTY(int placeRevision READ placeRevision NOTIFY placeRevisionChanged)

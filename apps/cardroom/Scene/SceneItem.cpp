@@ -1,5 +1,6 @@
 #include "SceneItem.h"
 
+#include <QMetaEnum>
 #include <QString>
 
 #include "App/QtText.h"
@@ -26,14 +27,29 @@ SceneItem::SceneItem(SceneObject& object, SceneBridge& bridge)
     : QObject(&bridge),
       _object(&object),
       _bridge(bridge),
-      _kind(FromUtf8(detail::ShortTypeName(typeid(object)))) {
+      _kind(KindOf(object)),
+      _typeName(FromUtf8(detail::ShortTypeName(typeid(object)))) {
+    connect(this, &SceneItem::parentItemChanged, this, &SceneItem::parentPlaceChanged);
+    connect(&bridge, &SceneBridge::placeRevisionChanged, this, &SceneItem::parentPlaceChanged);
+    connect(&bridge, &SceneBridge::revisionChanged, this, &SceneItem::parentPlaceChanged);
     Refresh();
+}
+
+SceneItem::Kind SceneItem::KindOf(const SceneObject& object) {
+    static const QMetaEnum kinds = QMetaEnum::fromType<Kind>();
+    bool known = false;
+    const int value = kinds.keyToValue(detail::ShortTypeName(typeid(object)).c_str(), &known);
+    return known ? static_cast<Kind>(value) : Kind::Other;
 }
 
 SceneItem::~SceneItem() = default;
 
 SceneItem* SceneItem::parentItem() const {
     return _object ? _bridge.ItemFor(_object->Parent()) : nullptr;
+}
+
+TablePlace* SceneItem::parentPlace() const {
+    return _bridge.placeOf(parentItem());
 }
 
 QAbstractItemModel* SceneItem::childItems() {
@@ -46,10 +62,10 @@ SceneItem* SceneItem::child(const QString& name) {
     return _bridge.ItemFor(FindDescendant(*_object, name.toStdString()));
 }
 
-SceneItem* SceneItem::childOfKind(const QString& kind) {
+SceneItem* SceneItem::childOfKind(Kind kind) {
     if (!_object) return nullptr;
     for (SceneObject* child : _object->Children())
-        if (FromUtf8(detail::ShortTypeName(typeid(*child))) == kind) return _bridge.ItemFor(child);
+        if (KindOf(*child) == kind) return _bridge.ItemFor(child);
     return nullptr;
 }
 

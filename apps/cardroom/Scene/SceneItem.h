@@ -15,6 +15,7 @@ namespace cardroom {
 
 class SceneBridge;
 class SceneChildren;
+class TablePlace;
 
 // What QML sees of one object of the core's scene: its name, whether it is active, where it sits among its
 // parent's children and its transform, all read-only. The values change once per frame at most, when the
@@ -25,12 +26,18 @@ class SceneItem : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("scene items mirror the core's scene objects")
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
-    // The core class the object is ("Card", "CardStack", "AlertDialog" ...): which look draws it.
-    Q_PROPERTY(QString kind READ kind CONSTANT)
+    // Which of the core classes the view tells apart the object is: which look draws it.
+    Q_PROPERTY(cardroom::SceneItem::Kind kind READ kind CONSTANT)
+    // The core class's name, for names of views that tell objects apart (never to compare kinds by).
+    Q_PROPERTY(QString typeName READ typeName CONSTANT)
     Q_PROPERTY(bool activeSelf READ activeSelf NOTIFY activeSelfChanged)
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
     Q_PROPERTY(bool alive READ alive NOTIFY aliveChanged)
     Q_PROPERTY(cardroom::SceneItem* parentItem READ parentItem NOTIFY parentItemChanged)
+    // The QML place that draws the parent's object (a card lies in the place of its stack or slot), or null;
+    // it changes with the parent, with the places and with the objects of the scene.
+    Q_PROPERTY(cardroom::TablePlace* parentPlace READ parentPlace NOTIFY parentPlaceChanged)
+    Q_MOC_INCLUDE("Scene/QtCardLayout.h")
     Q_PROPERTY(int siblingIndex READ siblingIndex NOTIFY siblingIndexChanged)
     Q_PROPERTY(QPointF position READ position NOTIFY transformChanged)
     Q_PROPERTY(qreal rotation READ rotation NOTIFY transformChanged)
@@ -39,6 +46,28 @@ class SceneItem : public QObject {
     Q_PROPERTY(QAbstractItemModel* childItems READ childItems CONSTANT)
 
 public:
+    // The core classes the view draws in looks of their own, each named as its class is (without its
+    // namespace: every game's controller is a Game); every other class is Other. A class renamed in the
+    // core without its name here becomes Other, which the QML contract test finds.
+    enum class Kind {
+        Other,
+        Card,
+        CardStack,
+        Player,
+        Game,
+        Image,
+        Text,
+        TranslatedLabel,
+        AlertDialog,
+        ConfirmDialog,
+        LoadingPanel,
+        Popup,
+    };
+    Q_ENUM(Kind)
+
+    // The kind of a core object.
+    static Kind KindOf(const SceneObject& object);
+
     SceneItem(SceneObject& object, SceneBridge& bridge);
     ~SceneItem() override;
 
@@ -46,11 +75,13 @@ public:
     SceneObject* Object() const { return _object; }
 
     QString name() const { return _name; }
-    QString kind() const { return _kind; }
+    Kind kind() const { return _kind; }
+    QString typeName() const { return _typeName; }
     bool activeSelf() const { return _activeSelf; }
     bool active() const { return _active; }
     bool alive() const { return _object != nullptr; }
     SceneItem* parentItem() const;
+    TablePlace* parentPlace() const;
     int siblingIndex() const { return _siblingIndex; }
     QPointF position() const { return _position; }
     qreal rotation() const { return _rotation; }
@@ -62,7 +93,7 @@ public:
     // The first descendant with that name, depth first; null when there is none.
     Q_INVOKABLE cardroom::SceneItem* child(const QString& name);
     // The first child of that kind, or null.
-    Q_INVOKABLE cardroom::SceneItem* childOfKind(const QString& kind);
+    Q_INVOKABLE cardroom::SceneItem* childOfKind(cardroom::SceneItem::Kind kind);
 
     // The pointer's gestures on this object, handed to the core: the nearest Clickable, Draggable or
     // Droppable from the object up through its parents decides what they do.
@@ -89,6 +120,7 @@ signals:
     void activeChanged();
     void aliveChanged();
     void parentItemChanged();
+    void parentPlaceChanged();
     void siblingIndexChanged();
     void transformChanged();
 
@@ -118,7 +150,8 @@ private:
     SceneBridge& _bridge;
     SceneChildren* _children = nullptr;
     QString _name;
-    QString _kind;
+    Kind _kind;
+    QString _typeName;
     bool _activeSelf = false;
     bool _active = false;
     SceneObject* _parent = nullptr;

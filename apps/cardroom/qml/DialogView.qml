@@ -36,7 +36,7 @@ PanelFrame {
                 model: dialog.buttons
                 SceneButton {
                     required property var modelData
-                    objectName: dialog.dialog ? dialog.dialog.kind + "-" + modelData[0] : ""
+                    objectName: dialog.dialog ? dialog.dialog.typeName + "-" + modelData[0] : ""
                     item: dialog.dialog ? dialog.dialog.child(modelData[0]) : null
                     readonly property TextItem caption: dialog.dialog ? dialog.dialog.child(modelData[1]) : null
                     label: caption ? caption.text : ""

@@ -27,7 +27,7 @@ PanelFrame {
                 required property string modelData
                 objectName: "Languages-" + modelData
                 item: languages.dialog ? languages.dialog.child(modelData) : null
-                readonly property TextItem caption: item ? item.childOfKind("Text") : null
+                readonly property TextItem caption: item ? item.childOfKind(SceneItem.Text) : null
                 label: caption ? caption.text : ""
                 font.pixelSize: languages.unit * 0.38
                 width: parent.width

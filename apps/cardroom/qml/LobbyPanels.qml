@@ -118,7 +118,7 @@ Item {
                             required property string modelData
                             readonly property SceneItem rule: help.dialog ? help.dialog.child(modelData) : null
                             readonly property int order: rule ? rule.siblingIndex : -1
-                            item: rule ? rule.childOfKind("Text") : null
+                            item: rule ? rule.childOfKind(SceneItem.Text) : null
                             visible: item !== null && rule.active && help.lastRule === order
                             width: parent.width
                             wrapMode: Text.Wrap

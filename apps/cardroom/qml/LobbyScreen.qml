@@ -9,17 +9,22 @@ Item {
 
     property bool portrait: false
     readonly property real unit: Math.min(width, height) / 10
-    readonly property SceneItem lobby: Scene.revision >= 0 ? Scene.find("Lobby") : null
+    readonly property SceneItem lobby: lobbyLookup.item
     readonly property real columnWidth: portrait ? width - unit * 0.8 : (width - unit * 1.2) / 2
 
     function element(name) {
         return lobby ? lobby.child(name) : null
     }
     function caption(owner) {
-        return owner ? owner.childOfKind("TranslatedLabel") ?? owner.childOfKind("Text") : null
+        return owner ? owner.childOfKind(SceneItem.TranslatedLabel) ?? owner.childOfKind(SceneItem.Text) : null
     }
 
     objectName: "LobbyScreen"
+
+    SceneLookup {
+        id: lobbyLookup
+        name: "Lobby"
+    }
 
     // The header of the chosen game (or of all of them): the core shows one of them.
     Repeater {

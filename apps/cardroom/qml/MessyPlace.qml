@@ -14,7 +14,7 @@ StackPlace {
             required property SceneItem item
             objectName: heap.objectName + "-" + item.name + "-" + index
             required property int index
-            target: item.kind === "Card" ? null : item
+            target: item.kind === SceneItem.Card ? null : item
             width: heap.cardSize.width
             height: heap.cardSize.height
             x: heap.width / 2 + item.position.x - width / 2

@@ -21,12 +21,19 @@ Item {
             z: index
             active: shown !== null && shown.active
             visible: active
-            sourceComponent: ({
-                    "AlertDialog": alert,
-                    "ConfirmDialog": confirm,
-                    "LoadingPanel": loading,
-                    "Popup": popup
-                })[shown ? shown.kind : ""] ?? null
+            sourceComponent: {
+                switch (shown ? shown.kind : SceneItem.Other) {
+                case SceneItem.AlertDialog:
+                    return alert
+                case SceneItem.ConfirmDialog:
+                    return confirm
+                case SceneItem.LoadingPanel:
+                    return loading
+                case SceneItem.Popup:
+                    return popup
+                }
+                return null
+            }
             onLoaded: item.dialog = Qt.binding(() => overlay.shown)
         }
     }

@@ -8,7 +8,7 @@ SceneButton {
     property SceneItem owner
     property string name
     property real unit: 40
-    readonly property TextItem caption: item ? item.childOfKind("TranslatedLabel") : null
+    readonly property TextItem caption: item ? item.childOfKind(SceneItem.TranslatedLabel) : null
 
     objectName: name
     item: owner ? owner.child(name) : null

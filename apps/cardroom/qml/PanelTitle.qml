@@ -7,7 +7,7 @@ Item {
 
     property SceneItem owner
     property real unit: 40
-    readonly property TextItem caption: owner ? owner.childOfKind("TranslatedLabel") : null
+    readonly property TextItem caption: owner ? owner.childOfKind(SceneItem.TranslatedLabel) : null
 
     width: parent ? parent.width : 0
     height: unit * 0.7

@@ -90,11 +90,17 @@ Item {
         font.pixelSize: roomScreen.unit * 0.35
         color: "#f5f0e1"
     }
+    SceneLookup {
+        id: addBotLabel
+        from: addBotButton.button
+        name: "AddBotLabel"
+    }
     SceneButton {
+        id: addBotButton
         objectName: "AddBotButton"
         readonly property SceneItem button: roomScreen.rum ? roomScreen.rum.child("AddBotButton") : null
         item: button
-        label: button && Scene.revision >= 0 && button.child("AddBotLabel") ? button.child("AddBotLabel").text : ""
+        label: addBotLabel.item ? addBotLabel.item.text : ""
         font.pixelSize: roomScreen.unit * 0.4
         anchors.centerIn: parent
     }

@@ -18,7 +18,7 @@ CardImage {
     // The pointer's last place on the canvas during a drag.
     property point dragPoint
 
-    readonly property TablePlace place: Scene.placeRevision >= 0 && Scene.revision >= 0 ? Scene.placeOf(item.parentItem) : null
+    readonly property TablePlace place: item.parentPlace
     readonly property bool flying: place === canvas
     readonly property var arranged: place && place.arrangement !== TablePlace.None
                                     ? (place.count, place.width, place.height, place.cardSize, item.siblingIndex,

@@ -7,7 +7,7 @@ Rectangle {
     id: toggle
 
     property ToggleItem item
-    readonly property ImageItem icon: item ? item.childOfKind("Image") : null
+    readonly property ImageItem icon: item ? item.childOfKind(SceneItem.Image) : null
 
     visible: item !== null && item.active
     radius: width / 2

@@ -52,15 +52,19 @@ Item {
             id: taken
 
             required property SceneItem item
-            readonly property SceneItem player: item.kind === "Player" ? item : null
-            // Looked up again whenever objects join the scene (the hand is made when the game starts). The
-            // revision is read in the condition: the binding compiler drops an unused comma operand, and its
-            // dependency with it.
-            readonly property SceneItem hand: player && Scene.revision >= 0 ? player.childOfKind("CardStack") : null
+            readonly property SceneItem player: item.kind === SceneItem.Player ? item : null
+            // Looked up again whenever objects join the scene (the hand is made when the game starts).
+            readonly property SceneItem hand: handLookup.item
             readonly property SceneItem frame: player ? player.child("StateImage") : null
 
             anchors.fill: parent
             visible: player !== null && player.active
+
+            SceneLookup {
+                id: handLookup
+                from: taken.player
+                kind: SceneItem.CardStack
+            }
 
             TablePlace {
                 objectName: "HandPlace" + seat.relativeSeat

@@ -20,12 +20,17 @@ PanelFrame {
             SceneButton {
                 id: suitButton
                 required property string modelData
-                readonly property ImageItem picture: item && Scene.revision >= 0 ? item.childOfKind("Image") : null
+                readonly property ImageItem picture: pictureLookup.item
                 objectName: "Suit-" + modelData
                 item: suits.dialog ? suits.dialog.child(modelData) : null
                 width: suits.unit * 1.4
                 height: suits.unit * 1.4
                 tint: "#ffffff"
+                SceneLookup {
+                    id: pictureLookup
+                    from: suitButton.item
+                    kind: SceneItem.Image
+                }
                 ScenePicture {
                     item: suitButton.picture
                     anchors.fill: parent

@@ -17,7 +17,7 @@ Item {
 
     SceneText {
         id: title
-        item: choice.item ? choice.item.childOfKind("TranslatedLabel") : null
+        item: choice.item ? choice.item.childOfKind(SceneItem.TranslatedLabel) : null
         font.pixelSize: choice.unit * 0.28
         color: "#f5f0e1"
     }
@@ -35,7 +35,7 @@ Item {
                 readonly property SceneItem indicator: choice.item ? choice.item.child(modelData) : null
                 objectName: "Choice-" + modelData
                 anchors.centerIn: parent
-                item: indicator ? indicator.childOfKind("TranslatedLabel") ?? indicator.childOfKind("Text") : null
+                item: indicator ? indicator.childOfKind(SceneItem.TranslatedLabel) ?? indicator.childOfKind(SceneItem.Text) : null
                 visible: indicator !== null && indicator.active
                 font.pixelSize: choice.unit * 0.32
                 font.bold: true

@@ -54,7 +54,7 @@ Item {
             readonly property bool lower: pile !== null && pile.position.y > 0
             objectName: modelData + "Place"
             stack: pile
-            caption: pile ? pile.childOfKind("Text") : null
+            caption: pile ? pile.childOfKind(SceneItem.Text) : null
             captionSide: lower ? -1 : 1
             captionSize: table.unit * 0.3
             cardSize: table.card

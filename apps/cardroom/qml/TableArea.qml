@@ -13,8 +13,14 @@ Loader {
     anchors.fill: parent
     active: tableArea.area !== null && tableArea.area.active
     source: tableArea.layout
+    SceneLookup {
+        id: gameLookup
+        from: tableArea.area
+        kind: SceneItem.Game
+    }
+
     onLoaded: {
-        item.game = Qt.binding(() => tableArea.area && Scene.revision >= 0 ? tableArea.area.childOfKind("Game") : null)
+        item.game = Qt.binding(() => gameLookup.item)
         item.room = tableArea.room
     }
 }
