@@ -16,8 +16,8 @@ const char* const Usage =
     "  shuffle --game tbl|sdm|mau|cre|rem --seed S   a game's deck after the seeded shuffle\n"
     "  demo    [--seed S]                     every game's deck shuffled from one seed\n"
     "  load    --server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
-    "          --server-pid P --echo-pid P --trust PEM]   rooms writing on a cardroomd, beside a bare echo\n"
-    "          server\n";
+    "          --server-pid P --echo-pid P --trust PEM --askers A --ask-rate J]   rooms writing on a\n"
+    "          cardroomd, beside a bare echo server; A connections asking J join-randoms a second each\n";
 
 }  // namespace
 

@@ -149,13 +149,13 @@ TEST_F(RoomServiceClientTest, TheRoomListFollowsEveryChangeOfAListedRoom) {
     RoomDevice& w = Online("w");
     RoomDevice& a = Owner("a", "r", Room(4, {{"game", 3}}));
     ASSERT_EQ(w.service.GetRoomList().size(), 1u);
-    EXPECT_EQ(w.service.GetRoomList()[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}}}));
+    EXPECT_EQ(w.service.GetRoomList()[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}}, 1}));
 
     RoomDevice& b = InRoom("b", "r");
     Owner("c", "s", Room(2));
     ASSERT_EQ(w.service.GetRoomList().size(), 2u);
-    EXPECT_EQ(w.service.GetRoomList()[0].playerCount, 2);
-    EXPECT_EQ(w.service.GetRoomList()[1].name, "s") << "in the order the rooms were made";
+    EXPECT_EQ(w.service.GetRoomList()[0].name, "s") << "the newest room first";
+    EXPECT_EQ(w.service.GetRoomList()[1].playerCount, 2);
 
     a.service.LeaveRoom();
     b.service.LeaveRoom();

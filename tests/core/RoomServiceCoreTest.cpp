@@ -297,7 +297,7 @@ TEST_F(RoomServiceCoreTest, LobbyMembersGetTheWholeListOnEntryAndEveryChangeOfAL
     const auto created = *watcher.Last<RoomListUpdate>();
     EXPECT_FALSE(created.full);
     ASSERT_EQ(created.rooms.size(), 1u);
-    EXPECT_EQ(created.rooms[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}, {"speed", 1}}}))
+    EXPECT_EQ(created.rooms[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}, {"speed", 1}}, 1}))
         << "only the lobby-visible keys, and only those the room holds";
 
     watcher.Clear();
@@ -353,7 +353,7 @@ TEST_F(RoomServiceCoreTest, WithoutImmediatePublishingListChangesAreGatheredUnti
     const auto update = *watcher.Last<RoomListUpdate>();
     ASSERT_EQ(update.rooms.size(), 1u);
     EXPECT_EQ(update.rooms[0].name, "s");
-    EXPECT_EQ(update.removed, StringArray{"r"});
+    EXPECT_TRUE(update.removed.empty()) << "r came and went between two publications: never listed";
     net.core->PublishRoomList();
     EXPECT_EQ(watcher.All<RoomListUpdate>().size(), 1u) << "nothing new, nothing sent";
 }
