@@ -39,14 +39,18 @@ class Hosts {
 public:
     Hosts(WebSocketIo& io, const std::string& url) : _io(io), _url(url) {}
 
+    // In batches, each awaited: a host is in the lobby until its room is made, and hears of every room
+    // made meanwhile.
     void Open(int from, int to, const std::function<int(int)>& gameOf) {
-        const std::size_t first = _peers.size();
-        for (int i = from; i < to; ++i) {
-            _peers.push_back(std::make_unique<WirePeer>(_io, _url));
-            _peers.back()->Send(ConnectRequest{"1", "host-" + std::to_string(i), ""});
-            _peers.back()->Send(CreateRoomRequest{Name(i), LobbyRoom(gameOf(i))});
+        for (int batch = from; batch < to; batch += 200) {
+            const std::size_t first = _peers.size();
+            for (int i = batch; i < std::min(to, batch + 200); ++i) {
+                _peers.push_back(std::make_unique<WirePeer>(_io, _url));
+                _peers.back()->Send(ConnectRequest{"1", "host-" + std::to_string(i), ""});
+                _peers.back()->Send(CreateRoomRequest{Name(i), LobbyRoom(gameOf(i))});
+            }
+            for (std::size_t p = first; p < _peers.size(); ++p) _peers[p]->Await<JoinedRoom>();
         }
-        for (std::size_t p = first; p < _peers.size(); ++p) _peers[p]->Await<JoinedRoom>();
     }
     static std::string Name(int i) { return "room-" + std::to_string(i); }
     WirePeer& operator[](std::size_t i) { return *_peers[i]; }
