@@ -68,7 +68,6 @@ void CoreLoop::Close(std::shared_ptr<CoreLink> link, std::string reason) {
 // once the loop has done them all.
 void CoreLoop::Push(std::shared_ptr<CoreLink> link, Event event) {
     ++link->pending;
-    ++_pending;
     const std::size_t loop = link->loop;
     std::vector<Item>& arriving = _arriving[loop];
     arriving.push_back({std::move(link), std::move(event)});
@@ -89,7 +88,6 @@ void CoreLoop::Throttle(const std::shared_ptr<CoreLink>& link) {
 // Counted down before the pause is looked at, so that either this or Throttle's second look resumes.
 void CoreLoop::Handled(const std::shared_ptr<CoreLink>& link) {
     --link->pending;
-    --_pending;
     if (link->paused && (_pausedLinks.empty() || _pausedLinks.back() != link)) {
         if (std::find(_pausedLinks.begin(), _pausedLinks.end(), link) == _pausedLinks.end()) {
             _pausedLinks.push_back(link);
@@ -109,6 +107,8 @@ void CoreLoop::ResumeCaughtUp() {
 
 void CoreLoop::Hand(std::size_t loop) {
     std::vector<Item>& arriving = _arriving[loop];
+    // Counted per batch: every connection's messages pass through this one counter.
+    _pending += arriving.size();
     bool wake = false;
     {
         std::lock_guard guard(_lock);
@@ -160,6 +160,7 @@ void CoreLoop::Run() {
             Handle(item);
             Handled(item.link);
         }
+        _pending -= work.size();
         EndTooManyErrors();  // before the items (and with them the last hold on ended links) go
         work.clear();
         ResumeCaughtUp();

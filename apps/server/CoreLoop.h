@@ -109,7 +109,7 @@ private:
     std::size_t _maxPending;
     std::size_t _maxPendingPerLink;
     std::size_t _costRooms;
-    std::atomic<std::size_t> _pending = 0;  // items pushed and not yet handled, of every connection
+    std::atomic<std::size_t> _pending = 0;  // items handed to the room thread and not yet handled
 
     mutable std::mutex _lock;
     std::condition_variable _wake;
