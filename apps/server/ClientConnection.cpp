@@ -14,6 +14,7 @@ ClientConnection::ClientConnection(std::shared_ptr<CoreLink> link, CoreLoop& cor
 
 // Checked before a frame is read, so that a flood costs no parsing.
 bool ClientConnection::WithinRate() {
+    if (const std::uint64_t owed = _link->owed.exchange(0)) _rate.Owe(static_cast<double>(owed));
     if (_rate.Take()) return true;
     _core.Refuse(
         _link, {"", RoomErrorCode::RateLimited,
@@ -33,6 +34,11 @@ std::optional<RequestFailed> ClientConnection::CheckRoomName(const ClientMessage
 }
 
 void ClientConnection::Received(std::string&& text) {
+    Read(std::move(text));
+    _core.Throttle(_link);
+}
+
+void ClientConnection::Read(std::string&& text) {
     if (!WithinRate()) return;
     auto decoded = RoomProtocol::DecodeClientMessage(text);
     if (auto* error = std::get_if<ProtocolError>(&decoded))
@@ -44,13 +50,16 @@ void ClientConnection::Received(std::string&& text) {
 }
 
 void ClientConnection::Refused(FrameFault fault, std::size_t bytes) {
-    if (!WithinRate()) return;
+    if (WithinRate()) _core.Refuse(_link, Refusal(fault, bytes));
+    _core.Throttle(_link);
+}
+
+RequestFailed ClientConnection::Refusal(FrameFault fault, std::size_t bytes) const {
     if (fault == FrameFault::TooLarge)
-        _core.Refuse(_link, {"", RoomErrorCode::FrameTooLarge,
-                             "a frame of " + std::to_string(bytes) + " bytes is over the limit of " +
-                                 std::to_string(_settings.limits.maxFrameBytes)});
-    else
-        _core.Refuse(_link, {"", RoomErrorCode::BadRequest, "binary frames are not understood; send text"});
+        return {"", RoomErrorCode::FrameTooLarge,
+                "a frame of " + std::to_string(bytes) + " bytes is over the limit of " +
+                    std::to_string(_settings.limits.maxFrameBytes)};
+    return {"", RoomErrorCode::BadRequest, "binary frames are not understood; send text"};
 }
 
 void ClientConnection::Closed(const std::string& reason) {

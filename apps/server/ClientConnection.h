@@ -23,6 +23,8 @@ public:
 
 private:
     bool WithinRate();
+    void Read(std::string&& text);
+    RequestFailed Refusal(FrameFault fault, std::size_t bytes) const;
     // The server's own rule for room names, beyond the core's.
     std::optional<RequestFailed> CheckRoomName(const ClientMessage& message) const;
 

@@ -1,5 +1,6 @@
 #include "CoreLoop.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "Network/RoomProtocol.h"
@@ -38,6 +39,9 @@ CoreLoop::CoreLoop(RoomServiceCoreOptions options, WebSocketServer& server, Serv
       _log(log),
       _roomListInterval(roomListInterval),
       _maxErrors(_core.Limits().maxErrorsPerConnection),
+      _maxPending(std::max<std::size_t>(_core.Limits().maxPendingRequests, 1)),
+      _maxPendingPerLink(std::max<std::size_t>(_core.Limits().maxPendingPerConnection, 1)),
+      _costRooms(std::max<std::size_t>(_core.Limits().requestCostRooms, 1)),
       _arriving(server.Loops()),
       _outgoing(server.Loops()) {}
 
@@ -64,14 +68,48 @@ void CoreLoop::Close(std::shared_ptr<CoreLink> link, std::string reason) {
 // What a loop reads while it works through its ready connections reaches the room thread in one batch,
 // once the loop has done them all.
 void CoreLoop::Push(std::shared_ptr<CoreLink> link, Event event) {
+    ++link->pending;
     const std::size_t loop = link->loop;
     std::vector<Item>& arriving = _arriving[loop];
     arriving.push_back({std::move(link), std::move(event)});
     if (arriving.size() == 1) _server.Post(loop, [this, loop] { Hand(loop); });
 }
 
+bool CoreLoop::Congested(const CoreLink& link) const {
+    return _pending >= _maxPending || link.pending >= _maxPendingPerLink;
+}
+
+void CoreLoop::Throttle(const std::shared_ptr<CoreLink>& link) {
+    if (!Congested(*link) || link->paused.exchange(true)) return;
+    link->peer->PauseReading();
+    // The room thread may have caught up before it could see the pause; then nobody else resumes it.
+    if (!Congested(*link) && link->paused.exchange(false)) link->peer->ResumeReading();
+}
+
+// Counted down before the pause is looked at, so that either this or Throttle's second look resumes.
+void CoreLoop::Handled(const std::shared_ptr<CoreLink>& link) {
+    --link->pending;
+    if (link->paused && (_pausedLinks.empty() || _pausedLinks.back() != link)) {
+        if (std::find(_pausedLinks.begin(), _pausedLinks.end(), link) == _pausedLinks.end()) {
+            _pausedLinks.push_back(link);
+            ++_pauses;
+        }
+    }
+}
+
+void CoreLoop::ResumeCaughtUp() {
+    std::erase_if(_pausedLinks, [this](const std::shared_ptr<CoreLink>& link) {
+        if (!link->paused) return true;
+        if (Congested(*link)) return false;
+        if (link->paused.exchange(false)) link->peer->ResumeReading();
+        return true;
+    });
+}
+
 void CoreLoop::Hand(std::size_t loop) {
     std::vector<Item>& arriving = _arriving[loop];
+    // Counted per batch: every connection's messages pass through this one counter.
+    _pending += arriving.size();
     bool wake = false;
     {
         std::lock_guard guard(_lock);
@@ -122,7 +160,11 @@ void CoreLoop::Run() {
             work.swap(_queue);
             stopping = _stopping && work.empty();
         }
-        for (Item& item : work) Handle(item);
+        for (Item& item : work) {
+            Handle(item);
+            Handled(item.link);
+        }
+        _pending -= work.size();
         EndTooManyErrors();  // before the items (and with them the last hold on ended links) go
         work.clear();
         if (Clock::now() >= nextTick) {
@@ -130,6 +172,7 @@ void CoreLoop::Run() {
             EndTooManyErrors();
             nextTick = Clock::now() + TickInterval;
         }
+        ResumeCaughtUp();
         if (_roomListInterval.count() > 0 && Clock::now() >= nextPublish) {
             _core.PublishRoomList();
             nextPublish = Clock::now() + _roomListInterval;
@@ -154,6 +197,8 @@ void CoreLoop::CopyStats() {
     _stats.refusedWrites = core.refusedWrites;
     _stats.deliveries = core.deliveries;
     _stats.refusedRequests = core.refusedRequests;
+    _stats.roomsExamined = core.roomsExamined;
+    _stats.readingPauses = _pauses;
 }
 
 void CoreLoop::Handle(Item& item) {
@@ -177,6 +222,8 @@ void CoreLoop::Handle(Item& item) {
         return;
     }
     _core.Receive(link.id, std::move(std::get<ClientMessage>(item.event)));
+    if (const std::uint64_t work = _core.WorkOfLastRequest(); work >= _costRooms)
+        link.owed += work / _costRooms;
 }
 
 void CoreLoop::OpenInCore(const std::shared_ptr<CoreLink>& link) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -29,6 +30,11 @@ struct CoreLink {
     bool open = false;   // the core knows the connection
     bool ended = false;  // the core is done with it; what still arrives is dropped
     std::size_t errors = 0;
+    // Shared by both sides: what the connection has queued for the room thread, whether its reading is
+    // paused for it, and the messages its costly requests owe the rate limit beyond their own.
+    std::atomic<std::size_t> pending = 0;
+    std::atomic<bool> paused = false;
+    std::atomic<std::uint64_t> owed = 0;
 };
 
 // The thread that owns the room-service core. I/O threads queue what their connections read; the thread
@@ -50,6 +56,9 @@ public:
     // counted as an error of the connection.
     void Refuse(std::shared_ptr<CoreLink> link, RequestFailed failure);
     void Close(std::shared_ptr<CoreLink> link, std::string reason);
+    // After handing over what a connection read: pauses its reading while the room thread holds more of
+    // its requests (or of everyone's) than it may; the room thread resumes it once it has caught up.
+    void Throttle(const std::shared_ptr<CoreLink>& link);
 
     // The core's counters as of its last batch; any thread.
     RoomServerStats Stats() const;
@@ -88,12 +97,19 @@ private:
     const std::shared_ptr<Encoded>& EncodedFor(ServerMessagePtr message);
     void Flush();
     void CopyStats();
+    bool Congested(const CoreLink& link) const;
+    void Handled(const std::shared_ptr<CoreLink>& link);
+    void ResumeCaughtUp();
 
     RoomServiceCore _core;
     WebSocketServer& _server;
     ServerLog& _log;
     std::chrono::milliseconds _roomListInterval;
     std::size_t _maxErrors;
+    std::size_t _maxPending;
+    std::size_t _maxPendingPerLink;
+    std::size_t _costRooms;
+    std::atomic<std::size_t> _pending = 0;  // items handed to the room thread and not yet handled
 
     mutable std::mutex _lock;
     std::condition_variable _wake;
@@ -110,6 +126,8 @@ private:
     std::array<std::pair<ServerMessagePtr, std::shared_ptr<Encoded>>, 4> _recent;
     std::size_t _nextRecent = 0;
     std::vector<CoreLink*> _overErrorLimit;
+    std::vector<std::shared_ptr<CoreLink>> _pausedLinks;
+    std::uint64_t _pauses = 0;
 };
 
 }  // namespace cardroom::server

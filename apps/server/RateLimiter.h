@@ -5,7 +5,8 @@
 
 namespace cardroom::server {
 
-// A token bucket: `rate` messages a second on average, bursts of up to `rate` at once.
+// A token bucket: `rate` messages a second on average, bursts of up to `rate` at once. A costly message
+// takes more than one token and may leave the bucket owing; what it owes is paid back before the next one.
 class RateLimiter {
 public:
     using Clock = std::chrono::steady_clock;
@@ -20,6 +21,10 @@ public:
         _tokens -= 1;
         return true;
     }
+
+    // Charges what an earlier message cost beyond its one token; at most a burst, so that one request
+    // never locks its connection out for more than a second.
+    void Owe(double tokens) { _tokens = std::max(_tokens - tokens, -_rate); }
 
 private:
     double _rate;

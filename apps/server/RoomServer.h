@@ -19,6 +19,8 @@ struct RoomServerStats {
     std::uint64_t refusedWrites = 0;  // compare-and-sets whose expected values did not hold
     std::uint64_t deliveries = 0;
     std::uint64_t refusedRequests = 0;
+    std::uint64_t roomsExamined = 0;  // to build room-list views and join-random indexes
+    std::uint64_t readingPauses = 0;  // connections whose reading waited for the room thread
 };
 
 // The room server: the room-service core on a thread of its own behind a WebSocket listener with its I/O

@@ -115,6 +115,20 @@ const std::vector<Setting>& Settings() {
         Limit("max-refusals-per-minute", "N",
               "refused requests (not lost compare-and-sets) a connection may have, in bursts of as many",
               &L::maxRefusalsPerMinute),
+        Limit("max-lobby-bytes-per-room", "BYTES", "lobby-visible keys and values of a room",
+              &L::maxLobbyBytesPerRoom),
+        Limit("max-room-list-entries", "N", "rooms a lobby member is listed, the newest that pass its filter",
+              &L::maxRoomListEntries),
+        Limit("max-room-list-filters", "N", "different room-list filters kept per application version",
+              &L::maxRoomListFilters, 0),
+        Limit("max-match-kinds", "N", "kinds of join-random query indexed per application version",
+              &L::maxMatchKinds),
+        Limit("max-pending-requests", "N", "requests waiting for the room thread before reading pauses",
+              &L::maxPendingRequests),
+        Limit("max-pending-per-connection", "N", "a connection's requests waiting before its reading pauses",
+              &L::maxPendingPerConnection),
+        Limit("request-cost-rooms", "N", "rooms looked at or listed that cost a request one more message",
+              &L::requestCostRooms),
     };
     return settings;
 }

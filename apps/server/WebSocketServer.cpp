@@ -373,6 +373,18 @@ public:
         OnLoop([this, reason] { CloseWith(CloseCode::PolicyViolation, reason); });
     }
 
+    void PauseReading() override { _paused = true; }
+
+    // Always posted: a pause is asked for from inside the read that is handing frames over, and reading on
+    // must wait until that read is done.
+    void ResumeReading() override {
+        asio::post(_loop.context, [self = shared_from_this()] {
+            if (!self->_paused) return;
+            self->_paused = false;
+            if (self->_handler) self->ReadMore();
+        });
+    }
+
     std::size_t Loop() const override { return _loop.index; }
     const std::string& Remote() const override { return _remote; }
     const std::string& Address() const override { return _address; }
@@ -493,7 +505,7 @@ private:
     // ---- Reading ----
 
     void ReadMore() {
-        if (_finished || _inputDone) return;
+        if (_finished || _inputDone || _paused) return;
         if (_tls && _tls->Pending()) return ReadReady();
         Await(Io::WantRead, [](Session& s) { s.ReadReady(); });
     }
@@ -509,7 +521,7 @@ private:
             if (io == Io::Closed) return Lost(true);
             if (io == Io::Failed) return Lost(false);
             Feed(_loop.scratch.get(), got);
-            if (_finished || _inputDone) return;
+            if (_finished || _inputDone || _paused) return;
             if (!_tls) return ReadMore();
         }
     }
@@ -791,6 +803,7 @@ private:
     bool _writing = false;
     bool _writeScheduled = false;
     bool _inputDone = false;
+    bool _paused = false;  // the room thread has more of this client's requests than it may queue
     bool _closing = false;
     bool _answeringClose = false;
     bool _closeWritten = false;

@@ -20,6 +20,10 @@ public:
     virtual void Send(std::shared_ptr<const std::string> text) = 0;
     // Sends the queued frames, then a closing handshake giving the reason; any thread.
     virtual void Close(const std::string& reason) = 0;
+    // Stops reading from the socket once the frames read so far are handed over (the client's own TCP
+    // window then slows it down), on the peer's loop; ResumeReading from any thread reads on.
+    virtual void PauseReading() = 0;
+    virtual void ResumeReading() = 0;
     // The I/O loop the peer lives on (to batch work per loop).
     virtual std::size_t Loop() const = 0;
     virtual const std::string& Remote() const = 0;

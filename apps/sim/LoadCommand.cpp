@@ -19,6 +19,7 @@
 #include "Args.h"
 #include "Commands.h"
 #include "Network/RoomProtocol.h"
+#include "Network/TransportErrorCode.h"
 #include "Network/WebSocketClient.h"
 #include "RoomService/RoomErrorCode.h"
 
@@ -38,6 +39,8 @@ struct LoadOptions {
     int threads = 4;
     int idle = 0;
     int bytes = 200;    // the size of a delivered change, and of an echoed message
+    int askers = 0;     // connections that ask for a random room, beside the rooms
+    int askRate = 190;  // join-randoms a second per asker
     std::string trust;  // wss:// to a server with a private certificate: the PEM file to trust
     std::int32_t serverPid = 0;
     std::int32_t echoPid = 0;
@@ -158,7 +161,9 @@ struct Run {
     std::atomic<bool> measuring{false};
     std::atomic<bool> writing{false};
     std::atomic<std::uint64_t> sent{0}, applied{0}, deliveries{0}, refused{0}, failed{0}, lost{0};
-    Progress connected, ready, closed;
+    Progress connected, created, ready, closed;
+    std::mutex lock;
+    std::string refusal;  // why a room could not be entered: the run cannot go on
 };
 
 class LoadClient;
@@ -257,6 +262,7 @@ private:
         if (!_inLobby.exchange(true)) _run.connected.Add();
     }
     void Handle(const JoinedRoom& m) {
+        if (m.created) _run.created.Add();
         _step = *m.room.properties.GetInt("step");
         _members = static_cast<int>(m.room.members.size());
         if (_members == _run.options.clients) _run.ready.Add();
@@ -277,8 +283,13 @@ private:
     }
     void Handle(const RequestFailed& m) {
         if (m.request == CreateRoomRequest::Type || m.request == JoinRoomRequest::Type) {
-            std::fprintf(stderr, "%s could not enter %s: %d %s\n", _id.c_str(), _room.name.c_str(), m.code,
-                         m.message.c_str());
+            std::lock_guard guard(_run.lock);
+            if (_run.refusal.empty())
+                _run.refusal =
+                    _id + " could not enter " + _room.name + ": " + std::to_string(m.code) + " " + m.message;
+            // Wakes the main thread, which finds the refusal and ends the run.
+            _run.created.Add(_run.options.rooms);
+            _run.ready.Add(_run.options.rooms * _run.options.clients);
             return;
         }
         if (_run.measuring) ++(m.code == RoomErrorCode::ExpectedMismatch ? _run.refused : _run.failed);
@@ -322,6 +333,66 @@ void Pace(Run& run, std::vector<std::unique_ptr<LoadRoom>>& rooms, Clock::time_p
             next[r] += interval;
             auto& members = rooms[r]->members;
             members[turn[r]++ % members.size()]->Write();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// A lobby member that keeps asking for a random room that never matches: what matchmaking costs the rooms
+// that are playing meanwhile.
+class AskClient {
+public:
+    AskClient(Run& run, std::string id) : _run(run), _id(std::move(id)) {}
+
+    void Connect(WebSocketIo& io, const WebSocketUrl& url) {
+        WebSocketHandlers handlers;
+        handlers.received = [this](std::string&& text) { Received(text); };
+        handlers.closed = [this](const std::string& reason) {
+            if (!_closing) {
+                ++_run.lost;
+                std::fprintf(stderr, "%s lost its connection: %s\n", _id.c_str(), reason.c_str());
+            }
+            _run.closed.Add();
+        };
+        _client = WebSocketClient::Connect(io, url, std::move(handlers), ClientOptions(_run.options));
+        _client->Send(RoomProtocol::Encode(ClientMessage(ConnectRequest{"load", _id, ""})));
+    }
+    void Ask() {
+        _client->Send(RoomProtocol::Encode(
+            ClientMessage(JoinRandomRoomRequest{{{"game", 3}, {"speed", 1}}, _run.options.clients})));
+    }
+    void Close() {
+        _closing = true;
+        _client->Close();
+    }
+    std::atomic<std::uint64_t> answered{0}, limited{0};
+
+private:
+    void Received(const std::string& text) {
+        auto decoded = RoomProtocol::DecodeServerMessage(text);
+        auto* message = std::get_if<ServerMessage>(&decoded);
+        if (!message) return;
+        if (std::holds_alternative<LobbyEntered>(*message) && !_inLobby.exchange(true)) _run.connected.Add();
+        const auto* failed = std::get_if<RequestFailed>(message);
+        if (!failed || !_run.measuring) return;
+        ++(failed->code == RoomErrorCode::RateLimited ? limited : answered);
+    }
+
+    Run& _run;
+    const std::string _id;
+    std::shared_ptr<WebSocketClient> _client;
+    std::atomic<bool> _inLobby{false};
+    std::atomic<bool> _closing{false};
+};
+
+void PaceAsks(const LoadOptions& options, std::deque<AskClient>& askers, Clock::time_point end) {
+    const auto interval =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / options.askRate));
+    auto next = Clock::now();
+    while (Clock::now() < end) {
+        if (Clock::now() >= next) {
+            for (auto& asker : askers) asker.Ask();
+            next += interval;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -451,6 +522,20 @@ void OpenIdle(const LoadOptions& options, WebSocketIo& io, const WebSocketUrl& u
             << options.idle << " connected)\n";
 }
 
+// A room that cannot be entered ends the run; the clients are closed first, as their handlers run on the
+// I/O threads until then.
+void ThrowIfRefused(Run& run, std::deque<LoadClient>& clients) {
+    std::string refusal;
+    {
+        std::lock_guard guard(run.lock);
+        refusal = run.refusal;
+    }
+    if (refusal.empty()) return;
+    for (auto& c : clients) c.Close();
+    run.closed.WaitFor(static_cast<int>(clients.size()), std::chrono::seconds(30));
+    throw std::runtime_error(refusal);
+}
+
 ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     Run run;
     run.options = options;
@@ -480,12 +565,19 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     for (auto& c : clients) c.Connect(io, url);
     if (!run.connected.WaitFor(connections)) throw std::runtime_error("the server did not take every client");
     const auto rssConnected = ResidentBytes(options.serverPid);
-    for (auto& room : rooms) room->members[0]->EnterRoom();
     // The creators first: a join must find its room.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (auto& room : rooms) room->members[0]->EnterRoom();
+    if (!run.created.WaitFor(options.rooms)) throw std::runtime_error("not every room was created");
+    ThrowIfRefused(run, clients);
     for (auto& room : rooms)
         for (std::size_t m = 1; m < room->members.size(); ++m) room->members[m]->EnterRoom();
     if (!run.ready.WaitFor(connections)) throw std::runtime_error("not every room filled up");
+    ThrowIfRefused(run, clients);
+    std::deque<AskClient> askers;
+    for (int i = 0; i < options.askers; ++i)
+        askers.emplace_back(run, "ask" + prefix + std::to_string(i)).Connect(io, url);
+    if (!run.connected.WaitFor(connections + options.askers))
+        throw std::runtime_error("the server did not take every asker");
     const auto rssRooms = ResidentBytes(options.serverPid);
 
     run.writing = true;
@@ -496,6 +588,8 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     std::thread pacer;
     if (options.rate > 0) pacer = std::thread([&] { Pace(run, rooms, end); });
+    std::thread asking;
+    if (!askers.empty()) asking = std::thread([&] { PaceAsks(options, askers, end); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (auto& room : rooms) {
         std::lock_guard guard(room->lock);
@@ -509,6 +603,7 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     std::ostringstream cpuFigures;
     cpu.Report(cpuFigures, run.deliveries + run.refused + run.failed, options.seconds);
     if (pacer.joinable()) pacer.join();
+    if (asking.joinable()) asking.join();
     const auto rssLoaded = ResidentBytes(options.serverPid);
     std::vector<double> latencies;
     for (auto& room : rooms) {
@@ -531,17 +626,27 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
             << " bytes after the load\n";
         out << "  server resident memory: " << rssLoaded / (1024 * 1024) << " MiB\n";
     }
+    if (!askers.empty()) {
+        std::uint64_t answered = 0, limited = 0;
+        for (auto& asker : askers) {
+            answered += asker.answered;
+            limited += asker.limited;
+        }
+        out << "  join-random answered:   " << PerSecond(answered, t) << " by " << askers.size()
+            << " askers at " << options.askRate << "/s each, " << limited << " over the rate limit\n";
+    }
     if (run.failed) out << "  other refusals:         " << run.failed << "\n";
     if (run.lost) out << "  connections lost:       " << run.lost << "\n";
     for (auto& c : clients) c.Close();
     for (auto& c : idle) c->Close();
-    run.closed.WaitFor(connections, std::chrono::seconds(30));
+    for (auto& a : askers) a.Close();
+    run.closed.WaitFor(connections + options.askers, std::chrono::seconds(30));
     return {deliveries + refused + run.failed, deliveries};
 }
 
 LoadOptions ReadOptions(const std::vector<std::string>& words) {
     Args args(words, {"server", "echo", "rooms", "clients", "seconds", "rate", "threads", "idle", "bytes",
-                      "server-pid", "echo-pid", "trust"});
+                      "server-pid", "echo-pid", "trust", "askers", "ask-rate"});
     LoadOptions o;
     if (!args.Has("server") && !args.Has("echo")) throw UsageError("missing option '--server' (or '--echo')");
     if (args.Has("server")) o.server = args.String("server");
@@ -558,6 +663,8 @@ LoadOptions ReadOptions(const std::vector<std::string>& words) {
     o.bytes = positive("bytes", o.bytes);
     o.rate = args.Has("rate") ? static_cast<int>(args.NonNegative("rate")) : 0;
     o.idle = args.Has("idle") ? static_cast<int>(args.NonNegative("idle")) : 0;
+    o.askers = args.Has("askers") ? static_cast<int>(args.NonNegative("askers")) : 0;
+    o.askRate = positive("ask-rate", o.askRate);
     o.serverPid = args.Has("server-pid") ? args.Int32("server-pid") : 0;
     o.echoPid = args.Has("echo-pid") ? args.Int32("echo-pid") : 0;
     if (args.Has("trust")) o.trust = args.String("trust");

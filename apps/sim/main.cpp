@@ -36,9 +36,8 @@ std::vector<Command> Commands() {
              "          human path (in-process, or on a cardroomd) and report what the room went through"},
         {"load", LoadCommand,
          "--server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
-         "          --server-pid P --echo-pid P --trust PEM]   rooms writing on a cardroomd, beside a bare "
-         "echo\n"
-         "          server"},
+         "          --server-pid P --echo-pid P --trust PEM --askers A --ask-rate J]   rooms writing on a\n"
+         "          cardroomd, beside a bare echo server; A connections asking J join-randoms a second each"},
     };
 }
 

@@ -48,6 +48,7 @@ void Describe(V& v, M& m) {
     v.Field("maxPlayers", m.maxPlayers, Required);
     v.Field("isOpen", m.isOpen);
     v.Field("properties", m.properties);
+    v.Field("order", m.order);
 }
 
 template <class V, Is<RoomSnapshot> M>
@@ -82,6 +83,12 @@ void Describe(V& v, M& m) {
 }
 
 template <class V, Is<JoinRandomRoomRequest> M>
+void Describe(V& v, M& m) {
+    v.Field("expectedProperties", m.expectedProperties);
+    v.Field("maxPlayers", m.maxPlayers);
+}
+
+template <class V, Is<SetRoomListFilterRequest> M>
 void Describe(V& v, M& m) {
     v.Field("expectedProperties", m.expectedProperties);
     v.Field("maxPlayers", m.maxPlayers);

@@ -46,7 +46,7 @@ RoomSnapshot CoreRoom::Snapshot() const {
 }
 
 RoomInfo CoreRoom::Info() const {
-    return {_name, PlacesTaken(), _maxPlayers, _open, _lobbyView};
+    return {_name, PlacesTaken(), _maxPlayers, _open, _lobbyView, _serial};
 }
 
 std::uint64_t CoreRoom::AddMember(ConnectionId connection, const std::string& id) {
@@ -118,6 +118,20 @@ std::uint64_t CoreRoom::Apply(const PropertyTable& changes, Size size, bool& lob
     return ++_sequence;
 }
 
+std::size_t CoreRoom::LobbyBytesAfter(const PropertyTable& changes) const {
+    const bool touched = std::any_of(changes.begin(), changes.end(), [&](const PropertyTable::Entry& change) {
+        return IsLobbyKey(change.first);
+    });
+    if (!touched) return _lobbyBytes;
+    std::size_t bytes = 0;
+    for (const auto& key : _lobbyProperties) {
+        const PropertyValue* value = &_properties.Get(key);
+        if (changes.Contains(key)) value = &changes.Get(key);
+        if (!IsNull(*value)) bytes += RoomLimits::PropertyBytes(key, *value);
+    }
+    return bytes;
+}
+
 bool CoreRoom::IsLobbyKey(std::string_view key) const {
     return std::find(_lobbyProperties.begin(), _lobbyProperties.end(), key) != _lobbyProperties.end();
 }
@@ -126,6 +140,7 @@ void CoreRoom::RefreshLobbyView() {
     _lobbyView = {};
     for (const auto& key : _lobbyProperties)
         if (_properties.Contains(key)) _lobbyView.Set(key, _properties.Get(key));
+    _lobbyBytes = RoomLimits::TableBytes(_lobbyView);
 }
 
 }  // namespace cardroom

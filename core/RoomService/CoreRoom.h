@@ -90,6 +90,8 @@ public:
     // Applies the change, whose SizeAfter is `size`; `lobbyChanged` tells whether a lobby-visible key was
     // touched.
     std::uint64_t Apply(const PropertyTable& changes, Size size, bool& lobbyChanged);
+    // The bytes of the lobby-visible properties after a change, counted as RoomLimits::PropertyBytes does.
+    std::size_t LobbyBytesAfter(const PropertyTable& changes) const;
 
 private:
     void RefreshLobbyView();
@@ -104,6 +106,7 @@ private:
     PropertyTable _properties;
     StringArray _lobbyProperties;
     PropertyTable _lobbyView;
+    std::size_t _lobbyBytes = 0;
     std::size_t _bytes = 0;
     std::vector<Member> _members;
     std::string _master;

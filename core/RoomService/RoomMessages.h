@@ -44,6 +44,8 @@ struct RoomInfo {
     std::int32_t maxPlayers = 0;
     bool isOpen = true;
     PropertyTable properties;  // the lobby-visible properties that the room holds
+    // Where the entry stands in the list: entries are listed by it, highest (the newest room) first.
+    std::uint64_t order = 0;
     friend bool operator==(const RoomInfo&, const RoomInfo&) = default;
 };
 
@@ -92,6 +94,15 @@ struct JoinRandomRoomRequest {
     std::int32_t maxPlayers = 0;
 };
 
+// Narrows the room list this connection receives in the lobby to the rooms whose lobby-visible properties
+// hold `expectedProperties` (as join-random matches them) and, unless `maxPlayers` is 0, whose maximum
+// equals it. It holds for the connection until changed; an empty filter lists every room.
+struct SetRoomListFilterRequest {
+    static constexpr std::string_view Type = "setRoomListFilter";
+    PropertyTable expectedProperties;
+    std::int32_t maxPlayers = 0;
+};
+
 struct LeaveRoomRequest {
     static constexpr std::string_view Type = "leaveRoom";
 };
@@ -126,9 +137,9 @@ struct RemoteCallRequest {
     std::string target;
 };
 
-using ClientMessage =
-    std::variant<ConnectRequest, CreateRoomRequest, JoinRoomRequest, JoinRandomRoomRequest, LeaveRoomRequest,
-                 SetRoomPropertiesRequest, SetRoomFlagsRequest, SetMasterClientRequest, RemoteCallRequest>;
+using ClientMessage = std::variant<ConnectRequest, CreateRoomRequest, JoinRoomRequest, JoinRandomRoomRequest,
+                                   LeaveRoomRequest, SetRoomPropertiesRequest, SetRoomFlagsRequest,
+                                   SetMasterClientRequest, RemoteCallRequest, SetRoomListFilterRequest>;
 
 // ---- Results and events: core to one connection ----
 
@@ -145,8 +156,9 @@ struct LobbyEntered {
     static constexpr std::string_view Type = "lobbyEntered";
 };
 
-// The room list, as a whole (`full`: replace what you hold) or as a change (replace or append the `rooms`
-// of those names, drop the `removed` names; a name you do not hold is ignored). Pushed to lobby members.
+// The room list, as a whole (`full`: replace what you hold) or as a change (replace or add the `rooms`
+// of those names, drop the `removed` names; a name you do not hold is ignored). Pushed to lobby members;
+// the list holds the newest rooms that pass the connection's filter, at most a bounded number of them.
 struct RoomListUpdate {
     static constexpr std::string_view Type = "roomList";
     bool full = false;

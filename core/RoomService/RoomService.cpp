@@ -87,6 +87,7 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
         _resumeToken = _tokenStore->GetString(PrefsResumeToken, {});
     }
     Transmit({_nextSerial++, ConnectRequest{appVersion, id, _tokenId == id ? _resumeToken : std::string()}});
+    if (_listFilter) Transmit({_nextSerial++, *_listFilter});
 }
 
 void RoomService::CloseConnection() {
@@ -251,6 +252,16 @@ bool RoomService::JoinRandomRoom(PropertyTable expectedProperties, std::int32_t 
     return Send(JoinRandomRoomRequest{std::move(expectedProperties), maxPlayers});
 }
 
+bool RoomService::SetRoomListFilter(PropertyTable expectedProperties, std::int32_t maxPlayers) {
+    SetRoomListFilterRequest filter{std::move(expectedProperties), maxPlayers};
+    if (_listFilter && _listFilter->expectedProperties == filter.expectedProperties &&
+        _listFilter->maxPlayers == filter.maxPlayers)
+        return true;
+    _listFilter = filter;
+    if (_offline) return true;
+    return Send(std::move(filter));
+}
+
 bool RoomService::LeaveRoom() {
     if (_state != State::InRoom) return false;
     _state = State::Leaving;
@@ -403,16 +414,19 @@ void RoomService::Handle(const LobbyEntered&) {
 }
 
 void RoomService::Handle(const RoomListUpdate& m) {
-    if (m.full) _roomList.clear();
+    if (m.full) {
+        AnsweredType(SetRoomListFilterRequest::Type, true);  // a filter is answered by the list it gives
+        _roomList.clear();
+    }
     for (const auto& name : m.removed)
         std::erase_if(_roomList, [&](const RoomInfo& r) { return r.name == name; });
+    // Entries stand in the service's order, newest first; a changed entry may have moved (a room that was
+    // made anew under the same name).
     for (const auto& room : m.rooms) {
-        auto it = std::find_if(_roomList.begin(), _roomList.end(),
-                               [&](const RoomInfo& r) { return r.name == room.name; });
-        if (it != _roomList.end())
-            *it = room;
-        else
-            _roomList.push_back(room);
+        std::erase_if(_roomList, [&](const RoomInfo& r) { return r.name == room.name; });
+        auto place = std::find_if(_roomList.begin(), _roomList.end(),
+                                  [&](const RoomInfo& r) { return r.order < room.order; });
+        _roomList.insert(place, room);
     }
     if (!_offline) Notify([this](RoomServiceListener& l) { l.OnRoomListUpdate(_roomList); });
 }

@@ -79,6 +79,10 @@ public:
     bool LeaveRoom();
     // The list last pushed by the service (lobby members only), in the service's order.
     const std::vector<RoomInfo>& GetRoomList() const { return _roomList; }
+    // Asks the service to list only the rooms whose lobby-visible properties hold these values (and whose
+    // maximum of players equals `maxPlayers` unless it is 0); the service holds a bounded number of entries
+    // per member, so a client that shows a part of the rooms names it. Kept for later connections too.
+    bool SetRoomListFilter(PropertyTable expectedProperties, std::int32_t maxPlayers);
 
     // Sends a change; with a non-empty `expected` it is applied only if every expected key holds its value
     // (an expected null: the key is absent). A lost compare-and-set changes nothing and is not shown; it is
@@ -193,6 +197,7 @@ private:
     State _state = State::Disconnected;
     RoomSnapshot _room;
     std::vector<RoomInfo> _roomList;
+    std::optional<SetRoomListFilterRequest> _listFilter;
     std::uint64_t _refusedWrites = 0;
     // What the service has not answered yet, oldest first: a refusal that names no request is the oldest's.
     std::deque<Request> _unanswered;

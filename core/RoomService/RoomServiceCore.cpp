@@ -10,8 +10,10 @@
 #include "RoomService/CoreRoom.h"
 #include "RoomService/Deadlines.h"
 #include "RoomService/LogText.h"
+#include "RoomService/MatchIndex.h"
 #include "RoomService/RoomErrorCode.h"
 #include "RoomService/RoomLimits.h"
+#include "RoomService/RoomListViews.h"
 #include "RoomService/RoomStore.h"
 #include "Utils/SecureRandom.h"
 #include "Utils/SubtractiveRandom.h"
@@ -31,6 +33,7 @@ struct Connection {
     std::string id;
     CoreRoom* room = nullptr;
     bool inLobby = false;
+    RoomListFilter listFilter;
 };
 
 // An identity is bound while a connection holds it or while a room holds a dropped member's place for it;
@@ -50,15 +53,15 @@ struct HeldRef {
     bool operator==(const HeldRef&) const = default;
 };
 
-// The lobby members of one application version and the rooms whose list entry changed since the last
-// publication. It exists only while it has members: a change nobody holds a list for needs no publishing,
-// and versions that nobody uses any more cost nothing.
-struct Lobby {
-    std::set<ConnectionId> members;
-    std::set<std::string> changed;
-    // The whole list as a newcomer gets it, kept until a listed room changes: many players pass through the
-    // lobby while the list stays the same, and one message object is encoded only once.
-    ServerMessagePtr wholeList;
+// What one application version's rooms are found by: the room list of its lobby members and the index of
+// join-random. It exists while the version has rooms or lobby members, so that versions nobody uses any
+// more cost nothing.
+struct Version {
+    explicit Version(const RoomServiceLimits& limits)
+        : list(limits.maxRoomListEntries, limits.maxRoomListFilters), match(limits.maxMatchKinds) {}
+    RoomListViews list;
+    MatchIndex match;
+    std::size_t rooms = 0;
 };
 
 double SteadySeconds() {
@@ -93,7 +96,9 @@ struct RoomServiceCore::Impl {
     RoomServiceStats stats;
     std::unordered_map<ConnectionId, Connection> connections;
     std::unordered_map<std::string, IdentityBinding> identities;
-    std::map<std::string, Lobby, std::less<>> lobbies;
+    std::map<std::string, Version, std::less<>> versions;
+    // Rooms the current request made the service look at or list for its sender (its cost).
+    std::uint64_t requestWork = 0;
     std::uint64_t nextConnection = 1;
     std::uint64_t nextRoomSerial = 1;
     // Shares: connections by address, live rooms by their maker's address and identity.
@@ -171,11 +176,27 @@ struct RoomServiceCore::Impl {
 
     // ---- Lobby and room list ----
 
-    void MarkListed(const CoreRoom& room) {
-        auto lobby = lobbies.find(room.AppVersion());
-        if (lobby == lobbies.end()) return;
-        lobby->second.changed.insert(room.Name());
-        lobby->second.wholeList.reset();
+    Version& VersionOf(const std::string& appVersion) {
+        return versions.try_emplace(appVersion, limits()).first->second;
+    }
+
+    void ForgetIfUnused(const std::string& appVersion) {
+        auto it = versions.find(appVersion);
+        if (it != versions.end() && it->second.rooms == 0 && !it->second.list.HasMembers())
+            versions.erase(it);
+    }
+
+    MatchIndex::RoomVisitor EveryRoom(const std::string& appVersion) const {
+        return [this, appVersion](const std::function<void(CoreRoom&)>& visit) {
+            rooms->ForEach(appVersion, visit);
+        };
+    }
+
+    // After anything that may change how a room is listed or matched.
+    void RoomChanged(CoreRoom& room) {
+        Version& version = VersionOf(room.AppVersion());
+        version.list.Changed(room);
+        version.match.Update(room);
     }
 
     // The full list a newcomer gets already holds the pending changes, so those go out first, to the members
@@ -183,49 +204,36 @@ struct RoomServiceCore::Impl {
     // a newcomer may get a change it already holds, which replaces an entry with the same one.
     void EnterLobby(ConnectionId id, Connection& c) {
         c.inLobby = true;
-        auto [entry, added] = lobbies.try_emplace(c.appVersion);
-        Lobby& lobby = entry->second;
-        if (!added && options.publishRoomListAtOnce) Publish(entry->first, lobby);
-        lobby.members.insert(id);
+        Version& version = VersionOf(c.appVersion);
+        if (options.publishRoomListAtOnce) Publish(version);
         Deliver(id, Make(LobbyEntered{}));
-        if (!lobby.wholeList) lobby.wholeList = Make(WholeList(c.appVersion));
-        Deliver(id, lobby.wholeList);
+        SendWholeList(id, c, version);
     }
 
-    RoomListUpdate WholeList(std::string_view appVersion) const {
-        RoomListUpdate whole{true, {}, {}};
-        rooms->ForEach(appVersion, [&](const CoreRoom& room) {
-            if (room.IsVisible()) whole.rooms.push_back(room.Info());
-        });
-        return whole;
+    void SendWholeList(ConnectionId id, const Connection& c, Version& version) {
+        std::uint64_t examined = 0;
+        const ServerMessagePtr whole =
+            version.list.Enter(id, c.listFilter, EveryRoom(c.appVersion), examined);
+        stats.roomsExamined += examined;
+        requestWork += examined + std::get<RoomListUpdate>(*whole).rooms.size();
+        Deliver(id, whole);
     }
 
     void LeaveLobby(ConnectionId id, Connection& c) {
         if (!c.inLobby) return;
         c.inLobby = false;
-        auto lobby = lobbies.find(c.appVersion);
-        if (lobby == lobbies.end()) return;
-        lobby->second.members.erase(id);
-        if (lobby->second.members.empty()) lobbies.erase(lobby);
+        auto version = versions.find(c.appVersion);
+        if (version == versions.end()) return;
+        version->second.list.Leave(id);
+        ForgetIfUnused(c.appVersion);
     }
 
-    void Publish(const std::string& version, Lobby& lobby) {
-        if (lobby.changed.empty()) return;
-        RoomListUpdate update;
-        for (const auto& name : lobby.changed) {
-            const CoreRoom* room = rooms->Find(version, name);
-            if (room && room->IsVisible())
-                update.rooms.push_back(room->Info());
-            else
-                update.removed.push_back(name);
-        }
-        lobby.changed.clear();
-        const auto message = Make(std::move(update));
-        for (ConnectionId member : lobby.members) Deliver(member, message);
+    void Publish(Version& version) {
+        version.list.Publish([this](ConnectionId member, const ServerMessagePtr& m) { Deliver(member, m); });
     }
 
     void PublishAll() {
-        for (auto& [version, lobby] : lobbies) Publish(version, lobby);
+        for (auto& [name, version] : versions) Publish(version);
     }
 
     void AfterRequest() {
@@ -298,6 +306,7 @@ struct RoomServiceCore::Impl {
         if (!maker.address.empty()) ++roomsOfAddress[maker.address];
         Log("room " + LogText(room.Name()) + " created (app " + LogText(appVersion) + ", " +
             std::to_string(maxPlayers) + " places)");
+        ++VersionOf(appVersion).rooms;
         return room;
     }
 
@@ -328,9 +337,14 @@ struct RoomServiceCore::Impl {
         }
         Uncount(roomsOfIdentity, room.CreatorId());
         if (!room.CreatorAddress().empty()) Uncount(roomsOfAddress, room.CreatorAddress());
-        MarkListed(room);
+        Version& version = VersionOf(room.AppVersion());
+        version.list.Removed(room);
+        version.match.Remove(room);
+        --version.rooms;
+        const std::string appVersion = room.AppVersion();
         Log("room " + LogText(room.Name()) + " removed");
         rooms->Remove(room);
+        ForgetIfUnused(appVersion);
     }
 
     // A reconnection window ended: the place is free and the identity no longer held by the room.
@@ -341,8 +355,8 @@ struct RoomServiceCore::Impl {
         Log("room " + LogText(room->Name()) + " released the place of " + LogText(ref.id));
         if (room->Deserted())
             RemoveRoom(*room);
-        else if (room->IsVisible())
-            MarkListed(*room);
+        else
+            RoomChanged(*room);  // a place came free: the room may be listed and matched as not full
     }
 
     void Join(ConnectionId id, Connection& c, CoreRoom& room, bool created) {
@@ -357,7 +371,7 @@ struct RoomServiceCore::Impl {
         for (const auto& m : room.Members())
             if (m.connection != id) Deliver(m.connection, entered);
         Deliver(id, Make(JoinedRoom{created, room.Snapshot()}));
-        if (room.IsVisible()) MarkListed(room);
+        RoomChanged(room);
     }
 
     void Leave(ConnectionId id, Connection& c, bool dropped) {
@@ -378,8 +392,8 @@ struct RoomServiceCore::Impl {
         }
         if (room.Deserted()) {
             RemoveRoom(room);
-        } else if (room.IsVisible()) {
-            MarkListed(room);
+        } else {
+            RoomChanged(room);
         }
     }
 
@@ -456,7 +470,19 @@ struct RoomServiceCore::Impl {
         PropertyTable stored;
         for (const auto& [key, value] : o.initialProperties)
             if (!IsNull(value)) stored.Set(key, value);
-        return CoreRoom::CheckFits({stored.Size(), RoomLimits::TableBytes(stored)}, limits());
+        if (auto problem = CoreRoom::CheckFits({stored.Size(), RoomLimits::TableBytes(stored)}, limits()))
+            return problem;
+        PropertyTable lobbyView;
+        for (const auto& key : o.lobbyProperties)
+            if (stored.Contains(key)) lobbyView.Set(key, stored.Get(key));
+        return CheckLobbyBytes(RoomLimits::TableBytes(lobbyView));
+    }
+
+    // Every lobby member may be sent a room's lobby-visible values, so they are bounded apart.
+    std::optional<std::string> CheckLobbyBytes(std::size_t bytes) const {
+        if (bytes <= limits().maxLobbyBytesPerRoom) return std::nullopt;
+        return "the room's lobby-visible properties would hold more than " +
+               std::to_string(limits().maxLobbyBytesPerRoom) + " bytes";
     }
 
     void Handle(ConnectionId id, Connection& c, JoinRoomRequest& r) {
@@ -478,27 +504,35 @@ struct RoomServiceCore::Impl {
     void Handle(ConnectionId id, Connection& c, JoinRandomRoomRequest& r) {
         const auto type = JoinRandomRoomRequest::Type;
         if (!Require(id, c, type, false)) return;
-        if (r.maxPlayers < 0 || r.maxPlayers > limits().maxPlayersPerRoom)
-            return (void)Refuse(id, type, RoomErrorCode::BadRequest,
-                                "the maximum of players is out of range");
-        if (r.expectedProperties.Size() > limits().maxLobbyProperties)
-            return (void)Refuse(id, type, RoomErrorCode::BadRequest, "too many expected properties");
-        if (auto problem = RoomLimits::CheckTable(r.expectedProperties, limits()))
+        if (auto problem = CheckQuery(r.expectedProperties, r.maxPlayers))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
-        std::vector<CoreRoom*> candidates;
-        rooms->ForEach(c.appVersion, [&](CoreRoom& room) {
-            if (Fits(room, r)) candidates.push_back(&room);
-        });
+        std::uint64_t examined = 0;
+        const auto& candidates =
+            VersionOf(c.appVersion)
+                .match.Candidates(r.expectedProperties, r.maxPlayers, EveryRoom(c.appVersion), examined);
+        stats.roomsExamined += examined;
+        requestWork += examined;
         if (candidates.empty())
             return (void)Refuse(id, type, RoomErrorCode::NoRandomMatch, "no open room matches");
         const auto pick = random.Next(static_cast<std::int32_t>(candidates.size()));
         Join(id, c, *candidates[static_cast<std::size_t>(pick)], false);
     }
 
-    static bool Fits(const CoreRoom& room, const JoinRandomRoomRequest& r) {
-        return room.IsOpen() && room.IsVisible() && !room.IsFull() &&
-               (r.maxPlayers == 0 || room.MaxPlayers() == r.maxPlayers) &&
-               room.LobbyView().Matches(r.expectedProperties);
+    void Handle(ConnectionId id, Connection& c, SetRoomListFilterRequest& r) {
+        const auto type = SetRoomListFilterRequest::Type;
+        if (!c.bound) return (void)Refuse(id, type, RoomErrorCode::InvalidState, "connect first");
+        if (auto problem = CheckQuery(r.expectedProperties, r.maxPlayers))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        c.listFilter = {std::move(r.expectedProperties), r.maxPlayers};
+        if (c.inLobby) SendWholeList(id, c, VersionOf(c.appVersion));
+    }
+
+    // The expected lobby values and maximum of players of join-random and of a room-list filter.
+    std::optional<std::string> CheckQuery(const PropertyTable& expected, std::int32_t maxPlayers) const {
+        if (maxPlayers < 0 || maxPlayers > limits().maxPlayersPerRoom)
+            return "the maximum of players is out of range";
+        if (expected.Size() > limits().maxLobbyProperties) return "too many expected properties";
+        return RoomLimits::CheckTable(expected, limits());
     }
 
     void Handle(ConnectionId id, Connection& c, LeaveRoomRequest&) {
@@ -521,6 +555,8 @@ struct RoomServiceCore::Impl {
         const CoreRoom::Size size = room.SizeAfter(r.properties);
         if (auto problem = CoreRoom::CheckFits(size, limits()))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        if (auto problem = CheckLobbyBytes(room.LobbyBytesAfter(r.properties)))
+            return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
         if (!room.Properties().Matches(r.expected)) {
             ++stats.refusedRequests;
             ++stats.refusedWrites;
@@ -530,7 +566,7 @@ struct RoomServiceCore::Impl {
         const std::uint64_t sequence = room.Apply(r.properties, size, lobbyChanged);
         ++stats.appliedWrites;
         Broadcast(room, Make(PropertiesChanged{sequence, std::move(r.properties), c.id}));
-        if (lobbyChanged && room.IsVisible()) MarkListed(room);
+        if (lobbyChanged) RoomChanged(room);
     }
 
     void Handle(ConnectionId id, Connection& c, SetRoomFlagsRequest& r) {
@@ -541,7 +577,7 @@ struct RoomServiceCore::Impl {
         const bool wasVisible = room.IsVisible();
         const std::uint64_t sequence = room.SetFlags(r.isVisible, r.isOpen);
         Broadcast(room, Make(RoomFlagsChanged{sequence, room.IsVisible(), room.IsOpen()}));
-        if (wasVisible || room.IsVisible()) MarkListed(room);
+        if (wasVisible || room.IsVisible()) RoomChanged(room);
     }
 
     void Handle(ConnectionId id, Connection& c, SetMasterClientRequest& r) {
@@ -668,6 +704,7 @@ void RoomServiceCore::Receive(ConnectionId connection, ClientMessage message) {
     _impl->EndDue();
     auto it = _impl->connections.find(connection);
     if (it == _impl->connections.end()) return;
+    _impl->requestWork = 0;
     std::visit([&](auto& request) { _impl->Handle(connection, it->second, request); }, message);
     _impl->AfterWork();
 }
@@ -689,6 +726,10 @@ void RoomServiceCore::Tick() {
 
 const RoomServiceLimits& RoomServiceCore::Limits() const {
     return _impl->limits();
+}
+
+std::uint64_t RoomServiceCore::WorkOfLastRequest() const {
+    return _impl->requestWork;
 }
 
 const RoomServiceStats& RoomServiceCore::Stats() const {

@@ -35,7 +35,9 @@
 //   flush what is queued, then close the socket; Close on it is a no-op.
 // - Room list: by default every change is pushed at once to the lobby members of the same app version.
 //   With publishRoomListAtOnce false, changes are gathered and sent on each PublishRoomList() call (a
-//   server may call it a few times per second to coalesce).
+//   server may call it a few times per second to coalesce). A member holds at most maxRoomListEntries
+//   entries, the newest rooms that pass the filter it set (SetRoomListFilterRequest), and receives only the
+//   entries added, changed or dropped; members with the same filter share each message.
 // - Logging: options.log receives one line per connection, room and refusal.
 
 #include <cstdint>
@@ -79,6 +81,9 @@ struct RoomServiceStats {
     std::uint64_t refusedWrites = 0;  // compare-and-sets whose expected values did not hold
     std::uint64_t deliveries = 0;     // messages handed to sinks
     std::uint64_t refusedRequests = 0;
+    // Rooms looked at to build a room-list view or a join-random index; a join-random by itself looks at
+    // none.
+    std::uint64_t roomsExamined = 0;
 };
 
 // The rooms, members, property tables, master clients, remote calls and room list of every app version.
@@ -98,6 +103,9 @@ public:
 
     const RoomServiceLimits& Limits() const;
     const RoomServiceStats& Stats() const;
+    // The rooms the last Receive made the core look at or list for its sender: what the request cost
+    // beyond its own handling, for a transport that weighs requests by their cost.
+    std::uint64_t WorkOfLastRequest() const;
     std::size_t ConnectionCount() const;
     std::size_t RoomCount() const;
     // The room as a member would see it on joining, or nullopt (tests and diagnostics).

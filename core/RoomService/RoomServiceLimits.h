@@ -31,6 +31,16 @@ struct RoomServiceLimits {
     std::size_t maxStringLength = 4096;  // one string value, or one element of a string array
     std::size_t maxArrayLength = 256;    // elements of one string array
     std::size_t maxLobbyProperties = 32;
+    // Bytes of a room's lobby-visible properties, counted like the room's own: every lobby member may
+    // receive them, so they bound what one room adds to the room list.
+    std::size_t maxLobbyBytesPerRoom = 1024;
+
+    // The room list: the most entries a lobby member holds (the newest rooms that pass its filter), and how
+    // many different filters (and kinds of join-random query) the service keeps indexed per application
+    // version. A filter beyond them gets the unfiltered list; the least used query kind gives way.
+    std::size_t maxRoomListEntries = 200;
+    std::size_t maxRoomListFilters = 32;
+    std::size_t maxMatchKinds = 16;
 
     // Remote calls.
     std::size_t maxMethodNameLength = 64;
@@ -58,6 +68,13 @@ struct RoomServiceLimits {
     // Refused requests (other than lost compare-and-sets) a connection may have a minute, in bursts of as
     // many, before it is closed.
     std::size_t maxRefusalsPerMinute = 60;
+    // Requests read but not yet handled by the room thread, in all and per connection: past them the server
+    // stops reading from the connections that send, until the room thread has caught up.
+    std::size_t maxPendingRequests = 65536;
+    std::size_t maxPendingPerConnection = 64;
+    // What a request costs against the message rate: one message, plus one for every this many rooms it
+    // made the service look at or send (a join-random's index build, a room list).
+    std::size_t requestCostRooms = 100;
 };
 
 }  // namespace cardroom

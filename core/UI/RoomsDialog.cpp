@@ -37,6 +37,14 @@ void RoomsDialog::OnFilterToggleChanged(bool filterRooms) {
     OnReceivedRoomListUpdate();
 }
 
+// The service lists a bounded number of rooms; told what this list keeps, it picks them among those. The
+// game, size and speed may have changed since the last rebuild; naming the same filter again costs nothing.
+void RoomsDialog::NameFilterToService() {
+    PropertyTable expected{{Lobby::PropGame, static_cast<int>(Lobby::Game())}};
+    if (_filterRooms) expected.Set(Lobby::PropSpeed, Lobby::Speed());
+    RoomService::Of(Device()).SetRoomListFilter(std::move(expected), _filterRooms ? Lobby::Players() : 0);
+}
+
 void RoomsDialog::Reset() {
     _entries.clear();
 }
@@ -54,6 +62,7 @@ std::vector<const RoomInfo*> RoomsDialog::ListedRooms(const std::vector<RoomInfo
 }
 
 void RoomsDialog::OnReceivedRoomListUpdate() {
+    NameFilterToService();
     Reset();
     const std::vector<const RoomInfo*> rooms = ListedRooms(RoomService::Of(Device()).GetRoomList());
     NoRoomsText.SetActive(rooms.empty());

@@ -41,6 +41,8 @@ private:
     std::vector<const RoomInfo*> ListedRooms(const std::vector<RoomInfo>& rooms) const;
     void AddEntry(const RoomInfo& room);
 
+    void NameFilterToService();
+
     bool _filterRooms = false;
     std::vector<std::unique_ptr<RoomEntry>> _entries;
     HideObjectOnEscape _backKey{*this};

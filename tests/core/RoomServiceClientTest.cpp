@@ -151,13 +151,13 @@ TEST_F(RoomServiceClientTest, TheRoomListFollowsEveryChangeOfAListedRoom) {
     RoomDevice& w = Online("w");
     RoomDevice& a = Owner("a", "r", Room(4, {{"game", 3}}));
     ASSERT_EQ(w.service.GetRoomList().size(), 1u);
-    EXPECT_EQ(w.service.GetRoomList()[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}}}));
+    EXPECT_EQ(w.service.GetRoomList()[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}}, 1}));
 
     RoomDevice& b = InRoom("b", "r");
     Owner("c", "s", Room(2));
     ASSERT_EQ(w.service.GetRoomList().size(), 2u);
-    EXPECT_EQ(w.service.GetRoomList()[0].playerCount, 2);
-    EXPECT_EQ(w.service.GetRoomList()[1].name, "s") << "in the order the rooms were made";
+    EXPECT_EQ(w.service.GetRoomList()[0].name, "s") << "the newest room first";
+    EXPECT_EQ(w.service.GetRoomList()[1].playerCount, 2);
 
     a.service.LeaveRoom();
     b.service.LeaveRoom();
@@ -165,6 +165,36 @@ TEST_F(RoomServiceClientTest, TheRoomListFollowsEveryChangeOfAListedRoom) {
     ASSERT_EQ(w.service.GetRoomList().size(), 1u);
     EXPECT_EQ(w.service.GetRoomList()[0].name, "s");
     EXPECT_EQ(a.service.GetRoomList(), w.service.GetRoomList()) << "back in the lobby, the whole list";
+}
+
+TEST_F(RoomServiceClientTest, TheListAssembledFromChangesIsTheWholeListANewcomerGets) {
+    LocalRoomServer::Options options;
+    options.core.limits.maxRoomListEntries = 3;
+    server = std::make_unique<LocalRoomServer>(options);
+    RoomDevice& w = Online("w");
+    std::vector<RoomDevice*> owners;
+    for (int i = 0; i < 5; ++i)
+        owners.push_back(
+            &Owner("o" + std::to_string(i), "r" + std::to_string(i), Room(4, {{"game", i % 2}})));
+    InRoom("guest", "r1");
+    owners[4]->service.LeaveRoom();
+    owners[2]->service.SetRoomVisible(false);
+    owners[0]->service.SetRoomProperties({{"game", 7}});
+    Owner("late-owner", "r4", Room(4, {{"game", 1}}));  // a name made anew
+    RunAll(1);
+
+    RoomDevice& late = Online("late");
+    EXPECT_EQ(w.service.GetRoomList(), late.service.GetRoomList());
+    ASSERT_EQ(w.service.GetRoomList().size(), 3u);
+    EXPECT_EQ(w.service.GetRoomList()[0].name, "r4");
+    EXPECT_EQ(w.service.GetRoomList()[1].name, "r3");
+    EXPECT_EQ(w.service.GetRoomList()[2].playerCount, 2) << "r1, with its guest";
+
+    w.service.SetRoomListFilter({{"game", 1}}, 0);
+    RunAll(1);
+    ASSERT_EQ(w.service.GetRoomList().size(), 3u);
+    for (const auto& room : w.service.GetRoomList())
+        EXPECT_EQ(room.properties.GetInt("game"), 1) << room.name;
 }
 
 TEST_F(RoomServiceClientTest, TheViewOfMembersAndMasterClientFollowsPresenceAndSwitches) {

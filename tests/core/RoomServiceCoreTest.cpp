@@ -297,7 +297,7 @@ TEST_F(RoomServiceCoreTest, LobbyMembersGetTheWholeListOnEntryAndEveryChangeOfAL
     const auto created = *watcher.Last<RoomListUpdate>();
     EXPECT_FALSE(created.full);
     ASSERT_EQ(created.rooms.size(), 1u);
-    EXPECT_EQ(created.rooms[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}, {"speed", 1}}}))
+    EXPECT_EQ(created.rooms[0], (RoomInfo{"r", 1, 4, true, {{"game", 3}, {"speed", 1}}, 1}))
         << "only the lobby-visible keys, and only those the room holds";
 
     watcher.Clear();
@@ -353,9 +353,51 @@ TEST_F(RoomServiceCoreTest, WithoutImmediatePublishingListChangesAreGatheredUnti
     const auto update = *watcher.Last<RoomListUpdate>();
     ASSERT_EQ(update.rooms.size(), 1u);
     EXPECT_EQ(update.rooms[0].name, "s");
-    EXPECT_EQ(update.removed, StringArray{"r"});
+    EXPECT_TRUE(update.removed.empty()) << "r came and went between two publications: never listed";
     net.core->PublishRoomList();
     EXPECT_EQ(watcher.All<RoomListUpdate>().size(), 1u) << "nothing new, nothing sent";
+}
+
+std::vector<std::string> ListedNames(const RoomListUpdate& update) {
+    std::vector<std::string> names;
+    for (const auto& room : update.rooms) names.push_back(room.name);
+    return names;
+}
+
+TEST_F(RoomServiceCoreTest, AMemberHoldsTheNewestRoomsThatPassItsFilterAndHearsOfThoseAlone) {
+    RoomServiceCoreOptions options;
+    options.limits.maxRoomListEntries = 2;
+    options.limits.maxRoomListFilters = 1;
+    net.Reset(options);
+    CorePeer& a = net.Create("a", "old", GameRoom(3, 0, 4));
+    net.Create("b", "mid", GameRoom(0, 0, 4));
+    CorePeer& c = net.Create("c", "new", GameRoom(3, 0, 4));
+    CorePeer& watcher = net.Connect("w");
+    EXPECT_EQ(ListedNames(*watcher.Last<RoomListUpdate>()), (std::vector<std::string>{"new", "mid"}));
+
+    watcher.Clear();
+    net.Send(a, SetRoomPropertiesRequest{{{"player0-Country", "Iceland"}}, {}});
+    EXPECT_TRUE(watcher.All<RoomListUpdate>().empty()) << "a room outside the list changes nothing";
+    net.Send(c, LeaveRoomRequest{});
+    const auto refill = *watcher.Last<RoomListUpdate>();
+    EXPECT_EQ(refill.removed, StringArray{"new"});
+    EXPECT_EQ(ListedNames(refill), std::vector<std::string>{"old"}) << "the next newest takes the free place";
+
+    net.Send(watcher, SetRoomListFilterRequest{{{"game", 3}}, 4});
+    EXPECT_TRUE(watcher.Last<RoomListUpdate>()->full);
+    EXPECT_EQ(ListedNames(*watcher.Last<RoomListUpdate>()), std::vector<std::string>{"old"});
+    watcher.Clear();
+    net.Create("d", "other-game", GameRoom(0, 0, 4));
+    EXPECT_TRUE(watcher.All<RoomListUpdate>().empty()) << "a room the filter keeps out";
+    net.Create("e", "newer", GameRoom(3, 0, 4));
+    EXPECT_EQ(ListedNames(*watcher.Last<RoomListUpdate>()), std::vector<std::string>{"newer"});
+
+    // The one filtered view is held, so another filter gets the whole list to filter itself.
+    CorePeer& other = net.Connect("o");
+    net.Send(other, SetRoomListFilterRequest{{{"game", 0}}, 0});
+    EXPECT_EQ(ListedNames(*other.Last<RoomListUpdate>()), (std::vector<std::string>{"newer", "other-game"}));
+    net.Send(other, SetRoomListFilterRequest{{{"game", 0}}, 17});
+    EXPECT_EQ(other.Refusals("setRoomListFilter"), std::vector<std::int32_t>{RoomErrorCode::BadRequest});
 }
 
 // ---- Members and master client ----

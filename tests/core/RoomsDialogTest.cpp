@@ -66,7 +66,8 @@ TEST(RoomsDialog, TheFilterKeepsOnlyRoomsOfTheLobbysSizeAndSpeedAndIsRemembered)
     {
         ListScene scene(server);
         EXPECT_FALSE(scene.dialog->FilterToggle.IsOn());
-        EXPECT_EQ(scene.Listed(), (std::vector<std::string>{"FourNormal", "FourFast", "TwoNormal"}));
+        EXPECT_EQ(scene.Listed(), (std::vector<std::string>{"TwoNormal", "FourFast", "FourNormal"}))
+            << "the newest room first";
         scene.dialog->FilterToggle.Click();
         EXPECT_EQ(scene.Listed(), std::vector<std::string>{"FourNormal"});
         EXPECT_EQ(Preferences::GetInt("filterRooms", -1), 1);
@@ -78,6 +79,7 @@ TEST(RoomsDialog, TheFilterKeepsOnlyRoomsOfTheLobbysSizeAndSpeedAndIsRemembered)
         scene.lobby->Choice(GameName::Rem).Toggle.Click();
         scene.lobby->FastSpeedToggle.Click();
         scene.dialog->FilterToggle.Click();
+        scene.Run(0.1);  // the service lists the rooms of the game the list now names
         EXPECT_EQ(scene.Listed(), std::vector<std::string>{"Remi"});
         EXPECT_EQ(Preferences::GetInt("filterRooms", -1), 0);
     }

@@ -41,6 +41,27 @@ TEST(LoadCommand, ReportsRatesLatencyRefusalsAndTheServersMemoryPerRoomAndPerIdl
     EXPECT_GT(server.server.Stats().appliedWrites, 0u);
 }
 
+TEST(LoadCommand, WaitsForEveryRoomToBeMadeAndStopsAtOnceNamingTheRefusalWhenOneCannotBe) {
+    struct Case {
+        std::size_t maxRooms;
+        int status;
+        const char* said;
+    };
+    for (const Case& c : {Case{8, 0, "applied writes:"}, Case{2, 1, "33008"}}) {
+        auto settings = TestServer::Settings();
+        settings.limits.maxMessagesPerSecond = 100000;
+        settings.limits.maxRooms = c.maxRooms;
+        TestServer server(settings);
+        int status = -1;
+        const std::string out = RunCommand(std::string(CARDROOM_SIM) + " load --server " + server.url +
+                                               " --rooms 8 --clients 4 --seconds 1 2>&1",
+                                           status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(out.find("filled up"), std::string::npos) << out;
+    }
+}
+
 TEST(LoadCommand, RefusesARunWithoutAServer) {
     int status = -1;
     const std::string out = RunCommand(std::string(CARDROOM_SIM) + " load --rooms 3 2>&1", status);

@@ -72,5 +72,19 @@ TEST(ServerSettings, AnUnusableSettingIsRefusedWithItsNameAndTheReason) {
     }
 }
 
+TEST(ServerSettings, TheRoomListMatchmakingAndRoomThreadBoundsAreSettingsWithTheirDefaults) {
+    const std::string usage = ServerSettings::Usage();
+    for (const char* part :
+         {"--max-lobby-bytes-per-room BYTES", "(1024)", "--max-room-list-entries N", "(200)",
+          "--max-room-list-filters N", "--max-match-kinds N", "--max-pending-requests N", "(65536)",
+          "--max-pending-per-connection N", "--request-cost-rooms N"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    const auto settings = Read({"--max-room-list-entries", "50", "--max-pending-per-connection", "8"},
+                               {{"CARDROOMD_MAX_MATCH_KINDS", "3"}});
+    EXPECT_EQ(settings.limits.maxRoomListEntries, 50u);
+    EXPECT_EQ(settings.limits.maxPendingPerConnection, 8u);
+    EXPECT_EQ(settings.limits.maxMatchKinds, 3u);
+}
+
 }  // namespace
 }  // namespace cardroom::server
