@@ -10,7 +10,7 @@ source scripts/packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${APP_PACKAGES[@]}"
 
 jobs=$(build_jobs)
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCARDROOM_TESTS=OFF -DCARDROOM_BENCH=OFF -DCARDROOM_APP=ON
+configure_build build/release -DCMAKE_BUILD_TYPE=Release -DCARDROOM_TESTS=OFF -DCARDROOM_BENCH=OFF -DCARDROOM_APP=ON
 cmake --build build/release -j"$jobs"
 
 sim=build/release/apps/sim/cardroom-sim

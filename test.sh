@@ -14,6 +14,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 jobs=$(build_jobs)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCARDROOM_SANITIZE=ON -DCARDROOM_BENCH=OFF -DCARDROOM_APP=ON
+configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DCARDROOM_SANITIZE=ON -DCARDROOM_BENCH=OFF -DCARDROOM_APP=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" "$@"

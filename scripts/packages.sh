@@ -1,7 +1,7 @@
 # Debian packages the build needs, and a helper that installs the missing ones (as root, or with sudo).
 # Sourced by ./run.sh and ./test.sh.
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libboost-dev nlohmann-json3-dev libssl-dev)
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libboost-dev nlohmann-json3-dev libssl-dev)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 # The Qt client. qt6-declarative-dev brings no QML modules, so each module the QML imports is listed; the
 # SVG image plugin draws the card and avatar pictures, Mesa the OpenGL backend, the emoji font the flags and
@@ -30,6 +30,20 @@ ensure_packages() {
         echo "  apt-get install ${missing[*]}" >&2
         return 1
     fi
+}
+
+# Configures the build folder $1 with the remaining arguments. A new folder is built with Ninja when it is
+# installed (it starts a target's compiles before the libraries the target links are finished, where make
+# waits for them); a folder configured before keeps its generator, which CMake cannot change in place, and so
+# does a generator chosen in CMAKE_GENERATOR.
+configure_build() {
+    local dir=$1
+    shift
+    local generator=()
+    if [ ! -f "$dir/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+        generator=(-G Ninja)
+    fi
+    cmake -S . -B "$dir" "${generator[@]}" "$@"
 }
 
 build_jobs() {

@@ -7,9 +7,14 @@
 #include "App/QtText.h"
 #include "Core/Sprites.h"
 
-// The drawn pictures are resources of a static library: nothing else pulls them into the program.
+// The drawn pictures and the emoji font are resources of a static library: nothing else pulls them into the
+// program.
 static void InitArtResources() {
     Q_INIT_RESOURCE(cardroom_art);
+}
+
+static void InitEmojiFontResource() {
+    Q_INIT_RESOURCE(emoji_font);
 }
 
 namespace cardroom {
@@ -24,6 +29,7 @@ Pictures* Pictures::create(QQmlEngine* engine, QJSEngine*) {
 
 QString Pictures::LoadEmojiFont() {
     static const QString family = [] {
+        InitEmojiFontResource();
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoColorEmoji.ttf"));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QString() : families.front();
