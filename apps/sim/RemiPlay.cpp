@@ -1,38 +1,65 @@
 // Remi for `cardroom-sim play`: its controller, and drivers that play a device's human through the cards
-// offered on his turn, the extra-action button and the turn timer.
+// offered on his turn, the melding phase's cards, melds and buttons, the extra-action button and the turn
+// timer.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Games/Remi/Game.h"
+#include "Games/Remi/Rules.h"
+#include "Games/Remi/States/Play.h"
 #include "Games/Remi/States/Take.h"
 #include "GestureDriver.h"
 #include "Play.h"
+#include "RoomService/RoomService.h"
+#include "ScoreAudit.h"
+#include "UI/AlertDialog.h"
+#include "UI/SharedDialogs.h"
 
 namespace cardroom::sim {
 
 namespace {
 
+using Remi::Props;
+using Remi::State;
+
 bool In(const CardStack& stack, const Card* card) {
     return std::find(stack.Cards.begin(), stack.Cards.end(), card) != stack.Cards.end();
 }
 
-// The bot takes the board's card when it goes with a card of the hand (the same rank, or the same suit and
-// a neighbouring rank), else the deck's, with a click, a drop on the hand or the button, and tries again
-// every frame until the turn is over. The monkey makes random gestures on any card of the table: clicks,
-// drops on the hand, the board, the deck or nothing, drags held over several frames (the timer may end the
-// turn under them), the button; some turns it lets time out. The idle player never acts: the timer takes
-// for him.
+// Each game's award is what the hands left at its end cost, doubled for a seat that laid nothing down.
+std::vector<int> Awards(const PropertyTable& room, int seats) {
+    std::vector<std::vector<CardId>> hands;
+    std::vector<bool> opened;
+    for (int seat = 0; seat < seats; ++seat) {
+        const std::string hand = "Hand" + std::to_string(seat);
+        hands.push_back(StackOf(room, hand.c_str()));
+        opened.push_back(room.GetBool(Props::PropOpened(seat)).value_or(false));
+    }
+    return Remi::Rules::Awards(hands, opened);
+}
+
+const ScoreRules Scores{static_cast<int>(State::End), static_cast<int>(State::Start), Awards};
+
+// On a Take the bot takes the board's card when the computer player's melds would use it this turn, else the
+// deck's, with a click, a drop on the hand or the button; in the
+// melding phase it makes the computer player's move through the gestures: it chooses a meld's cards and
+// presses the lay-down button, drags a card onto a meld, and discards by a drag onto the board or with the
+// discard button. The monkey makes random gestures on any card of the table: clicks (choosing hand cards),
+// drops on the hand, the board, a meld, the deck or nothing, drags held over several frames (the timer may
+// end the turn under them), the buttons, and closes the alert of a refusal; some turns it lets time out. The
+// idle player never acts: the timer takes and discards for him.
 class RemiDriver final : public GestureDriver<Remi::Game> {
 public:
-    using GestureDriver::GestureDriver;
+    RemiDriver(DriverKind kind, Remi::Game& game, SubtractiveRandom& random)
+        : GestureDriver(kind, game, random), _audit(RoomService::Of(game.Device()), Scores) {}
 
 private:
-    // A turn is its Take state.
+    // A turn is one Take or one move of the melding phase: one state.
     std::optional<std::intptr_t> Turn() const override {
-        Remi::Take* turn = _game.HumanTurn();
-        if (!turn) return std::nullopt;
-        return reinterpret_cast<std::intptr_t>(turn);
+        if (!_game.HumanTurn() && !_game.HumanPlay()) return std::nullopt;
+        return _game.Step();
     }
 
     void NewTurn() override {
@@ -43,8 +70,11 @@ private:
     }
 
     void OnTime() override {
-        Remi::Take* turn = _game.HumanTurn();
-        if (Kind() == DriverKind::Bot) return Choose(*turn);
+        if (Kind() == DriverKind::Bot) {
+            if (Remi::Take* take = _game.HumanTurn()) return Choose(*take);
+            if (Remi::Play* play = _game.HumanPlay()) return Meld(*play);
+            return;
+        }
         if (Kind() != DriverKind::Monkey || _idle) return;
         if (Holding())
             LetGo(Any(Targets()));
@@ -67,24 +97,69 @@ private:
     Card* Choice(const Remi::Take& turn) const {
         const auto& offered = turn.Offered();
         for (Card* card : offered)
-            if (In(*_game.Board, card) && GoesWithHand(*card)) return card;
+            if (In(*_game.Board, card) && UsableThisTurn(*card)) return card;
         return offered.empty() ? nullptr : offered.front();
     }
 
-    static bool GoesWithHand(const Card& card) {
-        for (const Card* own : Hand()) {
-            const int gap = static_cast<int>(own->Rank()) - static_cast<int>(card.Rank());
-            if (own->Rank() == card.Rank() || (own->Suit() == card.Suit() && (gap == 1 || gap == -1)))
-                return true;
+    // Whether the computer player's melds or lay-offs from the hand with the card would use it this turn
+    // (a first lay-down only when it opens); a card it could not use would only go back.
+    bool UsableThisTurn(const Card& card) const {
+        std::vector<CardId> hand = Ids(Hand());
+        hand.push_back(card.Id());
+        const std::size_t taken = hand.size() - 1;
+        const bool opened = Rum::Me() && _game.HasOpened(*Rum::Me());
+        const auto melds = Remi::Rules::BotMelds(hand);
+        std::vector<std::vector<CardId>> groups;
+        bool inMeld = false;
+        for (const auto& meld : melds) {
+            auto& group = groups.emplace_back();
+            for (std::size_t p : meld) {
+                group.push_back(hand[p]);
+                inMeld = inMeld || p == taken;
+            }
         }
-        return false;
+        if (inMeld && !Remi::Rules::CheckLayDown(groups, opened).Refused) return true;
+        if (!opened) return false;
+        const auto layOffs = Remi::Rules::BotLayOffs(hand, _game.TableMelds());
+        return std::any_of(layOffs.begin(), layOffs.end(), [&](const auto& l) { return l.Card == taken; });
+    }
+
+    // The computer player's move in the melding phase, made with the human's gestures.
+    void Meld(Remi::Play& play) {
+        const Remi::Play::Move move = play.BotMove();
+        switch (move.Kind) {
+            case State::LaidDown:
+                for (const auto& meld : move.Melds) {
+                    for (Card* card : meld) Click(*card);
+                    _game.LayDownButton.Click();
+                }
+                break;
+            case State::LaidOff:
+                Drag(*move.Which, _game.TableMeldStacks()[move.Meld]);
+                break;
+            default:
+                if (Chance(0.5)) {
+                    Drag(*move.Which, BoardStack());
+                } else {
+                    Click(*move.Which);
+                    _game.DiscardButton.Click();
+                }
+                break;
+        }
     }
 
     void Gesture() {
         Card* card = Any(TableCards());
         const double roll = Between(0, 1);
-        if (roll < 0.1) {
+        if (roll < 0.06) {
             _game.AltActionButton.Click();
+        } else if (roll < 0.12) {
+            _game.LayDownButton.Click();
+        } else if (roll < 0.16) {
+            _game.DiscardButton.Click();
+        } else if (roll < 0.2) {
+            if (AlertDialog* alert = SharedDialogs::AlertDialog(); alert && alert->IsShown())
+                alert->CloseButton.Click();
         } else if (!card) {
             return;
         } else if (roll < 0.5) {
@@ -103,15 +178,20 @@ private:
         return cards;
     }
 
-    std::vector<SceneObject*> Targets() const { return {OwnHand(), _game.Board, _game.Deck, nullptr}; }
+    std::vector<SceneObject*> Targets() const {
+        std::vector<SceneObject*> targets{OwnHand(), _game.Board, _game.Deck, nullptr};
+        for (CardStack* meld : _game.TableMeldStacks()) targets.push_back(meld);
+        return targets;
+    }
 
+    ScoreAudit _audit;
     bool _idle = false;
 };
 
 }  // namespace
 
 const PlayGame* RemiPlay() {
-    static const PlayGame game = PlayedBy<Remi::Game, RemiDriver>(GameName::Rem, Remi::Props::Get);
+    static const PlayGame game = PlayedBy<Remi::Game, RemiDriver>(GameName::Rem, Remi::Props::Get, true);
     return &game;
 }
 

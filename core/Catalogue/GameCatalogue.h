@@ -63,7 +63,7 @@ inline constexpr GameEntry GameCatalogue[] = {
      &CrazyEights::Props::GetSerializedDeck, &CrazyEights::Props::Get,
      &CatalogueDetail::Make<CrazyEights::Game>},
     // Remi's name is the same in every language.
-    {GameName::Rem, "rem", "Remi", "RemiTable", "Remi", nullptr, &Remi::Props::GetSerializedDeck,
+    {GameName::Rem, "rem", "Remi", "RemiTable", "Remi", &HelpTexts::Remi, &Remi::Props::GetSerializedDeck,
      &Remi::Props::Get, &CatalogueDetail::Make<Remi::Game>},
 };
 

@@ -76,4 +76,38 @@ std::string HelpTexts::CrazyEights() {
            " your last playable card is played for you.";
 }
 
+std::string HelpTexts::Remi() {
+    return "Remi is played with all 52 cards by two players, or by four in two teams with partners sitting "
+           "opposite each other.\n\n"
+           "Two players get ten cards each, four players seven. The player who begins gets one card more, "
+           "one card is laid face up on the board and the rest is the deck. The player who begins does not "
+           "take: he only discards.\n\n"
+           "On your turn you take one card: the top of the deck or the top of the board. Then you may lay "
+           "melds down and lay cards off onto any meld on the table, and you end your turn by discarding "
+           "one card face up onto the board. When the deck runs out, the board's cards but its top one "
+           "become the deck.\n\n"
+           "A meld is a set, three or four cards of one rank in different suits, or a run, three or more "
+           "consecutive cards of one suit. In a run the Ace stands either before the Two or after the "
+           "King, never both.\n\n"
+           "Cards count their number, picture cards 10, and the Ace 11, or 1 when it stands before the Two. "
+           "Your first lay-down must be worth at least 51 points together; only after it may you lay cards "
+           "off onto the melds on the table.\n\n"
+           "A card you take from the board must go into a meld, laid down or laid off, in the same turn. "
+           "While it is in your hand it is the only card you may discard: discarding it puts it back on the "
+           "board.\n\n"
+           "Whoever gets rid of every card, by melding all of them or by discarding the last one, goes out "
+           "and ends the game. Every other player loses the points of the cards left in his hand, the Ace "
+           "counting 11, twice as many if he laid nothing down this game. With four players a team loses "
+           "what both partners lose. The player who went out begins the next game.\n\n"
+           "When the deck is empty and every player in a row has put the board's card back, nothing can be "
+           "taken any more: the game ends without a winner and every player loses the points of his "
+           "hand.\n\n"
+           "Tap cards to choose them and press Lay down to lay them down as a meld; before your first "
+           "lay-down the melds you choose wait aside, with their sum shown, until they are worth 51 "
+           "points. Drag a card onto a meld to lay it off. Drag a card onto the board, or choose it and "
+           "press "
+           "Discard, to discard it. When your time runs out, the card you just took is discarded for you, "
+           "or else the last card of your hand.";
+}
+
 }  // namespace cardroom

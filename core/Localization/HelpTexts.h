@@ -10,6 +10,7 @@ std::string Sevens();
 std::string Tablanet();
 std::string MauMau();
 std::string CrazyEights();
+std::string Remi();
 }  // namespace HelpTexts
 
 }  // namespace cardroom

@@ -126,6 +126,13 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "Claimed",
     "Best",
     "Me",
+    "RemiNotAMeld",
+    "RemiOpeningTooLow",
+    "RemiNotOpened",
+    "RemiDoesNotFit",
+    "RemiTakenCardUnused",
+    "RemiHelp",
+    "RemiChooseOneCard",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

@@ -142,9 +142,16 @@ enum class Translation : int {
     Claimed = 119,
     Best = 120,
     Me = 121,
+    RemiNotAMeld = 122,
+    RemiOpeningTooLow = 123,
+    RemiNotOpened = 124,
+    RemiDoesNotFit = 125,
+    RemiTakenCardUnused = 126,
+    RemiHelp = 127,
+    RemiChooseOneCard = 128,
 };
 
-inline constexpr std::size_t TranslationCount = 122;
+inline constexpr std::size_t TranslationCount = 129;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

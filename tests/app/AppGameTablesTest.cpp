@@ -333,8 +333,9 @@ TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
     // Each way of taking a card: a click on the deck, a drag of the board's card onto the hand, the button.
     for (int turn = 0; turn < 6; ++turn) {
         ASSERT_TRUE(FramesUntil([&] { return game.HumanTurn() && Settled(game); }, FramesIn(90))) << turn;
-        if (!shot && Rum::Me()->Hand->Cards.size() == 11) {
-            // Eleven cards in the own hand. The turn may run out meanwhile: the next one is played.
+        if (!shot) {
+            // The own hand and the two cards on offer. The turn may run out meanwhile: the next one is
+            // played.
             ShootBothWays(QStringLiteral("app-remi"));
             shot = true;
             --turn;

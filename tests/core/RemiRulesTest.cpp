@@ -128,16 +128,82 @@ TEST_P(RemiDiscardTest, TheComputerThrowsTheCostliestCardThatHelpsNobody) {
 
 INSTANTIATE_TEST_SUITE_P(
     Discards, RemiDiscardTest,
-    ::testing::Values(DiscardCase{"CostliestLooseCard", Cards({"4C", "KD", "9S"}), std::nullopt, 1},
-                      DiscardCase{"FirstOnEqualCost", Cards({"KD", "QS", "2C"}), std::nullopt, 0},
-                      DiscardCase{"KeepsTheCardsOfAMeld", Cards({"KD", "KS", "KH", "5C"}), std::nullopt, 3},
-                      DiscardCase{"NotTheRankTheNextSeatTook", Cards({"KD", "QS", "2C"}), C("KH"), 1},
-                      DiscardCase{"NotNearTheRunTheNextSeatTook", Cards({"KD", "QS", "2C"}), C("JD"), 1},
-                      DiscardCase{"AceNextToTheTwoOfItsSuit", Cards({"AC", "9H"}), C("2C"), 1},
-                      DiscardCase{"HelpfulCardWhenNothingElseIsLoose", Cards({"KD", "5C", "5H", "5S"}),
-                                  C("KH"), 0},
-                      DiscardCase{"FromAMeldWhenNothingIsLoose", Cards({"5C", "5H", "5S"}), std::nullopt, 0}),
+    ::testing::Values(
+        DiscardCase{"CostliestLooseCard", Cards({"4C", "KD", "9S"}), std::nullopt, 1},
+        DiscardCase{"FirstOnEqualCost", Cards({"KD", "QS", "2C"}), std::nullopt, 0},
+        DiscardCase{"KeepsTheCardsOfAMeld", Cards({"KD", "KS", "KH", "5C"}), std::nullopt, 3},
+        DiscardCase{"NotTheRankTheNextSeatTook", Cards({"KD", "QS", "2C"}), C("KH"), 1},
+        DiscardCase{"NotNearTheRunTheNextSeatTook", Cards({"KD", "QS", "2C"}), C("JD"), 1},
+        DiscardCase{"AceNextToTheTwoOfItsSuit", Cards({"AC", "9H"}), C("2C"), 1},
+        DiscardCase{"HelpfulCardWhenNothingElseIsLoose", Cards({"KD", "5C", "5H", "5S"}), C("KH"), 0},
+        DiscardCase{"FromAMeldWhenNothingIsLoose", Cards({"5C", "5H", "5S"}), std::nullopt, 0},
+        DiscardCase{"TheCheapestOfMeldsAlone", Cards({"KC", "KH", "KS", "2D", "3D", "4D"}), std::nullopt, 3}),
     [](const auto& param) { return param.param.Name; });
+
+struct LayDownCase {
+    const char* Name;
+    std::vector<std::vector<CardId>> Groups;
+    bool Opened;
+    std::optional<Refusal> Refused;
+    int Points = 0;
+};
+
+TEST(RemiLayDown, AFirstLayDownMustBeWorthTheOpeningTogetherAndEveryGroupAMeld) {
+    const LayDownCase cases[] = {
+        {"51 in two melds", {Cards({"KC", "KD", "KH"}), Cards({"6S", "7S", "8S"})}, false, std::nullopt, 51},
+        {"50 in two melds",
+         {Cards({"KC", "KD", "KH"}), Cards({"2S", "3S", "4S", "5S", "6S"})},
+         false,
+         Refusal::OpeningTooLow},
+        {"the low Ace counts one",
+         {Cards({"AH", "2H", "3H"}), Cards({"KC", "KD", "KH", "KS"})},
+         false,
+         Refusal::OpeningTooLow},
+        {"the high Ace counts eleven",
+         {Cards({"QH", "KH", "AH"}), Cards({"JC", "JD", "JH"})},
+         false,
+         std::nullopt,
+         61},
+        {"a small meld once opened", {Cards({"2C", "2D", "2H"})}, true, std::nullopt, 6},
+        {"one group that is no meld",
+         {Cards({"KC", "KD", "KH"}), Cards({"6S", "7S", "9S"})},
+         true,
+         Refusal::NotAMeld},
+        {"nothing", {}, true, Refusal::NotAMeld},
+    };
+    for (const LayDownCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Rules::LayDown check = Rules::CheckLayDown(c.Groups, c.Opened);
+        EXPECT_EQ(check.Refused, c.Refused);
+        if (!c.Refused) {
+            EXPECT_EQ(check.Melds.size(), c.Groups.size());
+            EXPECT_EQ(Rules::Points(check.Melds), c.Points);
+        }
+    }
+}
+
+struct AwardCase {
+    const char* Name;
+    std::vector<std::vector<CardId>> Hands;
+    std::vector<bool> Opened;
+    std::vector<int> Awards;
+};
+
+TEST(RemiAwards, EverySeatLosesItsHandDoubledWhenItLaidNothingDownAndPartnersShareTheirTeamsScore) {
+    const AwardCase cases[] = {
+        {"the seat out loses nothing", {{}, Cards({"AS", "KS", "2C"})}, {true, true}, {0, -23}},
+        {"doubled when nothing was laid down", {{}, Cards({"AS", "KS", "2C"})}, {true, false}, {0, -46}},
+        {"no one out", {Cards({"3C"}), Cards({"4C"})}, {false, true}, {-6, -4}},
+        {"four seats in two teams",
+         {{}, Cards({"AS"}), Cards({"2S"}), Cards({"3S", "4S"})},
+         {true, true, false, true},
+         {-4, -18, -4, -18}},
+    };
+    for (const AwardCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Rules::Awards(c.Hands, c.Opened), c.Awards);
+    }
+}
 
 }  // namespace
 }  // namespace cardroom::Remi

@@ -94,17 +94,23 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::ErrEnterRoomName,
                                  T::ErrRoomNameTaken,
                                  T::ErrRoomFull,
-                                 T::ErrRoomDoesntExist};
-    const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau,   T::MauHelp,
-                                     T::Cre,         T::CreHelp, T::Email, T::Pin};
+                                 T::ErrRoomDoesntExist,
+                                 T::RemiNotAMeld,
+                                 T::RemiOpeningTooLow,
+                                 T::RemiNotOpened,
+                                 T::RemiDoesNotFit,
+                                 T::RemiTakenCardUnused,
+                                 T::RemiChooseOneCard};
+    const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau, T::MauHelp, T::Cre,
+                                     T::CreHelp,     T::Email,   T::Pin, T::RemiHelp};
     const std::vector<T> none{T::Inviting, T::ErrOccured};
-    ASSERT_EQ(allFour.size(), 39u);
+    ASSERT_EQ(allFour.size(), 45u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     };
     const Translate::Table& table = Translate::Translations();
-    EXPECT_EQ(table.size(), 120u);
+    EXPECT_EQ(table.size(), 127u);
     for (int i = 0; i < static_cast<int>(TranslationCount); ++i) {
         const auto key = static_cast<T>(i);
         const auto entry = table.find(key);

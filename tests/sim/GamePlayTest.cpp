@@ -48,11 +48,17 @@ void SevensPoints(const sim::PlayResult& result, const PlayRun& run) {
     }
 }
 
-// Every game takes the whole deck and the board's card, one per Take and Took, then the Take that finds
-// nothing, after its Start and Shuffle.
-void RemiSteps(const sim::PlayResult& result, const PlayRun& run) {
-    const std::int32_t taken = 52 - (run.seats == 2 ? 10 : 7) * run.seats - 1;
-    EXPECT_EQ(result.Steps, run.games * (2 + 2 * taken + 1));
+// Every game costs the seats what their hands hold at its end and gives nothing: no total rises above
+// nought, and partners share their team's score.
+void RemiPoints(const sim::PlayResult& result, const PlayRun& run) {
+    ASSERT_EQ(result.Points.size(), static_cast<std::size_t>(run.seats));
+    for (std::int32_t points : result.Points) EXPECT_LE(points, 0);
+    EXPECT_LT(std::accumulate(result.Points.begin(), result.Points.end(), std::int64_t{0}), 0)
+        << "some seat was left with cards";
+    if (run.seats == 4) {
+        EXPECT_EQ(result.Points[0], result.Points[2]);
+        EXPECT_EQ(result.Points[1], result.Points[3]);
+    }
 }
 
 void OnePointPerGame(const sim::PlayResult& result, const PlayRun& run) {
@@ -71,10 +77,8 @@ const std::vector<PlayRun> SevensRuns{
     {4, 1, DriverKind::Idle, 1, 3},   {2, 1, DriverKind::Idle, 2, 3},   {4, 2, DriverKind::Bot, 3, 3},
 };
 const std::vector<PlayRun> RemiRuns{
-    {4, 4, DriverKind::Monkey, 4, 4},
-    {2, 1, DriverKind::Monkey, 4, 4},
-    {2, 2, DriverKind::Bot, 3, 4},
-    {4, 2, DriverKind::Idle, 2, 4},
+    {4, 4, DriverKind::Monkey, 4, 4}, {2, 1, DriverKind::Monkey, 4, 4}, {2, 2, DriverKind::Bot, 3, 4},
+    {4, 2, DriverKind::Bot, 3, 4},    {4, 2, DriverKind::Idle, 2, 4},   {2, 1, DriverKind::Idle, 3, 4},
 };
 // Players who all name their most frequent suit can pass the eights (or jacks) round for ever once the stock
 // holds nothing else and each names a suit the next one lacks; with seed 2 Crazy Eights gets there in the
@@ -105,7 +109,7 @@ const GameCase Games[] = {
     {"Sevens", GameName::Sdm, &SevensRuns, {4, 2, DriverKind::Monkey, 1, 7}, {4, 4, DriverKind::Monkey, 2},
      SevensPoints},
     {"Remi", GameName::Rem, &RemiRuns, {2, 2, DriverKind::Monkey, 2, 11}, {4, 3, DriverKind::Monkey, 2},
-     RemiSteps},
+     RemiPoints},
     {"Maumau", GameName::Mau, &SheddingRuns, {4, 2, DriverKind::Monkey, 2, 11}, {4, 2, DriverKind::Monkey, 1},
      OnePointPerGame},
     {"CrazyEights", GameName::Cre, &SheddingRuns, {4, 2, DriverKind::Monkey, 2, 11},

@@ -2,8 +2,9 @@ import QtQuick
 import Cardroom
 
 // Remi's table: the deck and the board side by side in the middle, whose top cards are the two a player
-// may take, with the turn timer and the button that takes the deck's top card beside them; this device's
-// own hand is drawn large enough to read eleven cards.
+// may take, with the turn timer and the button that takes the deck's top card beside them; the melds laid
+// on the table above them, in the order laid; the lay-down and discard buttons and the opening's running
+// sum below them; this device's own hand is drawn large enough to read eleven cards.
 Item {
     id: table
 
@@ -42,6 +43,59 @@ Item {
         height: table.card.height
         x: table.width / 2 + table.unit * 0.9
         y: table.height / 2 - height / 2 - table.unit * (table.portrait ? 1.2 : 0.9)
+    }
+
+    // The melds, row by row in the order laid; a card dropped on one is laid off onto it.
+    readonly property size meldCard: Qt.size(card.width * 0.62, card.height * 0.62)
+    Grid {
+        id: melds
+        objectName: "MeldsArea"
+        columns: table.portrait ? 3 : 5
+        spacing: table.unit * 0.15
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: table.height / 2 - table.unit * (table.portrait ? 6.9 : 3.4)
+        Repeater {
+            model: 17
+            StackPlace {
+                required property int index
+                objectName: "Meld" + index + "Place"
+                stack: table.game ? table.game.child("Meld" + index) : null
+                visible: stack !== null && stack.active && count > 0
+                arrangement: TablePlace.Row
+                overlap: 0.55
+                cardSize: table.meldCard
+                width: (table.width - table.unit * 0.6) / melds.columns - melds.spacing
+                height: table.meldCard.height
+            }
+        }
+    }
+
+    // The melding turn's buttons and, before the first lay-down, the worth of the melds chosen so far.
+    Row {
+        objectName: "MeldControls"
+        spacing: table.unit * 0.3
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: table.height / 2 + table.card.height / 2 + table.unit * (table.portrait ? -0.9 : -0.6)
+        SceneButton {
+            objectName: "LayDownButton"
+            item: table.game ? table.game.child("LayDownButton") : null
+            label: "Lay down"
+            font.pixelSize: table.unit * 0.36
+        }
+        SceneText {
+            objectName: "OpeningSum"
+            item: table.game ? table.game.child("OpeningSum") : null
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: table.unit * 0.4
+            font.bold: true
+            color: "#f5f0e1"
+        }
+        SceneButton {
+            objectName: "DiscardButton"
+            item: table.game ? table.game.child("DiscardButton") : null
+            label: "Discard"
+            font.pixelSize: table.unit * 0.36
+        }
     }
 
     // The timer right of the board, the button left of the deck: the large hand leaves no room beside it.

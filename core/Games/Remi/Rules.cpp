@@ -146,6 +146,42 @@ int Rules::Points(const Meld& meld) {
                            [&](int sum, CardId card) { return sum + MeldPoints(card.Rank, aceLow); });
 }
 
+int Rules::Points(const std::vector<Meld>& melds) {
+    return std::accumulate(melds.begin(), melds.end(), 0,
+                           [](int sum, const Meld& meld) { return sum + Points(meld); });
+}
+
+Rules::LayDown Rules::CheckLayDown(const std::vector<std::vector<CardId>>& groups, bool opened) {
+    LayDown result;
+    for (const auto& group : groups) {
+        std::optional<Meld> meld = Form(group);
+        if (!meld) return {{}, Refusal::NotAMeld};
+        result.Melds.push_back(std::move(*meld));
+    }
+    if (result.Melds.empty()) return {{}, Refusal::NotAMeld};
+    if (!opened && Points(result.Melds) < OpeningPoints) return {{}, Refusal::OpeningTooLow};
+    return result;
+}
+
+int Rules::HandScore(const std::vector<CardId>& hand, bool opened) {
+    return Penalty(hand) * (opened ? 1 : 2);
+}
+
+std::vector<int> Rules::Awards(const std::vector<std::vector<CardId>>& hands,
+                               const std::vector<bool>& opened) {
+    std::vector<int> scores;
+    for (std::size_t seat = 0; seat < hands.size(); ++seat)
+        scores.push_back(HandScore(hands[seat], seat < opened.size() && opened[seat]));
+    std::vector<int> awards(hands.size(), 0);
+    constexpr std::size_t teamTable = 4;
+    for (std::size_t seat = 0; seat < hands.size(); ++seat) {
+        int score = scores[seat];
+        if (hands.size() == teamTable) score += scores[(seat + 2) % teamTable];
+        awards[seat] = -score;
+    }
+    return awards;
+}
+
 std::optional<Meld> Rules::LayOff(const Meld& meld, CardId card) {
     std::vector<CardId> cards = meld.Cards;
     cards.push_back(card);
@@ -226,7 +262,11 @@ std::size_t Rules::BotDiscard(const std::vector<CardId>& hand, std::optional<Car
                 safe[i] = false;
     if (auto card = MostCostly(hand, safe)) return *card;
     if (auto card = MostCostly(hand, loose)) return *card;
-    return *MostCostly(hand, std::vector<bool>(hand.size(), true));
+    // A hand made of melds alone keeps its points for the opening: the cheapest card goes.
+    std::size_t cheapest = 0;
+    for (std::size_t i = 1; i < hand.size(); ++i)
+        if (PenaltyPoints(hand[i].Rank) < PenaltyPoints(hand[cheapest].Rank)) cheapest = i;
+    return cheapest;
 }
 
 }  // namespace cardroom::Remi

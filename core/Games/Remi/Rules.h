@@ -12,6 +12,24 @@ enum class MeldKind : int { Set = 0, Run = 1 };
 
 // A meld as it lies on the table. A set keeps the order its cards were laid in; a run lies from its lowest
 // card up, its Ace first when it stands before the Two and last when it follows the King.
+struct Meld;
+
+// Why a move of the melding turn is refused: each has its own word for the player.
+enum class Refusal : int {
+    // The chosen cards make no set and no run.
+    NotAMeld = 0,
+    // A first lay-down worth less than the opening.
+    OpeningTooLow = 1,
+    // A lay-off by a seat that has laid nothing down yet.
+    NotOpened = 2,
+    // The card does not fit the meld.
+    DoesNotFit = 3,
+    // A discard while the card taken from the board is still in the hand (only that card may go back).
+    TakenCardUnused = 4,
+    // A discard with no card, or more than one, chosen.
+    ChooseOneCard = 5,
+};
+
 struct Meld {
     MeldKind Kind = MeldKind::Set;
     std::vector<CardId> Cards;
@@ -45,6 +63,24 @@ struct Rules {
     // The meld with one more card laid off onto it, or none when the card does not fit.
     static std::optional<Meld> LayOff(const Meld& meld, CardId card);
 
+    // The melds' worth together.
+    static int Points(const std::vector<Meld>& melds);
+    // Checks a lay-down of these card groups by a seat that has (or has not yet) opened: each group must
+    // form a meld, and a first lay-down must be worth the opening together. The melds formed, or the
+    // refusal.
+    struct LayDown {
+        std::vector<Meld> Melds;
+        std::optional<Refusal> Refused;
+    };
+    static LayDown CheckLayDown(const std::vector<std::vector<CardId>>& groups, bool opened);
+    // What a seat's hand costs when the game ends: its penalty, doubled when the seat laid nothing down.
+    static int HandScore(const std::vector<CardId>& hand, bool opened);
+    // The award of every seat at the end of a game, by seat: minus its hand's score, so that more is better
+    // and the seat that went out (an empty hand) loses nothing. At four seats seats 0 and 2 play against 1
+    // and 3, and each seat is awarded its team's score, the sum of both partners'.
+    static std::vector<int> Awards(const std::vector<std::vector<CardId>>& hands,
+                                   const std::vector<bool>& opened);
+
     // The computer player's melds from a hand: the most valuable meld the hand holds, then the most
     // valuable of what is left, and so on (on equal value the one with more cards, then the one whose
     // positions come first). Each meld is a list of positions in the hand, in the order Form lays them.
@@ -60,8 +96,9 @@ struct Rules {
                                                 const std::vector<Meld>& table);
     // The computer player's discard: the most costly card that belongs to no meld the hand could make and
     // does not fit the card the next seat last took from the board (its rank, or its suit within two ranks);
-    // failing that the most costly card that fits no meld, then the most costly card. The first such card
-    // of the hand on equal cost. The hand must not be empty.
+    // failing that the most costly card that fits no meld; when every card belongs to a meld, the least
+    // costly card, so that the hand keeps its points for an opening. The first such card of the hand on
+    // equal cost. The hand must not be empty.
     static std::size_t BotDiscard(const std::vector<CardId>& hand, std::optional<CardId> nextSeatTook);
 };
 

@@ -43,7 +43,8 @@ FrameTask Shuffle::Handle() {
     Deal(*Ctx.Board, 1, moves);
     Ctx.Board->AddTo(props);
     Ctx.Deck->AddTo(props);
-    SetState(props, State::Take);
+    // The player dealt the extra card begins by discarding, without taking.
+    SetState(props, State::Play);
     Ctx.TrySetProperties(std::move(props));
 
     co_await RunMoves(std::move(moves));

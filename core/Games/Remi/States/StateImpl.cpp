@@ -1,6 +1,7 @@
 #include "Games/Remi/States/StateImpl.h"
 
 #include "Cards/Card.h"
+#include "Core/Player.h"
 
 namespace cardroom::Remi {
 
@@ -17,6 +18,25 @@ FrameTask StateImpl::RunMoves(Moves moves, bool instant) {
         else
             co_await card->MoveTo(*stack);
     }
+}
+
+void StateImpl::WriteMove(PropertyTable props) {
+    if (Ctx.CurrentPlayer->Bot)
+        Ctx.TrySetProperties(std::move(props));
+    else if (!Ctx.HasQueuedStates())
+        Ctx.SetProperties(std::move(props));
+}
+
+Card* StateImpl::InHand(const Player& player, std::string_view cardRef) {
+    for (Card* card : player.Hand->Cards)
+        if (card->Name() == cardRef) return card;
+    return nullptr;
+}
+
+void StateImpl::DrawInOrder(const CardStack& stack) {
+    for (Card* card : stack.Cards)
+        if (SceneObject* parent = card->Parent(); parent && !card->InFlight())
+            card->SetSiblingIndex(static_cast<int>(parent->Children().size()));
 }
 
 }  // namespace cardroom::Remi

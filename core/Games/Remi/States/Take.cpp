@@ -16,12 +16,6 @@ namespace cardroom::Remi {
 
 namespace {
 
-template <class T>
-void Remove(T*& behaviour) {
-    if (behaviour) behaviour->Object().RemoveBehaviour(behaviour);
-    behaviour = nullptr;
-}
-
 Card* Top(const CardStack& stack) {
     return stack.Cards.empty() ? nullptr : stack.Cards.back();
 }
@@ -38,8 +32,10 @@ Take::~Take() {
 FrameTask Take::Handle() {
     Player& current = *Ctx.CurrentPlayer;
     current.ColorAsOnTurn();
-    if (Offer().empty()) {
-        co_await CollectCards();
+    if (NothingToTake()) {
+        PropertyTable props;
+        SetState(props, State::End);
+        Ctx.TrySetProperties(std::move(props));
         co_return;
     }
     co_await WaitUntil([this] { return Ctx.TurnIsLocalOrQueued(); });
@@ -128,36 +124,17 @@ void Take::TakeCard(Card& card) {
 }
 
 void Take::SetProps(PropertyTable props) {
-    if (Ctx.CurrentPlayer->Bot) Ctx.TrySetProperties(std::move(props));
-    // A state queued while the human chose was written for this step by another device; his late choice
-    // would stand over it in the room, so it is dropped.
-    else if (!Ctx.HasQueuedStates())
-        Ctx.SetProperties(std::move(props));
+    WriteMove(std::move(props));
     _hasPlayed = true;
 }
 
 // ---- The end of a game that cannot go on
 
-FrameTask Take::CollectCards() {
-    PropertyTable props;
-    Moves moves;
-    auto collect = [&](CardStack& stack) {
-        for (Card* card : stack.Cards) {
-            moves.emplace_back(card, Ctx.Deck);
-            Ctx.Deck->Cards.push_back(card);
-        }
-        stack.Cards.clear();
-        stack.AddTo(props);
-    };
-    collect(*Ctx.Board);
-    for (Player* player : Ctx.Table().Players()) collect(*player->Hand);
-    Ctx.Deck->AddTo(props);
-    SetState(props, State::Start);
-    Ctx.TrySetProperties(std::move(props));
-
-    co_await WaitSeconds(Game::CollectDelay);
-    Ctx.CurrentPlayer->ResetColor();
-    co_await RunMoves(std::move(moves), true);
+bool Take::NothingToTake() const {
+    if (Offer().empty() || Ctx.Refills > Game::MaxRefills) return true;
+    // With the deck empty the board's top card is all there is; once every seat in a row has put it back,
+    // nobody can use what is left.
+    return Ctx.Deck->Cards.empty() && Ctx.Returns >= static_cast<std::int32_t>(Ctx.Table().Players().size());
 }
 
 }  // namespace cardroom::Remi

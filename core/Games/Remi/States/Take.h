@@ -14,8 +14,8 @@ namespace cardroom::Remi {
 
 // The turn of one seat: it takes the top card of the deck or of the board. This device's human chooses
 // through the card affordances under the turn timer; a computer player is played by the master client, at
-// once. When neither stack has a card the game cannot go on: every device collects all cards into the deck
-// and begins the next game.
+// once. When nothing can be taken (neither stack has a card, or the deck is empty and every seat in a row has
+// put the board's card back) the game cannot go on: every device writes its end.
 class Take : public StateImpl {
 public:
     explicit Take(Game& game);
@@ -48,8 +48,8 @@ private:
     bool Accept(Card& card);
     // Hands the card to the drop target's acceptance, as a drop of it would.
     void Choose(Card* card);
-    // Every card back to the deck and the next game's Start written.
-    FrameTask CollectCards();
+    // Whether the game cannot go on.
+    bool NothingToTake() const;
 
     bool _hasPlayed = false;
     std::vector<Card*> _offered;

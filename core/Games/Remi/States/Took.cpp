@@ -32,10 +32,16 @@ FrameTask Took::Handle() {
     current.Hand->Cards.push_back(card);
     current.Hand->AddTo(props);
     if (Ctx.Deck->Cards.empty()) RefillDeck(props, moves);
+    Ctx.LastTook = _cardRef;
+    // A card from the board must go into a meld this turn; the room remembers it for the seat.
+    auto& tookBoard = Ctx.TookBoard[static_cast<std::size_t>(current.Seat)];
+    if (source == Ctx.Board && tookBoard != _cardRef) {
+        tookBoard = _cardRef;
+        props.Set(Props::PropTookBoard(current.Seat), _cardRef);
+    }
 
-    Ctx.CurrentPlayer = Ctx.NextPlayer();
-    props.Set(Game::PropCurrent, Ctx.CurrentPlayer->Seat);
-    SetState(props, State::Take);
+    // The same player goes on with his melds and his discard.
+    SetState(props, State::Play);
     Ctx.TrySetProperties(std::move(props));
 
     co_await RunMoves(std::move(moves));
@@ -44,6 +50,7 @@ FrameTask Took::Handle() {
 void Took::RefillDeck(PropertyTable& props, Moves& moves) {
     auto& board = Ctx.Board->Cards;
     if (board.size() > 1) {
+        props.Set(Props::PropRefills, ++Ctx.Refills);
         for (auto it = board.begin(); it != board.end() - 1; ++it) {
             moves.emplace_back(*it, Ctx.Deck);
             Ctx.Deck->Cards.push_back(*it);

@@ -7,7 +7,7 @@
 namespace cardroom::Remi {
 
 // The card the player on turn chose goes from the deck or the board into his hand. A deck left empty is
-// refilled with the board's cards under its top card, and the turn passes to the right.
+// refilled with the board's cards under its top card, and the player goes on to meld and discard.
 class Took : public StateImpl {
 public:
     Took(Game& game, std::string cardRef) : StateImpl(game), _cardRef(std::move(cardRef)) {}
