@@ -86,6 +86,8 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::Yes,
                                  T::No,
                                  T::Loading,
+                                 T::Inviting,
+                                 T::ErrOccured,
                                  T::LeaveExplanation,
                                  T::Leave,
                                  T::ExitExplanation,
@@ -103,21 +105,16 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiChooseOneCard};
     const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau, T::MauHelp, T::Cre,
                                      T::CreHelp,     T::Email,   T::Pin, T::RemiHelp};
-    const std::vector<T> none{T::Inviting, T::ErrOccured};
-    ASSERT_EQ(allFour.size(), 45u);
+    ASSERT_EQ(allFour.size(), 47u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     };
     const Translate::Table& table = Translate::Translations();
-    EXPECT_EQ(table.size(), 127u);
+    EXPECT_EQ(table.size(), TranslationCount);
     for (int i = 0; i < static_cast<int>(TranslationCount); ++i) {
         const auto key = static_cast<T>(i);
         const auto entry = table.find(key);
-        if (in(none, key)) {
-            EXPECT_EQ(entry, table.end()) << TranslationName(key);
-            continue;
-        }
         ASSERT_NE(entry, table.end()) << TranslationName(key);
         std::vector<Language> expected{Language::English};
         if (!in(englishOnly, key))
@@ -256,14 +253,20 @@ TEST(Translate, AStoredLanguageWinsOverTheDeviceAndAnUnreadableOneGivesEnglish) 
     }
 }
 
-TEST(Translate, AKeyWithoutTextsLogsAndGivesTheEmptyText) {
+TEST(Translate, TheInvitingAndErrorTextsAreGivenInEveryLanguageWithoutALogLine) {
     test::TestDevice device;
-    Translate::Instance();
-    LogCapture log;
-    EXPECT_EQ(Translate::Get(T::Inviting), "");
-    EXPECT_EQ(Translate::Get(T::ErrOccured), "");
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{"Translation missing: Inviting", "Translation missing: ErrOccured"}));
+    const std::vector<std::pair<Language, std::pair<const char*, const char*>>> cases{
+        {Language::English, {"Inviting...", "An error occurred."}},
+        {Language::Slovene, {"Povabljanje...", "Prišlo je do napake."}},
+        {Language::SerboCroatian, {"Pozivanje...", "Došlo je do greške."}},
+        {Language::Romanian, {"Se trimite invitația...", "A apărut o eroare."}}};
+    for (const auto& [language, texts] : cases) {
+        Translate::LoadLanguage(language);
+        LogCapture log;
+        EXPECT_EQ(Translate::Get(T::Inviting), texts.first) << LanguageName(language);
+        EXPECT_EQ(Translate::Get(T::ErrOccured), texts.second) << LanguageName(language);
+        EXPECT_TRUE(log.Lines().empty()) << LanguageName(language);
+    }
 }
 
 TEST(Translate, AMissingLanguageFallsBackToEnglish) {
