@@ -19,6 +19,7 @@
 #include "UI/SharedDialogs.h"
 #include "Utils/GRandom.h"
 #include "Utils/HideObjectOnEscape.h"
+#include "Utils/TextCase.h"
 
 namespace cardroom {
 
@@ -28,7 +29,7 @@ constexpr const char* PropGame = "game";
 constexpr const char* MethodGiftReceived = "GiftReceived";
 constexpr double GiftNoticeSeconds = 3;
 constexpr const char* PropSpeed = "speed";
-// Longer private room names do not fit the table.
+// Longer private room names do not fit the table; counted in characters, as the table draws them.
 constexpr std::size_t LongestShownRoomName = 19;
 
 RoomService& Room() {
@@ -164,7 +165,7 @@ void Rum::ShowAddBotButton() {
 
 void Rum::ShowRoomName() {
     const RoomSnapshot& room = Room().CurrentRoom();
-    if (!room.isVisible && room.name.size() <= LongestShownRoomName) RoomText.SetText(room.name);
+    if (!room.isVisible && Utf8Length(room.name) <= LongestShownRoomName) RoomText.SetText(room.name);
 }
 
 bool Rum::Full() const {

@@ -93,4 +93,11 @@ std::string Utf8Left(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, end));
 }
 
+std::size_t Utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (char byte : text)
+        if ((static_cast<std::uint8_t>(byte) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 }  // namespace cardroom

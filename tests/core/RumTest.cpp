@@ -131,8 +131,13 @@ TEST(RumTest, OnlyShortPrivateRoomNamesAreShown) {
         std::string shown;
     };
     const std::string nineteen = "abcdefghijklmnopqrs";
+    std::string nineteenWide;
+    for (int i = 0; i < 19; ++i) nineteenWide += "č";
+    const std::string tenSlovene = "žščćđŽŠČĆĐ";  // ten letters, twenty bytes
     for (const Case& c :
-         {Case{nineteen, false, nineteen}, Case{nineteen + "t", false, ""}, Case{nineteen, true, ""}}) {
+         {Case{nineteen, false, nineteen}, Case{nineteen + "t", false, ""}, Case{nineteen, true, ""},
+          Case{tenSlovene, false, tenSlovene}, Case{nineteenWide, false, nineteenWide},
+          Case{nineteenWide + "ž", false, ""}, Case{tenSlovene, true, ""}}) {
         FakeTable table;
         table.AddScreen(table.Add("host"));
         table.CreateRoom(table.devices[0], c.name, 2, FakeTable::RoomProps(2), c.visible);

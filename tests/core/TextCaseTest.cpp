@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cardroom {
@@ -43,6 +44,18 @@ TEST(TextCase, LeavesBrokenUtf8AsItIs) {
               "A\xC5"
               "B\xFF");
     EXPECT_EQ(ToUpper("\xC5"), "\xC5");
+}
+
+TEST(TextCase, CountsCharactersAndNotBytes) {
+    const std::vector<std::pair<std::string, std::size_t>> cases{{"", 0},
+                                                                 {"soba", 4},
+                                                                 {"žščćđŽŠČĆĐ", 10},
+                                                                 {"Țară și câmp", 12},
+                                                                 {"Соба", 4},
+                                                                 {"a\xF0\x9F\x82\xA1"
+                                                                  "b",
+                                                                  3}};
+    for (const auto& [text, characters] : cases) EXPECT_EQ(Utf8Length(text), characters) << text;
 }
 
 }  // namespace
