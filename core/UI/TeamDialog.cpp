@@ -9,8 +9,9 @@
 namespace cardroom {
 
 TeamDialog::TeamDialog() : Singleton<TeamDialog>("TeamDialog") {
-    for (SceneObject* element : std::initializer_list<SceneObject*>{&FirstTeamText, &SecondTeamText,
-                                                                    &FirstTeamButton, &SecondTeamButton})
+    for (SceneObject* element :
+         std::initializer_list<SceneObject*>{&FirstTeamLabel, &SecondTeamLabel, &FirstTeamText,
+                                             &SecondTeamText, &FirstTeamButton, &SecondTeamButton})
         element->SetParent(this);
     FirstTeamButton.OnClick.Connect([this] { JoinTeam(Team::First); });
     SecondTeamButton.OnClick.Connect([this] { JoinTeam(Team::Second); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Games/Team.h"
+#include "Localization/TranslatableText.h"
 #include "Platform/Elements.h"
 #include "Utils/Singleton.h"
 
@@ -15,7 +16,8 @@ class Player;
 
 // The side choice of a joining player in a four-seat team game: it shows who sits in each team and asks the
 // room controller for the next seat of the chosen team. When one team fills up while it is open, it picks
-// the other team by itself.
+// the other team by itself. Each button carries its team's caption with the players under it, so that an
+// empty team still reads as a choice.
 class TeamDialog : public Singleton<TeamDialog> {
 public:
     TeamDialog();
@@ -23,6 +25,8 @@ public:
     // The seated players of each team, in seat-list order.
     std::map<Team, std::vector<Player*>> TeamPlayers() const;
 
+    Text FirstTeamLabel{"FirstTeamLabel"};
+    Text SecondTeamLabel{"SecondTeamLabel"};
     Text FirstTeamText{"FirstTeamText"};
     Text SecondTeamText{"SecondTeamText"};
     Button FirstTeamButton{"FirstTeamButton"};
@@ -38,6 +42,9 @@ private:
     // The team's lowest seat that no player holds, if any.
     static std::optional<int> FreeSeat(Team team);
     void JoinTeam(Team team);
+
+    TranslatableText _firstCaption{FirstTeamLabel};
+    TranslatableText _secondCaption{SecondTeamLabel};
 };
 
 }  // namespace cardroom

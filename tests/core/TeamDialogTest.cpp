@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeTable.h"
+#include "Localization/Translate.h"
 #include "UI/TeamDialog.h"
 
 namespace cardroom::test {
@@ -47,6 +48,23 @@ TEST_F(TeamDialogTest, ShowsEachTeamsNamesAndSeatsTheJoinerInTheChosenTeam) {
     table.devices[2].With([&] { Dialog().SecondTeamButton.Click(); });
     EXPECT_FALSE(Dialog().ActiveSelf());
     EXPECT_EQ(JoinerSeat(), 3) << "the next odd seat";
+}
+
+TEST_F(TeamDialogTest, EachTeamIsCaptionedInTheChosenLanguageEvenWhenItIsEmpty) {
+    // The guest leaves: the second team has nobody in it.
+    table.devices[1].With([] { RoomService::Instance().LeaveRoom(); });
+    table.Run(0.5);
+    table.devices[2].With([] { Translate::LoadLanguage(Language::Slovene); });
+    Join();
+    table.Run(0.1);
+    ASSERT_TRUE(Dialog().ActiveSelf());
+    EXPECT_EQ(Dialog().FirstTeamLabel.Value(), "Prva ekipa");
+    EXPECT_EQ(Dialog().SecondTeamLabel.Value(), "Druga ekipa");
+    EXPECT_EQ(Dialog().FirstTeamText.Value(), "name of master");
+    EXPECT_EQ(Dialog().SecondTeamText.Value(), "");
+    table.devices[2].With([] { Translate::LoadLanguage(Language::English); });
+    EXPECT_EQ(Dialog().FirstTeamLabel.Value(), "First team");
+    EXPECT_EQ(Dialog().SecondTeamLabel.Value(), "Second team");
 }
 
 TEST_F(TeamDialogTest, ATeamNamesItsPlayersOnePerLine) {

@@ -1,7 +1,8 @@
 import QtQuick
 import Cardroom
 
-// The core's team choice of a four-seat team game: one button per team with the players already in it.
+// The core's team choice of a four-seat team game: one button per team, its caption over the players already
+// in it.
 PanelFrame {
     id: teams
 
@@ -14,13 +15,15 @@ PanelFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: teams.unit * 0.4
         Repeater {
-            model: [["FirstTeamButton", "FirstTeamText"], ["SecondTeamButton", "SecondTeamText"]]
+            model: [["FirstTeamButton", "FirstTeamLabel", "FirstTeamText"],
+                ["SecondTeamButton", "SecondTeamLabel", "SecondTeamText"]]
             SceneButton {
                 required property var modelData
                 objectName: "Team-" + modelData[0]
                 item: teams.dialog ? teams.dialog.child(modelData[0]) : null
                 readonly property TextItem caption: teams.dialog ? teams.dialog.child(modelData[1]) : null
-                label: caption ? caption.text : ""
+                readonly property TextItem names: teams.dialog ? teams.dialog.child(modelData[2]) : null
+                label: (caption ? caption.text : "") + (names && names.text !== "" ? "\n" + names.text : "")
                 font.pixelSize: teams.unit * 0.36
             }
         }
