@@ -133,6 +133,7 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "RemiTakenCardUnused",
     "RemiHelp",
     "RemiChooseOneCard",
+    "FilterRooms",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

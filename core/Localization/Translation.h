@@ -149,9 +149,10 @@ enum class Translation : int {
     RemiTakenCardUnused = 126,
     RemiHelp = 127,
     RemiChooseOneCard = 128,
+    FilterRooms = 129,
 };
 
-inline constexpr std::size_t TranslationCount = 129;
+inline constexpr std::size_t TranslationCount = 130;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

@@ -256,6 +256,11 @@ Translate::Table BuildTable() {
           {Sl, "Izberi eno karto za odmet"},
           {Sh, "Izaberi jednu kartu za bacanje"},
           {Ro, "Alege o carte de aruncat"}}},
+        {K::FilterRooms,
+         {{En, "Only my number of players and speed"},
+          {Sl, "Samo moje število igralcev in hitrost"},
+          {Sh, "Samo moj broj igrača i brzina"},
+          {Ro, "Doar numărul meu de jucători și viteza mea"}}},
     };
 }
 }  // namespace

@@ -13,6 +13,7 @@ RoomsDialog::RoomsDialog() : RoomSingleton<RoomsDialog>("RoomsDialog") {
     EntriesParent.SetParent(this);
     NoRoomsText.SetParent(this);
     FilterToggle.SetParent(this);
+    FilterCaption.SetParent(this);
     FilterToggle.OnValueChanged.Connect([this](bool on) { OnFilterToggleChanged(on); });
     _filterRooms = PrefsUtil::GetBoolean(PrefsFilterRooms, false);
     FilterToggle.SetIsOnWithoutNotify(_filterRooms);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Localization/TranslatedLabel.h"
 #include "Platform/Elements.h"
 #include "UI/RoomEntry.h"
 #include "Utils/HideObjectOnEscape.h"
@@ -34,8 +35,10 @@ public:
 
     RoomEntry EntryTemplate{"EntryTemplate"};
     SceneObject EntriesParent{"EntriesParent"};
-    Text NoRoomsText{"NoRoomsText"};
+    // Shown in place of the entries when the list keeps none.
+    TranslatedLabel NoRoomsText{"NoPublicRoomsLabel"};
     Toggle FilterToggle{"FilterToggle"};
+    TranslatedLabel FilterCaption{"FilterRoomsLabel"};
 
 private:
     std::vector<const RoomInfo*> ListedRooms(const std::vector<RoomInfo>& rooms) const;

@@ -44,6 +44,8 @@ TEST(RoomsDialog, WithoutAVisibleRoomOfTheChosenGameTheListIsEmptyAndSaysSo) {
     ListScene scene(server);
     EXPECT_TRUE(scene.dialog->Entries().empty());
     EXPECT_TRUE(scene.dialog->NoRoomsText.ActiveSelf());
+    EXPECT_EQ(scene.dialog->NoRoomsText.Value(), "Currently there are no public rooms.");
+    EXPECT_EQ(scene.dialog->FilterCaption.Value(), "Only my number of players and speed");
     EXPECT_TRUE(scene.dialog->EntriesParent.Children().empty());
 
     CorePlayer host(server, "host");

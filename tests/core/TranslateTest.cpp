@@ -28,10 +28,10 @@ struct RecordingListener : ITranslatable {
 
 TEST(Translation, KeysAreNumberedInTheirOrderAndKnowTheirNames) {
     const std::vector<std::pair<T, int>> anchors{
-        {T::All, 0},           {T::SedmiceHelp, 2},  {T::Settings, 9}, {T::Or, 13},
-        {T::Public, 25},       {T::PlayAgain, 40},   {T::Logout, 50},  {T::Inviting, 64},
-        {T::ErrOccured, 69},   {T::CoinsAmount, 78}, {T::Add, 89},     {T::Email, 107},
-        {T::Leaderboard, 112}, {T::Me, 121}};
+        {T::All, 0},           {T::SedmiceHelp, 2},  {T::Settings, 9},     {T::Or, 13},
+        {T::Public, 25},       {T::PlayAgain, 40},   {T::Logout, 50},      {T::Inviting, 64},
+        {T::ErrOccured, 69},   {T::CoinsAmount, 78}, {T::Add, 89},         {T::Email, 107},
+        {T::Leaderboard, 112}, {T::Me, 121},         {T::FilterRooms, 129}};
     for (auto [key, number] : anchors) EXPECT_EQ(static_cast<int>(key), number) << TranslationName(key);
     for (int i = 0; i < static_cast<int>(TranslationCount); ++i) {
         const auto key = static_cast<T>(i);
@@ -102,10 +102,11 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiNotOpened,
                                  T::RemiDoesNotFit,
                                  T::RemiTakenCardUnused,
-                                 T::RemiChooseOneCard};
+                                 T::RemiChooseOneCard,
+                                 T::FilterRooms};
     const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau, T::MauHelp, T::Cre,
                                      T::CreHelp,     T::Email,   T::Pin, T::RemiHelp};
-    ASSERT_EQ(allFour.size(), 47u);
+    ASSERT_EQ(allFour.size(), 48u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();

@@ -158,10 +158,16 @@ Item {
                     implicitHeight: panels.unit * 0.5
                 }
                 SceneText {
-                    item: rooms.dialog ? rooms.dialog.child("NoRoomsText") : null
+                    item: rooms.dialog ? rooms.dialog.child("FilterRoomsLabel") : null
+                    anchors.verticalCenter: parent.verticalCenter
                     font.pixelSize: panels.unit * 0.32
                     color: "#202020"
                 }
+            }
+            SceneText {
+                item: rooms.dialog ? rooms.dialog.child("NoPublicRoomsLabel") : null
+                font.pixelSize: panels.unit * 0.32
+                color: "#202020"
             }
             ListView {
                 width: parent.width
