@@ -11,6 +11,10 @@ std::string Tablanet();
 std::string MauMau();
 std::string CrazyEights();
 std::string Remi();
+// Remi's rules in the other interface languages, said as the English text says them.
+std::string RemiSlovene();
+std::string RemiSerboCroatian();
+std::string RemiRomanian();
 }  // namespace HelpTexts
 
 }  // namespace cardroom

@@ -103,10 +103,11 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiDoesNotFit,
                                  T::RemiTakenCardUnused,
                                  T::RemiChooseOneCard,
-                                 T::FilterRooms};
-    const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau, T::MauHelp, T::Cre,
-                                     T::CreHelp,     T::Email,   T::Pin, T::RemiHelp};
-    ASSERT_EQ(allFour.size(), 48u);
+                                 T::FilterRooms,
+                                 T::RemiHelp};
+    const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau,   T::MauHelp,
+                                     T::Cre,         T::CreHelp, T::Email, T::Pin};
+    ASSERT_EQ(allFour.size(), 49u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -207,6 +208,36 @@ TEST(TranslationTable, EachGameHasRulesOfSeveralParagraphs) {
         for (std::size_t at = rules.find("\n\n"); at != std::string::npos; at = rules.find("\n\n", at + 2))
             ++breaks;
         EXPECT_GE(breaks, 3u) << TranslationName(key);
+    }
+}
+
+// A translation that drops a paragraph or changes a count or a point value says other rules than the English.
+TEST(TranslationTable, RemisRulesSayTheSameParagraphsAndFiguresInEveryLanguage) {
+    const auto paragraphs = [](const std::string& text) {
+        std::size_t count = 1;
+        for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2))
+            ++count;
+        return count;
+    };
+    const auto figures = [](const std::string& text) {
+        std::vector<std::string> found;
+        std::string current;
+        for (char c : text + " ") {
+            if (c >= '0' && c <= '9') {
+                current += c;
+            } else if (!current.empty()) {
+                found.push_back(current);
+                current.clear();
+            }
+        }
+        return found;
+    };
+    const auto& rules = Translate::Translations().at(T::RemiHelp);
+    const std::string& english = rules.at(Language::English);
+    for (Language language : AllLanguages) {
+        const std::string& text = rules.at(language);
+        EXPECT_EQ(paragraphs(text), paragraphs(english)) << LanguageName(language);
+        EXPECT_EQ(figures(text), figures(english)) << LanguageName(language);
     }
 }
 
