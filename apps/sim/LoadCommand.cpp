@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -199,6 +200,23 @@ struct LoadRoom {
     }
 };
 
+// A room-service connection of the run under the identity `id`. A close the run did not begin (`closing`
+// still false) counts as a lost connection.
+std::shared_ptr<WebSocketClient> ConnectMember(Run& run, WebSocketIo& io, const WebSocketUrl& url,
+                                               const std::string& id, const std::atomic<bool>& closing,
+                                               std::function<void(std::string&&)> received) {
+    WebSocketHandlers handlers;
+    handlers.received = std::move(received);
+    handlers.closed = [&run, &closing, id](const std::string& reason) {
+        if (!closing) {
+            ++run.lost;
+            std::fprintf(stderr, "%s lost its connection: %s\n", id.c_str(), reason.c_str());
+        }
+        run.closed.Add();
+    };
+    return WebSocketClient::Connect(io, url, std::move(handlers), ClientOptions(run.options));
+}
+
 // One room member. Its handlers run on its connection's I/O thread; a paced write may start on the pacer's.
 class LoadClient {
 public:
@@ -206,16 +224,7 @@ public:
         : _run(run), _room(room), _id(std::move(id)), _creates(creates) {}
 
     void Connect(WebSocketIo& io, const WebSocketUrl& url) {
-        WebSocketHandlers handlers;
-        handlers.received = [this](std::string&& text) { Received(text); };
-        handlers.closed = [this](const std::string& reason) {
-            if (!_closing) {
-                ++_run.lost;
-                std::fprintf(stderr, "%s lost its connection: %s\n", _id.c_str(), reason.c_str());
-            }
-            _run.closed.Add();
-        };
-        _client = WebSocketClient::Connect(io, url, std::move(handlers), ClientOptions(_run.options));
+        _client = ConnectMember(_run, io, url, _id, _closing, [this](std::string&& text) { Received(text); });
         Send(ConnectRequest{"load", _id, ""});
     }
     void EnterRoom() { _creates ? Create() : Send(JoinRoomRequest{_room.name}); }
@@ -345,16 +354,7 @@ public:
     AskClient(Run& run, std::string id) : _run(run), _id(std::move(id)) {}
 
     void Connect(WebSocketIo& io, const WebSocketUrl& url) {
-        WebSocketHandlers handlers;
-        handlers.received = [this](std::string&& text) { Received(text); };
-        handlers.closed = [this](const std::string& reason) {
-            if (!_closing) {
-                ++_run.lost;
-                std::fprintf(stderr, "%s lost its connection: %s\n", _id.c_str(), reason.c_str());
-            }
-            _run.closed.Add();
-        };
-        _client = WebSocketClient::Connect(io, url, std::move(handlers), ClientOptions(_run.options));
+        _client = ConnectMember(_run, io, url, _id, _closing, [this](std::string&& text) { Received(text); });
         _client->Send(RoomProtocol::Encode(ClientMessage(ConnectRequest{"load", _id, ""})));
     }
     void Ask() {

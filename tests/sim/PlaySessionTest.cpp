@@ -35,6 +35,21 @@ protected:
         };
         return game;
     }
+    // Two devices play two four-seat games on the server, each sending at most `pace` messages a second (0:
+    // unpaced); every game must end with the devices agreeing.
+    sim::PlayResult PlayTwoGamesOn(const RealServer& server, int pace) {
+        sim::PlayOptions options;
+        options.Seats = 4;
+        options.Devices = 2;
+        options.Games = 2;
+        options.Server = server.Url;
+        options.MessagesPerSecond = pace;
+        auto result = sim::Play(Game(), options);
+        EXPECT_EQ(result.Failure, "");
+        EXPECT_EQ(result.GamesCompleted, 2);
+        EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+        return result;
+    }
     static std::vector<nlohmann::json> Lines(const std::string& text) {
         std::vector<nlohmann::json> lines;
         std::istringstream in(text);
@@ -213,16 +228,7 @@ TEST_F(PlaySessionTest, DevicesPlayThroughARealServer) {
 TEST_F(PlaySessionTest, DevicesThatWriteOverAServersRatePlayEveryGameToItsEnd) {
     RealServer server({"--max-messages-per-second", "10", "--max-errors-per-connection", "1000"});
     ASSERT_FALSE(server.Url.empty());
-    sim::PlayOptions options;
-    options.Seats = 4;
-    options.Devices = 2;
-    options.Games = 2;
-    options.Server = server.Url;
-    options.MessagesPerSecond = 0;
-    const auto result = sim::Play(Game(), options);
-    EXPECT_EQ(result.Failure, "");
-    EXPECT_EQ(result.GamesCompleted, 2);
-    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    const auto result = PlayTwoGamesOn(server, 0);
     EXPECT_EQ(result.Errors, 0);
     EXPECT_GT(result.RetriedRequests, 0u) << "the server refused some";
 }
@@ -232,16 +238,7 @@ TEST_F(PlaySessionTest, DevicesThatWriteOverAServersRatePlayEveryGameToItsEnd) {
 TEST_F(PlaySessionTest, DevicesPacedToAServersRateAreNeverRefused) {
     RealServer server({"--max-messages-per-second", "20"});
     ASSERT_FALSE(server.Url.empty());
-    sim::PlayOptions options;
-    options.Seats = 4;
-    options.Devices = 2;
-    options.Games = 2;
-    options.Server = server.Url;
-    options.MessagesPerSecond = 10;
-    const auto result = sim::Play(Game(), options);
-    EXPECT_EQ(result.Failure, "");
-    EXPECT_EQ(result.GamesCompleted, 2);
-    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    const auto result = PlayTwoGamesOn(server, 10);
     EXPECT_EQ(result.RetriedRequests, 0u);
 }
 
