@@ -36,12 +36,7 @@ GiftDialog::GiftDialog() : Singleton<GiftDialog>("GiftDialog") {
                      [](const Picture& a, const Picture& b) { return Price(a.Name) < Price(b.Name); });
     _toggles.reserve(gifts.size());
     for (const Picture& gift : gifts) {
-        auto toggle = std::make_unique<PictureToggle>(gift.Name);
-        toggle->SetTransform(ToggleTemplate.Transform());
-        toggle->Graphic.SetTransform(ToggleTemplate.Graphic.Transform());
-        toggle->Picture = gift;
-        toggle->Graphic.SetSprite(gift.Name);
-        toggle->SetParent(&TogglesParent);
+        auto toggle = detail::MakePictureToggle(ToggleTemplate, TogglesParent, gift);
         PictureToggle& ref = *toggle;
         toggle->OnValueChanged.Connect([this, &ref](bool on) { OnToggleValueChanged(ref, on); });
         toggle->SetActive(true);
