@@ -39,6 +39,7 @@ Chat::Chat() : RoomSingleton<Chat>("Chat"), _canvasGroup(Panel.AddBehaviour<Canv
     SendButton.OnClick.Connect([this] { Send(); });
     MessageTemplate.SetActive(false);
     OnChatToggleChanged(false);
+    _backKey.OnHide = [this] { ChatToggle.SetIsOn(false); };
     ActiveInHierarchyChanged.Connect([this](bool shown) { OnRoomScreenShown(shown); });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Elements.h"
+#include "Utils/HideObjectOnEscape.h"
 #include "Utils/RoomSingleton.h"
 
 namespace cardroom {
@@ -58,6 +59,8 @@ private:
     void OnRemoteMessage(const RemoteCall& call);
 
     CanvasGroup& _canvasGroup;
+    // The back key closes the open panel rather than leaving the room.
+    HideObjectOnEscape _backKey{Panel};
     std::vector<std::unique_ptr<Text>> _messages;
     std::size_t _received = 0;  // names the copies "Message0", "Message1" ... within one room
 };

@@ -2,6 +2,7 @@
 // input, mute, a refused message, and a chat that starts empty in every room and is absent offline.
 #include <gtest/gtest.h>
 
+#include "Platform/Input.h"
 #include "Platform/Log.h"
 #include "RoomService/RoomErrorCode.h"
 #include "SocialTable.h"
@@ -92,6 +93,21 @@ TEST_F(ChatTest, AMessageWhileThePanelIsClosedMarksItUnreadUntilThePanelOpens) {
     SetOpen(1, false);
     EXPECT_EQ(Icon(1), "chat");
     EXPECT_FALSE(table.ChatOf(1).Panel.GetBehaviour<CanvasGroup>()->BlocksRaycasts());
+}
+
+TEST_F(ChatTest, TheBackKeyClosesAnOpenPanelAndLeavesTheRoomOnlyOnceItIsClosed) {
+    SetOpen(1, true);
+    auto pressBack = [&] {
+        table.On(1, [] { Input::Press(Key::Escape); });
+        table.Step();
+    };
+    pressBack();
+    EXPECT_FALSE(table.ChatOf(1).IsOpen());
+    EXPECT_FALSE(table.ChatOf(1).ChatToggle.IsOn());
+    EXPECT_TRUE(table.devices[1].Room().InRoom());
+    pressBack();
+    table.Run(0.5);
+    EXPECT_FALSE(table.devices[1].Room().InRoom()) << "without a confirmation the back key leaves";
 }
 
 TEST_F(ChatTest, AMutedSeatsMessagesAreNeitherShownNorMarkedUnreadOnTheDeviceThatMutedIt) {
