@@ -106,6 +106,7 @@ void Chat::ReceiveMessage(const std::string& message, const std::string& sender)
     copy->SetParent(&MessagesParent);
     copy->SetActive(true);
     _messages.push_back(std::move(copy));
+    if (_messages.size() > MaxShownMessages) _messages.erase(_messages.begin());
     Log::Info("CHAT: " + sender + " wrote: " + message);
     if (!IsOpen()) ChatImage.SetSprite(ChatUnreadSprite);
 }

@@ -22,6 +22,8 @@ public:
     // A few lines of the panel: far below what the room service takes in one remote call, even in
     // four-byte characters, so a message the field holds is never refused for its length.
     static constexpr int MaxMessageLength = 300;
+    // The panel keeps the newest messages of a long evening, not all of them.
+    static constexpr std::size_t MaxShownMessages = 200;
 
     Chat();
     ~Chat() override;
@@ -32,7 +34,7 @@ public:
     void ReceiveMessage(const std::string& message, const std::string& sender);
     void OnChatToggleChanged(bool isOn);
     bool IsOpen() const { return Panel.ActiveSelf(); }
-    // The messages shown, oldest first.
+    // The messages shown, oldest first (at most MaxShownMessages: the oldest give way).
     const std::vector<std::unique_ptr<Text>>& Messages() const { return _messages; }
     // Whether this device hides what the member writes (the mute switch on the member's seat).
     static bool IsMuted(const std::string& memberId);

@@ -119,6 +119,22 @@ TEST_F(AppRoomOverlaysTest, TheOpenChatWrapsLongMessagesAndKeepsTheNewestInViewA
     ASSERT_TRUE(FramesUntil([] { return Messages() == 26; }, FramesIn(5)));
     ASSERT_TRUE(Drawn() && Drawn());
     EXPECT_TRUE(list->property("atYEnd").toBool());
+    // Once the panel holds all it keeps, each new message pushes the oldest out and is still shown.
+    {
+        DeviceScope scope(app->Device());
+        for (std::size_t i = 0; i < Chat::MaxShownMessages; ++i)
+            Chat::Instance()->ReceiveMessage("filler " + std::to_string(i), "Ben");
+    }
+    ASSERT_TRUE(Drawn() && Drawn());
+    list->setProperty("contentY", list->property("originY"));
+    ASSERT_TRUE(Drawn());
+    Write("after the fillers");
+    ASSERT_TRUE(FramesUntil(
+        [] { return Chat::Instance()->Messages().back()->Value().ends_with("after the fillers"); },
+        FramesIn(5)));
+    ASSERT_TRUE(Drawn() && Drawn());
+    EXPECT_EQ(list->property("count").toInt(), static_cast<int>(Chat::MaxShownMessages));
+    EXPECT_TRUE(list->property("atYEnd").toBool());
     // Turned to portrait, it still shows the newest.
     app->Window()->resize(450, 800);
     RunFrames(FramesIn(0.2));

@@ -53,6 +53,17 @@ TEST_F(ChatTest, EveryMemberTheSenderIncludedSeesTheMessagesInArrivalOrderWithTh
     EXPECT_TRUE(table.ChatOf(0).Messages().front()->ActiveSelf());
 }
 
+TEST_F(ChatTest, ALongChatKeepsItsNewestMessagesAndTheOldestGiveWay) {
+    table.On(1, [&] {
+        for (std::size_t i = 0; i < Chat::MaxShownMessages + 5; ++i)
+            table.ChatOf(1).ReceiveMessage("line " + std::to_string(i), "name of ana");
+    });
+    const auto shown = table.Shown(1);
+    ASSERT_EQ(shown.size(), Chat::MaxShownMessages);
+    EXPECT_EQ(shown.front(), "name of ana: line 5");
+    EXPECT_EQ(shown.back(), "name of ana: line " + std::to_string(Chat::MaxShownMessages + 4));
+}
+
 struct InputCase {
     const char* name;
     const char* typed;

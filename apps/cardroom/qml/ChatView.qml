@@ -75,10 +75,13 @@ Item {
                 }
             }
             // The newest message stays in view, also when the panel opens on messages that came while it was
-            // closed.
-            onCountChanged: Qt.callLater(positionViewAtEnd)
+            // closed, and once the oldest give way to new ones (the count then stays the same).
             onHeightChanged: Qt.callLater(positionViewAtEnd)
             onVisibleChanged: if (visible) Qt.callLater(positionViewAtEnd)
+            Connections {
+                target: list.model
+                function onRowsInserted() { Qt.callLater(list.positionViewAtEnd) }
+            }
         }
 
         Row {
