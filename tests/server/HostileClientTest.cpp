@@ -24,6 +24,7 @@ server::ServerSettings TightSettings() {
     settings.limits.maxStringLength = 64;
     settings.limits.maxArrayLength = 4;
     settings.limits.maxCallArguments = 2;
+    settings.limits.maxCallBytes = 512;
     settings.limits.maxErrorsPerConnection = 100;
     settings.limits.maxMessagesPerSecond = 1000;
     return settings;
@@ -133,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "'sender' is not a field"},
         Hostile{"TooManyArguments", R"({"type":"remoteCall","method":"Win","arguments":["a","b","c"]})",
                 BadRequest, "more than 2 arguments"},
+        // A chat message longer than the server takes in one call.
+        Hostile{"TooLongCall",
+                R"({"type":"remoteCall","method":"ReceiveMessage","arguments":[")" + std::string(600, 'x') +
+                    R"(","attacker"]})",
+                BadRequest, "longer than 512 bytes"},
         Hostile{"OversizeFrame", Write(R"({"step":")" + std::string(5000, 'x') + R"("})"), FrameTooLarge,
                 "over the limit of 4096"},
         Hostile{"ServerMessage",
