@@ -16,6 +16,8 @@ namespace cardroom::test {
 // room "table" (it is the master client); the others join it.
 class FakeTable : public TableDevices {
 public:
+    using TableDevices::TableDevices;
+
     struct Screen {
         Rum* rum = nullptr;
         std::unique_ptr<FakeGame> game;

@@ -37,6 +37,10 @@ class TableDevices {
 public:
     static constexpr double Frame = 1.0 / 60;
 
+    TableDevices() = default;
+    // Around a service with options of its own (its limits).
+    explicit TableDevices(LocalRoomServer::Options options) : server(std::move(options)) {}
+
     // A device connected to the service (online), or a device in offline mode.
     TableDevice& Add(const std::string& name, DeliveryDelay delay = {}) {
         TableDevice& device = devices.emplace_back(name, static_cast<std::int32_t>(devices.size()) + 1);

@@ -4,6 +4,7 @@
 
 #include "Cards/CardStackCount.h"
 #include "Catalogue/GameCatalogue.h"
+#include "Core/Chat.h"
 #include "Core/Lobby.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"
@@ -12,6 +13,7 @@
 #include "Localization/TranslatedLabel.h"
 #include "UI/AvatarDialog.h"
 #include "UI/CountryDialog.h"
+#include "UI/GiftDialog.h"
 #include "UI/RoomsDialog.h"
 #include "UI/SettingsDialog.h"
 #include "UI/SharedDialogs.h"
@@ -34,6 +36,7 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     AddLabel(Rum, "ReplaceWithBotLabel");
 
     for (const GameEntry& entry : GameCatalogue) AddGame(entry);
+    AddSocial();
 
     BuildLobby();
 
@@ -64,6 +67,8 @@ DeviceScene::~DeviceScene() {
     // The room screen lets go of its seats and game first; the tables and panels go before the canvas.
     Rum.SetActive(false);
     Rum.SetParent(nullptr);
+    _gifts.reset();
+    _chat.reset();
     _languages.reset();
     _settings.reset();
     _rooms.reset();
@@ -181,6 +186,19 @@ void DeviceScene::AddName(SceneObject& parent, std::string text) {
     auto& name = _labels.emplace_back(std::make_unique<Text>("NameText"));
     name->SetText(std::move(text));
     name->SetParent(&parent);
+}
+
+void DeviceScene::AddSocial() {
+    // Both open and close with the room screen.
+    _chat = std::make_unique<cardroom::Chat>();
+    _chat->SetParent(&Rum);
+    AddLabel(_chat->SendButton, "SendLabel");
+    AddLabel(_chat->MessageInputField, "WriteLabel");
+    _gifts = std::make_unique<GiftDialog>();
+    _gifts->SetParent(&Rum);
+    AddLabel(*_gifts, "SelectGiftLabel");
+    AddLabel(_gifts->ConfirmButton, "ConfirmLabel");
+    AddLabel(_gifts->CancelButton, "CancelLabel");
 }
 
 void DeviceScene::AddSuitPictures() {

@@ -11,10 +11,12 @@ namespace cardroom {
 
 class AvatarDialog;
 class CardStackCount;
+class Chat;
 class CountryDialog;
 class Lobby;
 class RoomsDialog;
 class GameBase;
+class GiftDialog;
 struct GameEntry;
 class LanguagesDialog;
 class Rum;
@@ -58,6 +60,8 @@ private:
     void AddName(SceneObject& parent, std::string text);
     // Each suit button of the suit picker shows the picture of its suit.
     void AddSuitPictures();
+    // The room screen's chat and gift dialog, with their captions.
+    void AddSocial();
 
     std::unique_ptr<AvatarDialog> _avatars;
     std::unique_ptr<CountryDialog> _countries;
@@ -66,6 +70,8 @@ private:
     std::unique_ptr<LanguagesDialog> _languages;
     std::unique_ptr<TeamDialog> _teams;
     std::unique_ptr<SuitDialog> _suits;
+    std::unique_ptr<cardroom::Chat> _chat;
+    std::unique_ptr<GiftDialog> _gifts;
     std::vector<std::unique_ptr<SceneObject>> _tables;
     std::vector<std::unique_ptr<GameBase>> _games;
     std::vector<std::unique_ptr<CardStackCount>> _counters;

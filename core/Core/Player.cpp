@@ -56,10 +56,15 @@ std::string Player::GetRandomName() {
     return "Guest" + std::to_string(GRandom::Instance().Next(1, 99999));
 }
 
+std::string Player::LocalUsername() {
+    if (const Player* me = Rum::Me()) return me->Username;
+    return LocalProfile::Current().Name;
+}
+
 Player::Player() : SceneObject("Player"), _room(RoomService::Of(Device())) {
     for (SceneObject* element :
          std::initializer_list<SceneObject*>{&StateImage, &NameText, &ScoreText, &CountryImage, &OfflineImage,
-                                             &ReplaceWithBotButton, &GiftButton})
+                                             &ReplaceWithBotButton, &GiftButton, &MuteToggle})
         element->SetParent(this);
     AvatarImage.SetParent(&StateImage);
     GiftText.SetParent(&GiftButton);
@@ -68,6 +73,7 @@ Player::Player() : SceneObject("Player"), _room(RoomService::Of(Device())) {
     ReplaceWithBotButton.SetActive(false);
     GiftButton.SetActive(false);
     GiftParent.SetActive(false);
+    MuteToggle.SetActive(false);
     ReplaceWithBotButton.OnClick.Connect([this] { ReplaceWithBot(); });
     GiftButton.OnClick.Connect([this] { GiftOther(); });
     StateImage.SetColor(_defaultColor);
@@ -119,6 +125,9 @@ void Player::ApplyId(const std::string& newId) {
     SeatRelatively();
     if (Me) PlaceOwnSeatElements();
     GiftButton.SetActive(Other);
+    // Gifts go to other humans only; a bot's seat shows the gifts it was given but takes none.
+    GiftButton.SetInteractable(Other);
+    MuteToggle.SetActive(Other);
     OfflineImage.SetActive(false);
     // A seat that turned into a bot needs no replacing any more.
     if (Bot) ReplaceWithBotButton.SetActive(false);
@@ -166,6 +175,7 @@ void Player::ApplyCountry(const std::string& country) {
 void Player::ApplyGifts(const StringArray& gifts) {
     _gifts.clear();
     for (const auto& gift : gifts) {
+        if (_gifts.size() == MaxGifts) break;  // a longer key is no device's writing
         const auto picture = Sprites::GetGift(gift);
         if (!picture) continue;  // a gift this device does not know shows nothing
         auto image = std::make_unique<Image>(gift);
@@ -216,6 +226,7 @@ void Player::ReplaceWithBot() {
 }
 
 void Player::GiftOther() {
+    if (!Other) return;
     if (auto& open = GiftRequests::Current().Open) open(*this);
 }
 

@@ -31,6 +31,8 @@ struct GiftRequests {
 class Player : public SceneObject, public RoomServiceListener {
 public:
     static constexpr std::string_view BotId = "-1";
+    // A seat shows at most this many gifts, the first of its gifts key.
+    static constexpr std::size_t MaxGifts = 3;
     // "player{seat}-{field}"
     static std::string Prop(int seat, std::string_view field);
     static std::string PropId(int seat) { return Prop(seat, "ID"); }
@@ -46,6 +48,9 @@ public:
     static PropertyTable GetBotProps(int seat);
     // "Guest1" to "Guest99998".
     static std::string GetRandomName();
+    // The display name of this device's player: its seat's, or before it is seated the profile's, which
+    // the seat will carry.
+    static std::string LocalUsername();
 
     Player();
     ~Player() override;
@@ -103,6 +108,8 @@ public:
     Button GiftButton{"GiftButton"};
     Text GiftText{"GiftText"};
     SceneObject GiftParent{"GiftParent"};
+    // On: this device hides the chat messages of the seat's human while the room screen is open.
+    Toggle MuteToggle{"MuteToggle"};
 
 private:
     void ApplyOwnKeys(const PropertyTable& changed);

@@ -8,19 +8,25 @@ PictureToggle::PictureToggle(std::string name) : Toggle(std::move(name)) {
 
 namespace detail {
 
+std::unique_ptr<PictureToggle> MakePictureToggle(const PictureToggle& templ, SceneObject& parent,
+                                                 const Picture& picture) {
+    auto toggle = std::make_unique<PictureToggle>(picture.Name);
+    toggle->SetTransform(templ.Transform());
+    toggle->Graphic.SetTransform(templ.Graphic.Transform());
+    toggle->Picture = picture;
+    toggle->Graphic.SetSprite(picture.Name);
+    toggle->SetParent(&parent);
+    return toggle;
+}
+
 std::vector<std::unique_ptr<PictureToggle>> MakePictureToggles(
     const PictureToggle& templ, ToggleGroup& group, SceneObject& parent, const std::vector<Picture>& pictures,
     const std::function<void(PictureToggle&)>& onSelected) {
     std::vector<std::unique_ptr<PictureToggle>> toggles;
     toggles.reserve(pictures.size());
     for (const Picture& picture : pictures) {
-        auto toggle = std::make_unique<PictureToggle>(picture.Name);
-        toggle->SetTransform(templ.Transform());
-        toggle->Graphic.SetTransform(templ.Graphic.Transform());
-        toggle->Picture = picture;
-        toggle->Graphic.SetSprite(picture.Name);
+        auto toggle = MakePictureToggle(templ, parent, picture);
         toggle->SetGroup(&group);
-        toggle->SetParent(&parent);
         PictureToggle& ref = *toggle;
         toggle->OnValueChanged.Connect([&ref, onSelected](bool on) {
             if (on) onSelected(ref);

@@ -25,6 +25,9 @@ public:
 };
 
 namespace detail {
+// A copy of the template under the parent, showing the picture and named after it.
+std::unique_ptr<PictureToggle> MakePictureToggle(const PictureToggle& templ, SceneObject& parent,
+                                                 const Picture& picture);
 // One copy of the template per picture, in catalogue order, in the group and under the parent, each
 // showing its picture and named after it; `onSelected` runs when one is switched on.
 std::vector<std::unique_ptr<PictureToggle>> MakePictureToggles(

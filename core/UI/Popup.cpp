@@ -15,6 +15,7 @@ struct PopupTemplate {
 }  // namespace
 
 Popup::Popup() : Modal("Popup") {
+    SetSize(DefaultSize);
     Label.SetParent(this);
     Button.SetParent(this);
     ButtonText.SetParent(&Button);

@@ -17,6 +17,9 @@ public:
     static constexpr double DefaultVisibleTime = 3;
     // The gap between popups shown together.
     static constexpr double Spacing = 10;
+    // The size of a popup made without a template's own: one line of text. The view draws a popup's
+    // height as one line too, and scales the core's offsets by it.
+    static constexpr Vec2 DefaultSize{400, 40};
 
     Popup();
 

@@ -42,14 +42,17 @@ private:
 // One app window as a player sees it: commands in, one answer per command out.
 class AppWindow {
 public:
-    AppWindow(const QString& name, const QString& server, const QTemporaryDir& dir) {
+    // `size`: the window's, "800x450" (landscape) unless given.
+    AppWindow(const QString& name, const QString& server, const QTemporaryDir& dir, int seats = 4,
+              const QString& size = QStringLiteral("800x450")) {
         const QString settings = dir.filePath(name + QStringLiteral(".ini"));
         {
-            // What this player chose in the lobby last time: Tablanet at four seats, fast, a private room.
+            // What this player chose in the lobby last time: Tablanet at four seats (unless told), fast, a
+            // private room.
             QSettings stored(settings, QSettings::IniFormat);
             stored.setValue(QStringLiteral("string/playerName"), name);
             stored.setValue(QStringLiteral("int/game"), 1);
-            stored.setValue(QStringLiteral("int/roomPlayers"), 4);
+            stored.setValue(QStringLiteral("int/roomPlayers"), seats);
             stored.setValue(QStringLiteral("int/speed"), 1);
             stored.setValue(QStringLiteral("int/roomPublic"), 0);
         }
@@ -57,10 +60,10 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         _process.setProcessEnvironment(env);
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.start(
-            QStringLiteral(CARDROOM_APP),
-            {QStringLiteral("--server"), server, QStringLiteral("--settings"), settings,
-             QStringLiteral("--automation"), QStringLiteral("--clock"), QStringLiteral("stepped")});
+        _process.start(QStringLiteral(CARDROOM_APP),
+                       {QStringLiteral("--server"), server, QStringLiteral("--settings"), settings,
+                        QStringLiteral("--size"), size, QStringLiteral("--automation"),
+                        QStringLiteral("--clock"), QStringLiteral("stepped")});
         _name = name;
     }
     ~AppWindow() {
@@ -108,14 +111,8 @@ private:
     QString _name;
 };
 
-TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints) {
-    Cardroomd server;
-    ASSERT_FALSE(server.url.isEmpty());
-    QTemporaryDir dir;
-    AppWindow ana(QStringLiteral("Ana"), server.url, dir);
-    AppWindow ben(QStringLiteral("Ben"), server.url, dir);
-    const QString room = QStringLiteral("kitchen");
-
+// Ana makes a private room of that name and Ben joins it.
+void MeetInPrivateRoom(AppWindow& ana, AppWindow& ben, const QString& room) {
     ana.Ok(QStringLiteral("click TblToggle"));
     ana.Ok(QStringLiteral("click CreateRoomButton"));
     ana.Ok(QStringLiteral("type CreatePrivateRoomInputField ") + room);
@@ -126,6 +123,15 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     ben.Ok(QStringLiteral("click JoinRoomButton"));
     ben.Ok(QStringLiteral("type JoinRoomNameInputField ") + room);
     ben.Ok(QStringLiteral("click JoinRoomButton2"));
+}
+
+TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints) {
+    Cardroomd server;
+    ASSERT_FALSE(server.url.isEmpty());
+    QTemporaryDir dir;
+    AppWindow ana(QStringLiteral("Ana"), server.url, dir);
+    AppWindow ben(QStringLiteral("Ben"), server.url, dir);
+    MeetInPrivateRoom(ana, ben, QStringLiteral("kitchen"));
 
     // The master fills the free seats one at a time: each bot takes the first seat it knows to be free.
     ana.Ok(QStringLiteral("wait AddBotButton"));
@@ -162,6 +168,75 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/app-pair-second.png"));
     EXPECT_EQ(ben.Points(), anaPoints);
     EXPECT_EQ(anaPoints.size(), 4u);
+}
+
+// Ana's window lies in landscape and Ben's stands in portrait, both at 450x800, so that every screenshot
+// shows one of each.
+TEST(AppPair, TwoWindowsChatAndSendGiftsThatBothShowBesideTheReceiversSeat) {
+    Cardroomd server;
+    ASSERT_FALSE(server.url.isEmpty());
+    QTemporaryDir dir;
+    AppWindow ana(QStringLiteral("Ana"), server.url, dir, 2);
+    AppWindow ben(QStringLiteral("Ben"), server.url, dir, 2, QStringLiteral("450x800"));
+    MeetInPrivateRoom(ana, ben, QStringLiteral("parlour"));
+    // In a room of two the other player sits across, under "Seat2", on both windows.
+    ana.Ok(QStringLiteral("wait Seat2/NameText Ben"));
+    ben.Ok(QStringLiteral("wait Seat2/NameText Ana"));
+
+    ana.Ok(QStringLiteral("click ChatToggle"));
+    ana.Ok(QStringLiteral("type MessageInputField Hello Ben \U0001F600"));
+    ana.Ok(QStringLiteral("wait MessagesParent/Message0 Ana: Hello Ben \U0001F600"));
+    EXPECT_EQ(ana.Text(QStringLiteral("MessageInputField")), QString()) << "sent and emptied";
+    // Ben's panel is closed: his toggle shows the unread marker until he opens it.
+    ben.Ok(QStringLiteral("wait ChatImage chat-unread"));
+    EXPECT_EQ(ben.Do(QStringLiteral("shown MessagesParent/Message0")), QStringLiteral("ok false"));
+    ben.Ok(QStringLiteral("click ChatToggle"));
+    ben.Ok(QStringLiteral("wait ChatImage chat"));
+    ben.Ok(QStringLiteral("wait MessagesParent/Message0 Ana: Hello Ben \U0001F600"));
+    ben.Ok(QStringLiteral("type MessageInputField Hi Ana, good luck!"));
+    ana.Ok(QStringLiteral("wait MessagesParent/Message1 Ben: Hi Ana, good luck!"));
+    EXPECT_EQ(ana.Text(QStringLiteral("ChatImage")), QStringLiteral("chat")) << "read as it came";
+    ana.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/chat-landscape.png"));
+    ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/chat-portrait.png"));
+    ana.Ok(QStringLiteral("click ChatToggle"));
+    ben.Ok(QStringLiteral("click ChatToggle"));
+
+    // Neither window offers a gift to its own seat.
+    for (AppWindow* window : {&ana, &ben})
+        EXPECT_EQ(window->Do(QStringLiteral("shown Seat0/GiftButton")), QStringLiteral("ok false"));
+    const QStringList three = {QStringLiteral("300_hamburger"), QStringLiteral("50_cup_straw"),
+                               QStringLiteral("1000_gift")};
+    ana.Ok(QStringLiteral("click Seat2/GiftButton"));
+    for (const QString& gift : three) ana.Ok(QStringLiteral("click GiftDialog/") + gift);
+    ana.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/gifts-landscape.png"));
+    ana.Ok(QStringLiteral("click GiftDialog/ConfirmButton"));
+    for (const QString& gift : three) {
+        ana.Ok(QStringLiteral("wait Seat2/") + gift);
+        ben.Ok(QStringLiteral("wait Seat0/") + gift);
+    }
+    ben.Ok(QStringLiteral("wait Popup/Label User Ana sent you a gift."));
+    EXPECT_EQ(ben.Do(QStringLiteral("shown Seat0/GiftButton")), QStringLiteral("ok false"))
+        << "his own gifts show, but take no more";
+    ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/gift-notice-portrait.png"));
+
+    // Ben looks at the gifts he could send back, and sends none.
+    ben.Ok(QStringLiteral("click Seat2/GiftButton"));
+    ben.Ok(QStringLiteral("click GiftDialog/500_bouquet"));
+    ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/gifts-portrait.png"));
+    ben.Ok(QStringLiteral("click GiftDialog/CancelButton"));
+
+    ana.Ok(QStringLiteral("click Seat2/GiftButton"));
+    ana.Ok(QStringLiteral("click GiftDialog/80_lollipop"));
+    ana.Ok(QStringLiteral("click GiftDialog/ConfirmButton"));
+    ana.Ok(QStringLiteral("wait Seat2/80_lollipop"));
+    ben.Ok(QStringLiteral("wait Seat0/80_lollipop"));
+    for (const QString& gift : three) {
+        EXPECT_EQ(ana.Do(QStringLiteral("shown Seat2/") + gift), QStringLiteral("ok false"))
+            << gift.toStdString();
+        EXPECT_EQ(ben.Do(QStringLiteral("shown Seat0/") + gift), QStringLiteral("ok false"))
+            << gift.toStdString();
+    }
+    EXPECT_EQ(ben.Do(QStringLiteral("shown Seat2/500_bouquet")), QStringLiteral("ok false")) << "cancelled";
 }
 
 }  // namespace

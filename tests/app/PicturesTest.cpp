@@ -61,6 +61,29 @@ TEST(Pictures, FlagsAndGiftsAreEmojiInTheBundledFont) {
     EXPECT_EQ(pictures.emoji(QStringLiteral("Iceland")), QStringLiteral("\U0001F1EE\U0001F1F8"));
 }
 
+TEST(Pictures, TextKeepsItsFontAndIsEscapedWhileItsEmojiTakeTheBundledOne) {
+    Pictures pictures;
+    const QString family = pictures.emojiFamily();
+    const auto inFont = [&](const QString& emoji) {
+        return QStringLiteral("<span style=\"font-family:'") + family + QStringLiteral("'\">") + emoji +
+               QStringLiteral("</span>");
+    };
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Ana: hi"), QStringLiteral("Ana: hi")},
+        {QStringLiteral("a <b> & c"), QStringLiteral("a &lt;b&gt; &amp; c")},
+        {QStringLiteral("gg \U0001F600!"),
+         QStringLiteral("gg ") + inFont(QStringLiteral("\U0001F600")) + "!"},
+        // A sequence stays in one piece: a family joined by zero-width joiners, a flag, a heart with its
+        // selector.
+        {QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"),
+         inFont(QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"))},
+        {QStringLiteral("\U0001F1EE\U0001F1F8 \u2764\uFE0F"),
+         inFont(QStringLiteral("\U0001F1EE\U0001F1F8")) + " " + inFont(QStringLiteral("\u2764\uFE0F"))},
+    };
+    for (const auto& [text, rich] : cases)
+        EXPECT_EQ(pictures.withEmojiFont(text), rich) << text.toStdString();
+}
+
 TEST(Pictures, UnknownNamesHaveNoPicture) {
     Pictures pictures;
     for (const char* name : {"", "card-4-0", "card-0-13", "card-", "cook-1645968x", "Atlantis"}) {

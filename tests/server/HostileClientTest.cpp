@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Network/TransportErrorCode.h"
 #include "RawWebSocket.h"
@@ -23,6 +24,7 @@ server::ServerSettings TightSettings() {
     settings.limits.maxStringLength = 64;
     settings.limits.maxArrayLength = 4;
     settings.limits.maxCallArguments = 2;
+    settings.limits.maxCallBytes = 512;
     settings.limits.maxErrorsPerConnection = 100;
     settings.limits.maxMessagesPerSecond = 1000;
     return settings;
@@ -132,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "'sender' is not a field"},
         Hostile{"TooManyArguments", R"({"type":"remoteCall","method":"Win","arguments":["a","b","c"]})",
                 BadRequest, "more than 2 arguments"},
+        // A chat message longer than the server takes in one call.
+        Hostile{"TooLongCall",
+                R"({"type":"remoteCall","method":"ReceiveMessage","arguments":[")" + std::string(600, 'x') +
+                    R"(","attacker"]})",
+                BadRequest, "longer than 512 bytes"},
         Hostile{"OversizeFrame", Write(R"({"step":")" + std::string(5000, 'x') + R"("})"), FrameTooLarge,
                 "over the limit of 4096"},
         Hostile{"ServerMessage",
@@ -150,9 +157,19 @@ protected:
     FloodTest() : HostileClientTest(SlowRate()) {}
 };
 
-TEST_F(FloodTest, AFloodPastTheRateIsRefusedMessageByMessageAndOnlyWhatWasTakenIsApplied) {
+// One kind of request sent many seconds' worth of the rate at once, and how the attacker and the witness see
+// a request of it that was taken.
+struct FloodCase {
+    const char* name;
+    std::function<ClientMessage(int)> request;
+    std::function<bool(const ServerMessage&)> taken;
+};
+
+class FloodKindTest : public FloodTest, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(FloodKindTest, AFloodPastTheRateIsRefusedMessageByMessageAndOnlyWhatWasTakenReachesTheRoom) {
     constexpr int Sent = 1000;  // many seconds' worth of the rate, sent at once
-    for (int i = 0; i < Sent; ++i) attacker().Send(SetRoomPropertiesRequest{{{"n", i}}, {}});
+    for (int i = 0; i < Sent; ++i) attacker().Send(GetParam().request(i));
     std::size_t limited = 0;
     std::size_t taken = 0;
     while (limited + taken < Sent) {
@@ -161,7 +178,7 @@ TEST_F(FloodTest, AFloodPastTheRateIsRefusedMessageByMessageAndOnlyWhatWasTakenI
         if (const auto* f = std::get_if<RequestFailed>(message.get())) {
             EXPECT_EQ(f->code, RateLimited);
             if (f->code == RateLimited) ++limited;
-        } else if (std::holds_alternative<PropertiesChanged>(*message)) {
+        } else if (GetParam().taken(*message)) {
             ++taken;
         } else if (std::holds_alternative<Disconnected>(*message)) {
             break;  // over the error limit: that is an answer too
@@ -169,13 +186,39 @@ TEST_F(FloodTest, AFloodPastTheRateIsRefusedMessageByMessageAndOnlyWhatWasTakenI
     }
     EXPECT_GT(limited, 0u);
     EXPECT_LT(taken, std::size_t{Sent});
-    // The witness saw exactly the writes that were taken.
+    // The witness saw exactly what was taken.
     std::size_t seen = 0;
-    while (seen < taken) seen += witness().Await<PropertiesChanged>().writer == "attacker";
-    EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(witness().Sync()).empty());
+    while (seen < taken) {
+        const auto message = witness().Next();
+        ASSERT_TRUE(message);
+        seen += GetParam().taken(*message);
+    }
+    for (const auto& message : witness().Sync()) EXPECT_FALSE(GetParam().taken(*message));
     c().Send(SetRoomPropertiesRequest{{{"step", 7}}, {}});
     EXPECT_EQ(d().Await<PropertiesChanged>().changes.GetInt("step"), 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, FloodKindTest,
+    ::testing::Values(
+        FloodCase{"Writes",
+                  [](int i) -> ClientMessage {
+                      return SetRoomPropertiesRequest{{{"n", i}}, {}};
+                  },
+                  [](const ServerMessage& m) {
+                      const auto* change = std::get_if<PropertiesChanged>(&m);
+                      return change && change->writer == "attacker";
+                  }},
+        // Chat messages are remote calls to everyone: a chatty client is held like a writing one.
+        FloodCase{"ChatMessages",
+                  [](int i) -> ClientMessage {
+                      return RemoteCallRequest{"ReceiveMessage", {"spam " + std::to_string(i), "a"}, {}};
+                  },
+                  [](const ServerMessage& m) {
+                      const auto* call = std::get_if<RemoteCall>(&m);
+                      return call && call->sender.id == "attacker";
+                  }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 class ErrorLimitTest : public HostileClientTest {
 protected:

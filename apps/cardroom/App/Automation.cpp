@@ -57,6 +57,12 @@ bool Pressable(const SceneItem& item, const QQuickItem& view) {
     return item.active() && view.isEnabled() && (!interactable.isValid() || interactable.toBool());
 }
 
+// What a text, field or picture element shows: its text, or a picture's name.
+QString ShownValue(const SceneItem& item) {
+    const QVariant text = item.property("text");
+    return text.isValid() ? text.toString() : item.property("sprite").toString();
+}
+
 }  // namespace
 
 Automation::Automation(AppRuntime& app, QObject* parent) : QObject(parent), _app(app) {
@@ -183,7 +189,13 @@ bool Automation::TryType(Command& command) {
     if (!view) return false;
     Click(*view);
     Key(Qt::Key_A, Qt::ControlModifier);  // the typed text replaces what the field held
-    for (const QChar c : command.rest) Key(0, Qt::NoModifier, QString(c));
+    // One key per character, a character beyond the first plane (an emoji) being a pair of UTF-16 units.
+    const QString& text = command.rest;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        Key(0, Qt::NoModifier, text.mid(i, units));
+        i += units - 1;
+    }
     Key(Qt::Key_Return);
     Answer(QStringLiteral("ok"));
     return true;
@@ -192,14 +204,14 @@ bool Automation::TryType(Command& command) {
 bool Automation::TryText(Command& command) {
     SceneItem* item = Resolve(command.words[1]);
     if (!item || !item->active() || !Drawn(item)) return false;
-    Answer(QStringLiteral("ok ") + item->property("text").toString());
+    Answer(QStringLiteral("ok ") + ShownValue(*item));
     return true;
 }
 
 bool Automation::TryWait(Command& command) {
     SceneItem* item = Resolve(command.words[1]);
     if (!item || !item->active() || !Drawn(item)) return false;
-    if (command.words.size() > 2 && item->property("text").toString() != command.rest) return false;
+    if (command.words.size() > 2 && ShownValue(*item) != command.rest) return false;
     Answer(QStringLiteral("ok"));
     return true;
 }

@@ -28,7 +28,7 @@ class SceneItem;
 //   click PATH        a mouse click in the middle of the object as drawn, once it is enabled and has stayed
 //                     where it is for a frame
 //   type PATH TEXT    a click into the field, its text selected, TEXT typed and Return pressed
-//   text PATH         answers "ok TEXT" with the text the object shows
+//   text PATH         answers "ok TEXT" with the text the object shows (a picture: its name)
 //   wait PATH [TEXT]  until the object is shown (and shows TEXT)
 //   shown PATH        answers at once, "ok true" or "ok false"
 //   frames N          after N more frames

@@ -59,7 +59,47 @@ QString Pictures::emoji(const QString& name) const {
     // The icons of the screens' sound switches.
     if (key == "volume-up") return QStringLiteral("\U0001F50A");
     if (key == "volume-mute") return QStringLiteral("\U0001F507");
+    // The chat switch's icon, and its unread marker.
+    if (key == "chat") return QStringLiteral("\U0001F4AC");
+    if (key == "chat-unread") return QStringLiteral("\U0001F4E9");
     return {};
+}
+
+namespace {
+
+// Characters of pictographs and of the sequences that build them (joiners, variation selectors, skin tones,
+// keycaps, the tags of subdivision flags).
+bool IsEmojiPart(char32_t c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2300 && c <= 0x23FF) ||
+           (c >= 0x2B00 && c <= 0x2BFF) || c == 0x200D || c == 0xFE0F || c == 0x20E3 ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+}  // namespace
+
+QString Pictures::withEmojiFont(const QString& text) const {
+    QString rich;
+    QString run;
+    bool emojiRun = false;
+    auto flush = [&] {
+        if (run.isEmpty()) return;
+        if (emojiRun && !_emojiFamily.isEmpty())
+            rich += QStringLiteral("<span style=\"font-family:'%1'\">%2</span>")
+                        .arg(_emojiFamily.toHtmlEscaped(), run.toHtmlEscaped());
+        else
+            rich += run.toHtmlEscaped();
+        run.clear();
+    };
+    for (const char32_t c : text.toUcs4()) {
+        const bool emoji = IsEmojiPart(c);
+        if (emoji != emojiRun) {
+            flush();
+            emojiRun = emoji;
+        }
+        run += QString::fromUcs4(&c, 1);
+    }
+    flush();
+    return rich;
 }
 
 }  // namespace cardroom

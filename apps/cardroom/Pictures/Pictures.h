@@ -30,6 +30,10 @@ public:
     Q_INVOKABLE QString source(const QString& name) const;
     // The emoji of a flag or gift ("Iceland", "300_hamburger"); empty for other names.
     Q_INVOKABLE QString emoji(const QString& name) const;
+    // Plain text (a chat message) as rich text whose emoji are drawn in colour with the bundled font: the
+    // system's own fonts have some of them in black and white, and a font that has a character is used
+    // before any other is asked. Everything else is escaped and keeps the text's own font.
+    Q_INVOKABLE QString withEmojiFont(const QString& text) const;
 
 private:
     QString _emojiFamily;

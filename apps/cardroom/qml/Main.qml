@@ -55,14 +55,18 @@ Window {
         LanguagesPanel {
             dialog: Scene.find("LanguagesDialog")
         }
+        // Overlays stand above everything: cards in flight (from z 1000), the open chat and gift panels.
         OverlayLayer {
             host: canvasPlace.lobby
+            z: 3000
         }
         OverlayLayer {
             host: canvasPlace.rum
+            z: 3000
         }
         OverlayLayer {
             host: canvasPlace.target
+            z: 3000
         }
 
         // A holder stays where the Repeater puts it; the card inside moves to the place of its stack.
@@ -77,6 +81,16 @@ Window {
                     cardSize: room.cardSize
                 }
             }
+        }
+
+        // The room's chat and gift choice cover the table while they are open, cards in flight included.
+        ChatView {
+            room: room
+            z: 2000
+        }
+        GiftPanel {
+            dialog: Scene.find("GiftDialog")
+            z: 2000
         }
     }
 }

@@ -66,16 +66,27 @@ Item {
             readonly property real unit: Math.min(width, height) / 10
             objectName: "PopupView"
             Rectangle {
+                id: bubble
+                readonly property SceneItem dialog: parent.dialog
+                // The core places each new popup below those shown, by their heights and a gap, in its own
+                // units and with y growing upward; one popup's height there is one bubble's height here.
+                readonly property real perUnit: dialog && dialog.size.height > 0 ? height / dialog.size.height : 0
+                objectName: "PopupBubble"
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: parent.height * 0.12 + (parent.dialog ? parent.dialog.position.y : 0)
-                width: label.implicitWidth + parent.unit
-                height: label.implicitHeight + parent.unit * 0.5
+                y: parent.height * 0.12 - (dialog ? dialog.position.y * perUnit : 0)
+                width: Math.min(label.implicitWidth + parent.unit, parent.width * 0.94)
+                height: parent.unit * 0.9
                 radius: height / 2
                 color: "#e60b2a1a"
                 SceneText {
                     id: label
                     anchors.centerIn: parent
-                    item: parent.parent.dialog ? parent.parent.dialog.child("Label") : null
+                    width: parent.width - parent.parent.unit * 0.6
+                    item: bubble.dialog ? bubble.dialog.child("Label") : null
+                    horizontalAlignment: Text.AlignHCenter
+                    // A long notice shrinks to stay on its one line rather than reach into the next popup.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
                     font.pixelSize: parent.parent.unit * 0.4
                     color: "#f5f0e1"
                 }

@@ -8,6 +8,8 @@ Rectangle {
 
     property InputFieldItem item
     property alias font: input.font
+    // Enter or Return in the field (leaving the field is not one).
+    signal accepted()
 
     visible: item !== null && item.active
     implicitWidth: 160
@@ -25,5 +27,6 @@ Rectangle {
         text: field.item ? field.item.text : ""
         onTextEdited: if (field.item) field.item.setText(text)
         onEditingFinished: if (field.item) field.item.endEdit()
+        onAccepted: field.accepted()
     }
 }

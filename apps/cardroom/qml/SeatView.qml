@@ -142,6 +142,64 @@ Item {
                         font.pixelSize: seat.unit * 0.8
                     }
                 }
+                // Another human's seat takes gifts; the own seat and bots show theirs but take none.
+                SceneButton {
+                    objectName: "GiftButton" + seat.relativeSeat
+                    item: taken.player ? taken.player.child("GiftButton") : null
+                    visible: item !== null && item.active && item.interactable
+                    x: seat.unit * 0.05
+                    y: seat.unit * 0.05
+                    width: seat.unit * 0.55
+                    height: width
+                    label: "\uD83C\uDF81"
+                    font.family: Pictures.emojiFamily
+                    font.pixelSize: seat.unit * 0.32
+                    tint: "#f5f0e1"
+                }
+                // This device's switch for the chat messages of another human.
+                Rectangle {
+                    objectName: "MuteToggle" + seat.relativeSeat
+                    readonly property ToggleItem item: taken.player ? taken.player.child("MuteToggle") : null
+                    visible: item !== null && item.active
+                    x: seat.unit * 0.05
+                    y: seat.unit * 0.68
+                    width: seat.unit * 0.55
+                    height: width
+                    radius: width / 2
+                    color: item && item.isOn ? "#cc7a2e2e" : "#66000000"
+                    Text {
+                        anchors.centerIn: parent
+                        text: parent.item && parent.item.isOn ? "\uD83D\uDD07" : "\uD83D\uDCAC"
+                        font.family: Pictures.emojiFamily
+                        font.pixelSize: seat.unit * 0.3
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: parent.item !== null && parent.item.interactable
+                        onClicked: parent.item.click()
+                    }
+                }
+                // The gifts last sent to the seat, beside its box on the side towards the table.
+                Column {
+                    objectName: "GiftPictures" + seat.relativeSeat
+                    readonly property SceneItem shown: taken.player ? taken.player.child("GiftParent") : null
+                    visible: shown !== null && shown.active
+                    x: seat.relativeSeat === 3 ? -width - seat.unit * 0.08 : parent.width + seat.unit * 0.08
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: seat.unit * 0.04
+                    Repeater {
+                        model: parent.shown ? parent.shown.childItems : null
+                        Item {
+                            required property ImageItem item
+                            width: seat.unit * 0.6
+                            height: width
+                            ScenePicture {
+                                anchors.fill: parent
+                                item: parent.item
+                            }
+                        }
+                    }
+                }
                 SceneButton {
                     objectName: "ReplaceWithBotButton" + seat.relativeSeat
                     item: taken.player ? taken.player.child("ReplaceWithBotButton") : null
