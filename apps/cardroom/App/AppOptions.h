@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "App/Advertising.h"
 #include "ServerSettings.h"
 
 namespace cardroom {
@@ -28,6 +29,8 @@ struct AppOptions {
     AppClock clock = AppClock::Real;
     // The seed of the device's generator (which deals the rooms it makes); from the tick count when unset.
     std::optional<std::int32_t> randomSeed;
+    // What the command line says of advertising and analytics; the settings file fills in the rest.
+    AdvertisingOptions advertising;
 
     // The options of `arguments` (the program name first); none, with `error` set, for unusable ones.
     static std::optional<AppOptions> Parse(const QStringList& arguments, QString& error);

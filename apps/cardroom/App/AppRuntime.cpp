@@ -1,14 +1,17 @@
 #include "AppRuntime.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSettings>
 
 #include "App/BackKeyFilter.h"
 #include "App/EngineSingleton.h"
 #include "App/RoomServerChoice.h"
 #include "Cards/CardLayout.h"
 #include "Catalogue/DeviceScene.h"
+#include "Core/Rum.h"
 #include "Pictures/Pictures.h"
 #include "Platform/Application.h"
 #include "Platform/Audio.h"
@@ -16,6 +19,7 @@
 #include "Platform/DeviceContext.h"
 #include "Platform/DeviceLanguage.h"
 #include "Platform/FrameDriver.h"
+#include "Platform/Log.h"
 #include "Platform/QtAudio.h"
 #include "Platform/QtDeviceLanguage.h"
 #include "Platform/QtPreferences.h"
@@ -56,7 +60,14 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     RoomService::Of(*_device).SetConnector(_rooms);
     CardLayout::Set(std::make_shared<QtCardLayout>());
     _scene = std::make_unique<SceneBridge>(*_device);
+    const auto settings = _options.settingsFile.isEmpty()
+                              ? std::make_unique<QSettings>()
+                              : std::make_unique<QSettings>(_options.settingsFile, QSettings::IniFormat);
+    QString error;
+    // Before the scene, whose lobby writes the first analytics line as it is made.
+    if (!_options.advertising.InstallAnalytics(*settings, error)) Log::Warning(error.toStdString());
     _screens = std::make_unique<DeviceScene>();
+    InstallAdvertising(*settings);
     _screens->Start();
     _pictures = std::make_unique<Pictures>();
     _engine = std::make_unique<QQmlApplicationEngine>();
@@ -69,6 +80,8 @@ AppRuntime::~AppRuntime() {
     Screen::SetHost(nullptr);
     _frames.reset();
     _engine.reset();
+    // The network shows on the scene's panel, which goes next.
+    AdMob::SetNetwork(nullptr);
     _screens.reset();
     _pictures.reset();
     _scene.reset();
@@ -96,9 +109,28 @@ bool AppRuntime::Start() {
 void AppRuntime::InstallPlatform() {
     _backKey = std::make_unique<BackKeyFilter>(*_device);
     _window->installEventFilter(_backKey.get());
+    // A phone stops the app soon after it leaves the screen: the master client hands its room over first.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppRuntime::OnApplicationStateChanged);
     _windowHost = std::make_shared<QtWindowHost>(*_device, *_window);
     Application::SetHost(_windowHost);
     Screen::SetHost(_windowHost);
+}
+
+void AppRuntime::InstallAdvertising(const QSettings& settings) {
+    // A generator of its own: the device's generator deals the rooms, and advertising must not change the
+    // deals.
+    const auto seed =
+        _options.randomSeed.value_or(static_cast<std::int32_t>(QDateTime::currentMSecsSinceEpoch()));
+    QString error;
+    if (!_options.advertising.InstallNetwork(settings, _screens->Interstitial, seed, error))
+        Log::Warning(error.toStdString());
+}
+
+void AppRuntime::OnApplicationStateChanged(Qt::ApplicationState state) {
+    const bool paused = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+    if (!paused && state != Qt::ApplicationActive) return;  // inactive: still on screen, only unfocused
+    DeviceScope scope(*_device);
+    if (Rum* rum = Rum::Instance()) rum->OnApplicationPause(paused);
 }
 
 bool AppRuntime::SaveScreenshot(const QString& path) {

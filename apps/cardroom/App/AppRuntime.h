@@ -9,6 +9,7 @@
 #include "AppOptions.h"
 
 class QQmlApplicationEngine;
+class QSettings;
 
 namespace cardroom {
 
@@ -51,6 +52,9 @@ public:
 
 private:
     void InstallPlatform();
+    void InstallAdvertising(const QSettings& settings);
+    // Hidden or suspended: the app is about to stop, so the room controller pauses.
+    void OnApplicationStateChanged(Qt::ApplicationState state);
     void ScreenshotAndQuit();
 
     AppOptions _options;

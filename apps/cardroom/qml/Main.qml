@@ -78,5 +78,9 @@ Window {
                 }
             }
         }
+        // Above the flying cards as well.
+        InterstitialLayer {
+            item: Scene.find("Interstitial")
+        }
     }
 }
