@@ -19,6 +19,11 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a PNG of the lobby to this file, then quit."),
                                         QStringLiteral("file"));
+    const QCommandLineOption storeScreenshots(
+        QStringLiteral("store-screenshots"),
+        QStringLiteral("Shoot the lobby and staged tables at the store's device sizes into this folder, then "
+                       "quit."),
+        QStringLiteral("folder"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The window's size."),
                                   QStringLiteral("WIDTHxHEIGHT"));
     const QCommandLineOption port(
@@ -52,8 +57,8 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
         QStringLiteral("Append the analytics lines to this file as well as to the log (setting "
                        "analytics/file)."),
         QStringLiteral("file"));
-    parser.addOptions({server, port, settings, screenshot, size, automation, clock, ads, adUnit,
-                       adTestDevices, analyticsFile});
+    parser.addOptions({server, port, settings, screenshot, storeScreenshots, size, automation, clock, ads,
+                       adUnit, adTestDevices, analyticsFile});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -102,6 +107,15 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
     options.settingsFile = parser.value(settings);
     options.automation = parser.isSet(automation);
     options.screenshot = parser.value(screenshot);
+    options.storeScreenshots = parser.value(storeScreenshots);
+    if (!options.storeScreenshots.isEmpty()) {
+        // Nothing moves on the staged tables, so a frame may stand for a quarter of a second: the waits
+        // between the shots then cost a few frames each.
+        options.clock = AppClock::Stepped;
+        options.frameSeconds = StoreScreenshotFrameSeconds;
+        options.advertising.network = QStringLiteral("off");
+        options.windowSize = QSize(1920, 1080);
+    }
     if (parser.isSet(size)) {
         static const QRegularExpression pattern(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
         const auto match = pattern.match(parser.value(size));

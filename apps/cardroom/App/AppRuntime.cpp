@@ -1,6 +1,7 @@
 #include "AppRuntime.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -10,6 +11,7 @@
 #include "App/EngineSingleton.h"
 #include "App/RoomServerChoice.h"
 #include "Cards/CardLayout.h"
+#include "Catalogue/Demo.h"
 #include "Catalogue/DeviceScene.h"
 #include "Core/Rum.h"
 #include "Pictures/Pictures.h"
@@ -45,6 +47,11 @@ std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
 }  // namespace
 
 AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {
+    if (!_options.storeScreenshots.isEmpty() && _options.settingsFile.isEmpty()) {
+        // The shots change the language, the avatar and the chosen game: not in the player's own settings.
+        _scratch = std::make_unique<QTemporaryDir>();
+        _options.settingsFile = _scratch->filePath(QStringLiteral("settings.ini"));
+    }
     DeviceContext::Options device;
     device.name = "app";
     // A stepped device keeps the simulated clock its context makes; the frame driver advances it.
@@ -69,6 +76,11 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     _screens = std::make_unique<DeviceScene>();
     InstallAdvertising(*settings);
     _screens->Start();
+    if (!_options.storeScreenshots.isEmpty()) {
+        _demo = std::make_unique<Demo>(_screens->Lobby,
+                                       QDir(_options.storeScreenshots).absolutePath().toStdString());
+        _demo->SetParent(&_screens->Root);
+    }
     _pictures = std::make_unique<Pictures>();
     _engine = std::make_unique<QQmlApplicationEngine>();
     EngineSingleton<SceneBridge>::Provide(*_engine, *_scene);
@@ -80,6 +92,7 @@ AppRuntime::~AppRuntime() {
     Screen::SetHost(nullptr);
     _frames.reset();
     _engine.reset();
+    _demo.reset();
     // The network shows on the scene's panel, which goes next.
     AdMob::SetNetwork(nullptr);
     _screens.reset();
@@ -96,7 +109,8 @@ bool AppRuntime::Start() {
     if (_engine->rootObjects().isEmpty()) return false;
     _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().front());
     if (!_window) return false;
-    _frames = std::make_unique<FrameDriver>(*_device, *_window, _options.clock == AppClock::Stepped);
+    _frames = std::make_unique<FrameDriver>(*_device, *_window, _options.clock == AppClock::Stepped,
+                                            _options.frameSeconds);
     connect(_frames.get(), &FrameDriver::frameDone, _scene.get(), &SceneBridge::Flush);
     InstallPlatform();
     if (!_options.screenshot.isEmpty())
