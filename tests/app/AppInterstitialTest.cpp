@@ -13,6 +13,7 @@
 #include "Catalogue/DeviceScene.h"
 #include "Games/CrazyEights/Props.h"
 #include "Games/CrazyEights/State.h"
+#include "ThirdParty/AdMob.h"
 
 namespace cardroom {
 namespace {
@@ -105,6 +106,7 @@ TEST_F(AppInterstitialTest, AfterAnOfflineGameTheInterstitialCoversTheTableUntil
     {
         DeviceScope scope(app->Device());
         EXPECT_NE(Rum::State().Ad, nullptr) << "the next one is asked for at once";
+        EXPECT_EQ(AdMob::GetSettings().AdUnitId, "house-interstitial-1") << "the unit the settings name";
     }
 
     // Neither the exit button under it nor the back key reach the room.

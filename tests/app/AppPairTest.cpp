@@ -183,7 +183,10 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     EXPECT_EQ(ben.Do(QStringLiteral("shown Interstitial")), QStringLiteral("ok false"));
     EXPECT_TRUE(ana.LogLines(QStringLiteral("interstitial")).isEmpty())
         << "the master never even asks for one";
-    EXPECT_EQ(ben.LogLines(QStringLiteral("interstitial requested")).size(), 2)
+    EXPECT_EQ(ben.LogLines(QStringLiteral(
+                               "interstitial requested: unit cardroom-interstitial, test devices SIMULATOR"))
+                  .size(),
+              2)
         << "one at the start, one after";
     EXPECT_EQ(ben.LogLines(QStringLiteral("interstitial shown")).size(), 1);
     // The room's four analytics events come from the master alone.
