@@ -5,8 +5,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libboost-dev nlohma
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 # The Qt client. qt6-declarative-dev brings no QML modules, so each module the QML imports is listed; the
 # SVG image plugin draws the card and avatar pictures, Mesa the OpenGL backend, the emoji font the flags and
-# gifts (it is bundled into the app at build time).
-APP_PACKAGES=(qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-websockets-dev qt6-svg-dev libqt6svg6
+# gifts (it is bundled into the app at build time), the private headers the automation's application states.
+APP_PACKAGES=(qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-multimedia-dev qt6-websockets-dev qt6-svg-dev libqt6svg6
               qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
               qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-shapes
               qml6-module-qtqml-workerscript qml6-module-qtmultimedia fonts-noto-color-emoji libgl1-mesa-dri)

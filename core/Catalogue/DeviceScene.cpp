@@ -61,6 +61,7 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     AddName(_languages->SlovenianButton, "Sloven\u0161\u010Dina");
     AddName(_languages->SerboCroatianButton, "Srpskohrvatski");
     AddName(_languages->RomanianButton, "Rom\u00E2n\u0103");
+    Interstitial.SetParent(&Root);
 }
 
 DeviceScene::~DeviceScene() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Elements.h"
+#include "ThirdParty/InterstitialPanel.h"
 
 namespace cardroom {
 
@@ -45,6 +46,8 @@ public:
     Button SettingsButton{"SettingsButton"};
     cardroom::Lobby& Lobby;
     cardroom::Rum& Rum;
+    // Above every screen and panel: the advertising network shows its interstitials here.
+    InterstitialPanel Interstitial;
 
 private:
     // The lobby's captions, its panels' close buttons and the ways to its pickers.

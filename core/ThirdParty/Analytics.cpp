@@ -12,12 +12,24 @@ Analytics::Analytics() {
 
 void Analytics::LogEvent(std::string_view eventCategory, std::string_view eventAction,
                          std::string_view eventLabel, std::int64_t value) {
-    Log::Info("event " + std::string(eventCategory) + "|" + std::string(eventAction) + "|" +
-              std::string(eventLabel) + " - " + std::to_string(value));
+    Write("event " + std::string(eventCategory) + "|" + std::string(eventAction) + "|" +
+          std::string(eventLabel) + " - " + std::to_string(value));
 }
 
 void Analytics::LogScreen(std::string_view title) {
-    Log::Info("screen " + std::string(title));
+    Write("screen " + std::string(title));
+}
+
+bool Analytics::SetFile(const std::string& path) {
+    if (_file.is_open()) _file.close();
+    _file.open(path, std::ios::app);
+    return _file.is_open();
+}
+
+void Analytics::Write(const std::string& line) {
+    Log::Info(line);
+    // Flushed at once: whoever reads the file reads it while the app runs.
+    if (_file.is_open()) _file << line << std::endl;
 }
 
 }  // namespace cardroom

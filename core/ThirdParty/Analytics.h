@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ public:
                   std::int64_t value);
     // "screen {title}"
     void LogScreen(std::string_view title);
+    // Every later line is also appended to this file (a deployment setting); false when it cannot be
+    // opened, and the lines then go only to the log.
+    bool SetFile(const std::string& path);
+
+private:
+    void Write(const std::string& line);
+
+    std::ofstream _file;
 };
 
 }  // namespace cardroom

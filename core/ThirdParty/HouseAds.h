@@ -1,40 +1,52 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Platform/Elements.h"
 #include "ThirdParty/AdMob.h"
+#include "Utils/SubtractiveRandom.h"
 
 namespace cardroom {
 
-// Our own advertising network: full-screen notices for Cardroom's games, drawn by the app from its own
-// pictures. An interstitial loads after a short delay on the device's clock, shows on the Interstitial
-// panel and closes with its close button.
+class InterstitialPanel;
+
+// Our own advertising network: full-screen notices for Cardroom's own games and features, drawn by the app
+// from its own pictures. Like an outside network it loads in the background, after a delay on the device's
+// clock, and sometimes has nothing to serve: such an interstitial simply never becomes loaded. A shown one
+// covers the screen on the interstitial panel until the player closes it.
 class HouseAds final : public AdNetwork {
 public:
-    // The panel the view draws over everything: its Image shows the creative, its Button closes it.
-    struct Panel {
-        SceneObject* Root = nullptr;
-        Image* Creative = nullptr;
-        Button* Close = nullptr;
+    struct Settings {
+        std::vector<std::string> Creatives;  // picture names, served in turn
+        double MinLoadSeconds = 1.5;
+        double MaxLoadSeconds = 4;
+        double FillRate = 0.9;  // the share of requests that load at all
+        double CloseAfterSeconds = 5;
+        std::int32_t Seed = 0;
+    };
+    // One request as it reached the network.
+    struct Request {
+        std::string AdUnitId;
+        std::vector<std::string> TestDevices;
     };
 
-    HouseAds(Panel panel, std::vector<std::string> creatives, double loadSeconds = 1.0);
+    HouseAds(InterstitialPanel& panel, Settings settings);
 
+    // A request for an empty ad unit is one no network fills.
     std::unique_ptr<Interstitial> Load(const std::string& adUnitId,
                                        const std::vector<std::string>& testDevices) override;
 
-    int Shown() const { return _shown; }
+    const std::vector<Request>& Requests() const { return _requests; }
 
 private:
     class HouseInterstitial;
-    Panel _panel;
-    std::vector<std::string> _creatives;
-    double _loadSeconds;
+    InterstitialPanel& _panel;
+    Settings _settings;
+    SubtractiveRandom _random;
     std::size_t _next = 0;
-    int _shown = 0;
+    std::vector<Request> _requests;
 };
 
 }  // namespace cardroom

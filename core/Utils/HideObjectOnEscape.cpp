@@ -45,6 +45,7 @@ void HideObjectOnEscape::BackKeyDown() {
     const auto& panels = Panels();
     if (panels.empty() || panels.back() != this) return;
     Input::UseKeyDown(Key::Escape);
+    if (CanHide && !CanHide()) return;
     // A copy: closing may run code that replaces OnHide.
     auto onHide = OnHide;
     Object().SetActive(false);

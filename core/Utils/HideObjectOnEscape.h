@@ -16,6 +16,9 @@ public:
 
     // Run after the back key closed the panel.
     std::function<void()> OnHide;
+    // When set and false, the panel stays on screen and still takes the press, so that nothing under it
+    // acts on the key either (a panel that may not be closed yet).
+    std::function<bool()> CanHide;
 
     // The panels that the back key may close now, in the order they opened (the current device's).
     static const std::vector<HideObjectOnEscape*>& Stack();

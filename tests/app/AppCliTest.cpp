@@ -2,33 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include "CardroomProcess.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome Cardroom(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CARDROOM_APP), arguments);
-    Outcome run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using cardroom::test::Cardroom;
+using cardroom::test::Outcome;
 
 TEST(AppCli, SavesAScreenshotOfTheLobbyAndQuits) {
     QTemporaryDir dir;
@@ -50,6 +31,7 @@ TEST(AppCli, RefusesUnusableArgumentsWithOneLine) {
         {{QStringLiteral("--size"), QStringLiteral("big")}, "WIDTHxHEIGHT"},
         {{QStringLiteral("--port"), QStringLiteral("65536")}, "0 to 65535"},
         {{QStringLiteral("--clock"), QStringLiteral("fast")}, "real or stepped"},
+        {{QStringLiteral("--ads"), QStringLiteral("loud")}, "house or off"},
         {{QStringLiteral("--frobnicate")}, "frobnicate"},
         {{QStringLiteral("extra")}, "extra"},
     };

@@ -12,8 +12,12 @@
 #include <memory>
 
 #include "App/AppRuntime.h"
+#include "Core/Player.h"
+#include "Core/Rum.h"
+#include "Core/Screens.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/FrameDriver.h"
+#include "RoomService/RoomService.h"
 
 namespace cardroom::test {
 
@@ -154,6 +158,8 @@ protected:
         options.roomPort = 0;  // tests running side by side each serve their own rooms
         options.clock = AppClock::Stepped;
         options.randomSeed = 1;  // the same deals in every run
+        // An interstitial after a game would cover what the test plays next; its own tests turn it on.
+        options.advertising.network = QStringLiteral("off");
         Configure(options);
         app = std::make_unique<AppRuntime>(options);
         ASSERT_TRUE(app->Start());
@@ -162,6 +168,33 @@ protected:
     }
     // What a test changes in the app's options before it starts.
     virtual void Configure(AppOptions&) {}
+
+    // An offline room of the game at the fast speed, entered the way the lobby enters it.
+    void EnterOffline(GameName game, PropertyTable properties, int seats) {
+        {
+            DeviceScope scope(app->Device());
+            RoomService& room = RoomService::Instance();
+            room.SetOfflineMode(true);
+            RoomOptions options;
+            options.maxPlayers = seats;
+            options.initialProperties = std::move(properties);
+            options.initialProperties.Set("game", static_cast<std::int32_t>(game));
+            options.initialProperties.Set("speed", 1);
+            for (int seat = 0; seat < seats; ++seat)
+                options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
+            ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
+        }
+        ASSERT_TRUE(FramesUntil([] { return RoomService::Instance().InRoom(); }, FramesIn(30)));
+        {
+            DeviceScope scope(app->Device());
+            Screens::Instance()->SwitchToRoom();
+        }
+        ASSERT_TRUE(FramesUntil(
+            [seats] {
+                return static_cast<int>(Rum::Players().size()) == seats && Rum::Me() && Rum::Me()->Hand;
+            },
+            FramesIn(60)));
+    }
 
     QTemporaryDir _dir;
     std::unique_ptr<AppRuntime> app;

@@ -59,32 +59,6 @@ protected:
         RunFrames(FramesIn(0.4));
     }
 
-    // An offline room of the game at the fast speed, entered the way the lobby enters it.
-    void EnterOffline(GameName game, PropertyTable properties, int seats) {
-        {
-            DeviceScope scope(app->Device());
-            RoomService& room = RoomService::Instance();
-            room.SetOfflineMode(true);
-            RoomOptions options;
-            options.maxPlayers = seats;
-            options.initialProperties = std::move(properties);
-            options.initialProperties.Set("game", static_cast<std::int32_t>(game));
-            options.initialProperties.Set("speed", 1);
-            for (int seat = 0; seat < seats; ++seat)
-                options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
-            ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
-        }
-        ASSERT_TRUE(FramesUntil([] { return RoomService::Instance().InRoom(); }, FramesIn(30)));
-        {
-            DeviceScope scope(app->Device());
-            Screens::Instance()->SwitchToRoom();
-        }
-        ASSERT_TRUE(FramesUntil(
-            [seats] {
-                return static_cast<int>(Rum::Players().size()) == seats && Rum::Me() && Rum::Me()->Hand;
-            },
-            FramesIn(60)));
-    }
     template <class TGame>
     TGame& Game() const {
         for (const auto& game : app->Screens().Games())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,27 +40,36 @@ private:
     QProcess _process;
 };
 
+// What a player chose in the lobby last time: the game (its wire number) at four seats, fast, a private
+// room.
+constexpr int Tablanet = 1;
+constexpr int MauMau = 2;
+
 // One app window as a player sees it: commands in, one answer per command out.
 class AppWindow {
 public:
     // `size`: the window's, "800x450" (landscape) unless given.
-    AppWindow(const QString& name, const QString& server, const QTemporaryDir& dir, int seats = 4,
-              const QString& size = QStringLiteral("800x450")) {
+    AppWindow(const QString& name, const QString& server, const QTemporaryDir& dir, int game = Tablanet,
+              int seats = 4, const QString& size = QStringLiteral("800x450")) {
         const QString settings = dir.filePath(name + QStringLiteral(".ini"));
         {
-            // What this player chose in the lobby last time: Tablanet at four seats (unless told), fast, a
-            // private room.
             QSettings stored(settings, QSettings::IniFormat);
             stored.setValue(QStringLiteral("string/playerName"), name);
-            stored.setValue(QStringLiteral("int/game"), 1);
+            stored.setValue(QStringLiteral("int/game"), game);
             stored.setValue(QStringLiteral("int/roomPlayers"), seats);
             stored.setValue(QStringLiteral("int/speed"), 1);
             stored.setValue(QStringLiteral("int/roomPublic"), 0);
         }
+        _log = dir.filePath(name + QStringLiteral(".log"));
+        _analytics = dir.filePath(name + QStringLiteral(".analytics"));
+        {
+            QSettings stored(settings, QSettings::IniFormat);
+            stored.setValue(QStringLiteral("analytics/file"), _analytics);
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         _process.setProcessEnvironment(env);
-        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        _process.setStandardErrorFile(_log);
         _process.start(QStringLiteral(CARDROOM_APP),
                        {QStringLiteral("--server"), server, QStringLiteral("--settings"), settings,
                         QStringLiteral("--size"), size, QStringLiteral("--automation"),
@@ -106,9 +116,21 @@ public:
         return points;
     }
 
+    // The lines the app has logged so far that contain `part`.
+    QStringList LogLines(const QString& part) const { return LinesOf(_log, part); }
+    QStringList AnalyticsLines(const QString& part) const { return LinesOf(_analytics, part); }
+
 private:
+    static QStringList LinesOf(const QString& path, const QString& part) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).filter(part);
+    }
+
     QProcess _process;
     QString _name;
+    QString _log;
+    QString _analytics;
 };
 
 // Ana makes a private room of that name and Ben joins it.
@@ -158,6 +180,28 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     for (int look = 0; look < Looks && !scored(anaPoints = ana.Points()); ++look)
         ana.Ok(QStringLiteral("frames 30"));
     ASSERT_TRUE(scored(anaPoints)) << "no game ended";
+    // The window that drives the bots and the timeouts is never covered; the other human's is, after the
+    // game, and its player closes it once its countdown lets them.
+    ben.Ok(QStringLiteral("wait Interstitial"));
+    EXPECT_EQ(ana.Do(QStringLiteral("shown Interstitial")), QStringLiteral("ok false"));
+    ben.Ok(QStringLiteral("click Interstitial/CloseButton"));
+    EXPECT_EQ(ben.Do(QStringLiteral("shown Interstitial")), QStringLiteral("ok false"));
+    EXPECT_TRUE(ana.LogLines(QStringLiteral("interstitial")).isEmpty())
+        << "the master never even asks for one";
+    EXPECT_EQ(ben.LogLines(QStringLiteral(
+                               "interstitial requested: unit cardroom-interstitial, test devices SIMULATOR"))
+                  .size(),
+              2)
+        << "one at the start, one after";
+    EXPECT_EQ(ben.LogLines(QStringLiteral("interstitial shown")).size(), 1);
+    // The room's four analytics events come from the master alone.
+    EXPECT_EQ(ana.AnalyticsLines(QStringLiteral("event Room|Tablanet|")),
+              (QStringList{QStringLiteral("event Room|Tablanet|Public - 0"),
+                           QStringLiteral("event Room|Tablanet|Fast - 1"),
+                           QStringLiteral("event Room|Tablanet|Bots4 - 2"),
+                           QStringLiteral("event Room|Tablanet|Players4 - 1")}));
+    EXPECT_TRUE(ben.AnalyticsLines(QStringLiteral("event ")).isEmpty());
+    EXPECT_EQ(ben.AnalyticsLines(QStringLiteral("screen Room")).size(), 1);
     // The end of a game may show on the seats over a few frames; both windows settle before they are read.
     ana.Ok(QStringLiteral("autoplay off"));
     ben.Ok(QStringLiteral("autoplay off"));
@@ -176,8 +220,8 @@ TEST(AppPair, TwoWindowsChatAndSendGiftsThatBothShowBesideTheReceiversSeat) {
     Cardroomd server;
     ASSERT_FALSE(server.url.isEmpty());
     QTemporaryDir dir;
-    AppWindow ana(QStringLiteral("Ana"), server.url, dir, 2);
-    AppWindow ben(QStringLiteral("Ben"), server.url, dir, 2, QStringLiteral("450x800"));
+    AppWindow ana(QStringLiteral("Ana"), server.url, dir, Tablanet, 2);
+    AppWindow ben(QStringLiteral("Ben"), server.url, dir, Tablanet, 2, QStringLiteral("450x800"));
     MeetInPrivateRoom(ana, ben, QStringLiteral("parlour"));
     // In a room of two the other player sits across, under "Seat2", on both windows.
     ana.Ok(QStringLiteral("wait Seat2/NameText Ben"));
@@ -237,6 +281,47 @@ TEST(AppPair, TwoWindowsChatAndSendGiftsThatBothShowBesideTheReceiversSeat) {
             << gift.toStdString();
     }
     EXPECT_EQ(ben.Do(QStringLiteral("shown Seat2/500_bouquet")), QStringLiteral("ok false")) << "cancelled";
+}
+
+TEST(AppPair, TheMasterWindowHidingHandsTheRoomToTheOtherWindowWhichThenAddsTheBots) {
+    Cardroomd server;
+    ASSERT_FALSE(server.url.isEmpty());
+    QTemporaryDir dir;
+    AppWindow ana(QStringLiteral("Ana"), server.url, dir, MauMau);
+    AppWindow ben(QStringLiteral("Ben"), server.url, dir, MauMau);
+    const QString room = QStringLiteral("hallway");
+
+    ana.Ok(QStringLiteral("click MauToggle"));
+    ana.Ok(QStringLiteral("click CreateRoomButton"));
+    ana.Ok(QStringLiteral("type CreatePrivateRoomInputField ") + room);
+    ana.Ok(QStringLiteral("click CreateRoomButton2"));
+    ana.Ok(QStringLiteral("wait AddBotButton"));
+    ben.Ok(QStringLiteral("click MauToggle"));
+    ben.Ok(QStringLiteral("click JoinRoomButton"));
+    ben.Ok(QStringLiteral("type JoinRoomNameInputField ") + room);
+    ben.Ok(QStringLiteral("click JoinRoomButton2"));
+    ben.Ok(QStringLiteral("wait RoomText ") + room);
+    ben.Ok(QStringLiteral("frames 30"));
+    EXPECT_EQ(ben.Do(QStringLiteral("shown AddBotButton")), QStringLiteral("ok false"));
+
+    // Only unfocused, the window is still on screen and keeps the room.
+    ana.Ok(QStringLiteral("state inactive"));
+    ben.Ok(QStringLiteral("frames 60"));
+    EXPECT_EQ(ben.Do(QStringLiteral("shown AddBotButton")), QStringLiteral("ok false"));
+
+    ana.Ok(QStringLiteral("state suspended"));
+    ben.Ok(QStringLiteral("wait AddBotButton"));
+    ben.Ok(QStringLiteral("click AddBotButton"));
+    ben.Ok(QStringLiteral("frames 30"));
+    ben.Ok(QStringLiteral("click AddBotButton"));
+    // The room fills under its new master: the button goes, and the game starts on both windows.
+    for (int tries = 0;
+         tries < 20 && ben.Do(QStringLiteral("shown AddBotButton")) == QStringLiteral("ok true"); ++tries)
+        ben.Ok(QStringLiteral("frames 30"));
+    EXPECT_EQ(ben.Do(QStringLiteral("shown AddBotButton")), QStringLiteral("ok false"));
+    ana.Ok(QStringLiteral("state active"));
+    ana.Ok(QStringLiteral("wait Seat3/NameText"));
+    ben.Ok(QStringLiteral("wait Seat3/NameText"));
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a PNG of the lobby to this file, then quit."),
                                         QStringLiteral("file"));
+    const QCommandLineOption storeScreenshots(
+        QStringLiteral("store-screenshots"),
+        QStringLiteral("Shoot the lobby and staged tables at the store's device sizes into this folder, then "
+                       "quit."),
+        QStringLiteral("folder"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("The window's size."),
                                   QStringLiteral("WIDTHxHEIGHT"));
     const QCommandLineOption port(
@@ -35,7 +40,25 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
         QStringLiteral("clock"),
         QStringLiteral("real: the device's time is wall time; stepped: every frame advances it by 1/60 s."),
         QStringLiteral("real|stepped"), QStringLiteral("real"));
-    parser.addOptions({server, port, settings, screenshot, size, automation, clock});
+    const QCommandLineOption ads(
+        QStringLiteral("ads"),
+        QStringLiteral("house: interstitials of our own between games; off: no advertising (setting "
+                       "ads/network)."),
+        QStringLiteral("house|off"));
+    const QCommandLineOption adUnit(QStringLiteral("ad-unit"),
+                                    QStringLiteral("The interstitial ad unit (setting ads/adUnitId)."),
+                                    QStringLiteral("id"));
+    const QCommandLineOption adTestDevices(
+        QStringLiteral("ad-test-devices"),
+        QStringLiteral("The test devices every ad request names (setting ads/testDevices)."),
+        QStringLiteral("id,id"));
+    const QCommandLineOption analyticsFile(
+        QStringLiteral("analytics-file"),
+        QStringLiteral("Append the analytics lines to this file as well as to the log (setting "
+                       "analytics/file)."),
+        QStringLiteral("file"));
+    parser.addOptions({server, port, settings, screenshot, storeScreenshots, size, automation, clock, ads,
+                       adUnit, adTestDevices, analyticsFile});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -68,9 +91,31 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
         error = QStringLiteral("--clock wants real or stepped, not ") + parser.value(clock);
         return std::nullopt;
     }
+    if (parser.isSet(ads)) {
+        const QString network = parser.value(ads);
+        if (network != QStringLiteral("house") && network != QStringLiteral("off")) {
+            error = QStringLiteral("--ads wants house or off, not ") + network;
+            return std::nullopt;
+        }
+        options.advertising.network = network;
+    }
+    if (parser.isSet(adUnit)) options.advertising.adUnitId = parser.value(adUnit);
+    if (parser.isSet(adTestDevices))
+        options.advertising.testDevices =
+            parser.value(adTestDevices).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parser.isSet(analyticsFile)) options.advertising.analyticsFile = parser.value(analyticsFile);
     options.settingsFile = parser.value(settings);
     options.automation = parser.isSet(automation);
     options.screenshot = parser.value(screenshot);
+    options.storeScreenshots = parser.value(storeScreenshots);
+    if (!options.storeScreenshots.isEmpty()) {
+        // Nothing moves on the staged tables, so a frame may stand for a quarter of a second: the waits
+        // between the shots then cost a few frames each.
+        options.clock = AppClock::Stepped;
+        options.frameSeconds = StoreScreenshotFrameSeconds;
+        options.advertising.network = QStringLiteral("off");
+        options.windowSize = QSize(1920, 1080);
+    }
     if (parser.isSet(size)) {
         static const QRegularExpression pattern(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
         const auto match = pattern.match(parser.value(size));

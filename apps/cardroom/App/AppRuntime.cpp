@@ -1,14 +1,19 @@
 #include "AppRuntime.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSettings>
 
 #include "App/BackKeyFilter.h"
 #include "App/EngineSingleton.h"
 #include "App/RoomServerChoice.h"
 #include "Cards/CardLayout.h"
+#include "Catalogue/Demo.h"
 #include "Catalogue/DeviceScene.h"
+#include "Core/Rum.h"
 #include "Pictures/Pictures.h"
 #include "Platform/Application.h"
 #include "Platform/Audio.h"
@@ -16,6 +21,7 @@
 #include "Platform/DeviceContext.h"
 #include "Platform/DeviceLanguage.h"
 #include "Platform/FrameDriver.h"
+#include "Platform/Log.h"
 #include "Platform/QtAudio.h"
 #include "Platform/QtDeviceLanguage.h"
 #include "Platform/QtPreferences.h"
@@ -41,6 +47,11 @@ std::unique_ptr<PreferencesStore> MakePreferences(const AppOptions& options) {
 }  // namespace
 
 AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _options(std::move(options)) {
+    if (!_options.storeScreenshots.isEmpty() && _options.settingsFile.isEmpty()) {
+        // The shots change the language, the avatar and the chosen game: not in the player's own settings.
+        _scratch = std::make_unique<QTemporaryDir>();
+        _options.settingsFile = _scratch->filePath(QStringLiteral("settings.ini"));
+    }
     DeviceContext::Options device;
     device.name = "app";
     // A stepped device keeps the simulated clock its context makes; the frame driver advances it.
@@ -56,8 +67,20 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     RoomService::Of(*_device).SetConnector(_rooms);
     CardLayout::Set(std::make_shared<QtCardLayout>());
     _scene = std::make_unique<SceneBridge>(*_device);
+    const auto settings = _options.settingsFile.isEmpty()
+                              ? std::make_unique<QSettings>()
+                              : std::make_unique<QSettings>(_options.settingsFile, QSettings::IniFormat);
+    QString error;
+    // Before the scene, whose lobby writes the first analytics line as it is made.
+    if (!_options.advertising.InstallAnalytics(*settings, error)) Log::Warning(error.toStdString());
     _screens = std::make_unique<DeviceScene>();
+    InstallAdvertising(*settings);
     _screens->Start();
+    if (!_options.storeScreenshots.isEmpty()) {
+        _demo = std::make_unique<Demo>(_screens->Lobby,
+                                       QDir(_options.storeScreenshots).absolutePath().toStdString());
+        _demo->SetParent(&_screens->Root);
+    }
     _pictures = std::make_unique<Pictures>();
     _engine = std::make_unique<QQmlApplicationEngine>();
     EngineSingleton<SceneBridge>::Provide(*_engine, *_scene);
@@ -69,6 +92,9 @@ AppRuntime::~AppRuntime() {
     Screen::SetHost(nullptr);
     _frames.reset();
     _engine.reset();
+    _demo.reset();
+    // The network shows on the scene's panel, which goes next.
+    AdMob::SetNetwork(nullptr);
     _screens.reset();
     _pictures.reset();
     _scene.reset();
@@ -83,7 +109,8 @@ bool AppRuntime::Start() {
     if (_engine->rootObjects().isEmpty()) return false;
     _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().front());
     if (!_window) return false;
-    _frames = std::make_unique<FrameDriver>(*_device, *_window, _options.clock == AppClock::Stepped);
+    _frames = std::make_unique<FrameDriver>(*_device, *_window, _options.clock == AppClock::Stepped,
+                                            _options.frameSeconds);
     connect(_frames.get(), &FrameDriver::frameDone, _scene.get(), &SceneBridge::Flush);
     InstallPlatform();
     if (!_options.screenshot.isEmpty())
@@ -96,9 +123,28 @@ bool AppRuntime::Start() {
 void AppRuntime::InstallPlatform() {
     _backKey = std::make_unique<BackKeyFilter>(*_device);
     _window->installEventFilter(_backKey.get());
+    // A phone stops the app soon after it leaves the screen: the master client hands its room over first.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppRuntime::OnApplicationStateChanged);
     _windowHost = std::make_shared<QtWindowHost>(*_device, *_window);
     Application::SetHost(_windowHost);
     Screen::SetHost(_windowHost);
+}
+
+void AppRuntime::InstallAdvertising(const QSettings& settings) {
+    // A generator of its own: the device's generator deals the rooms, and advertising must not change the
+    // deals.
+    const auto seed =
+        _options.randomSeed.value_or(static_cast<std::int32_t>(QDateTime::currentMSecsSinceEpoch()));
+    QString error;
+    if (!_options.advertising.InstallNetwork(settings, _screens->Interstitial, seed, error))
+        Log::Warning(error.toStdString());
+}
+
+void AppRuntime::OnApplicationStateChanged(Qt::ApplicationState state) {
+    const bool paused = state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+    if (!paused && state != Qt::ApplicationActive) return;  // inactive: still on screen, only unfocused
+    DeviceScope scope(*_device);
+    if (Rum* rum = Rum::Instance()) rum->OnApplicationPause(paused);
 }
 
 bool AppRuntime::SaveScreenshot(const QString& path) {

@@ -4,15 +4,18 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "AppOptions.h"
 
 class QQmlApplicationEngine;
+class QSettings;
 
 namespace cardroom {
 
 class BackKeyFilter;
+class Demo;
 class DeviceContext;
 class DeviceScene;
 class DeviceScope;
@@ -51,14 +54,19 @@ public:
 
 private:
     void InstallPlatform();
+    void InstallAdvertising(const QSettings& settings);
+    // Hidden or suspended: the app is about to stop, so the room controller pauses.
+    void OnApplicationStateChanged(Qt::ApplicationState state);
     void ScreenshotAndQuit();
 
+    std::unique_ptr<QTemporaryDir> _scratch;  // the settings of a run that must not touch the player's
     AppOptions _options;
     std::shared_ptr<RoomServerChoice> _rooms;  // before the device, whose room service connects through it
     std::unique_ptr<DeviceContext> _device;
     std::unique_ptr<DeviceScope> _scope;
     std::unique_ptr<SceneBridge> _scene;
     std::unique_ptr<DeviceScene> _screens;
+    std::unique_ptr<Demo> _demo;
     std::unique_ptr<Pictures> _pictures;
     std::unique_ptr<QQmlApplicationEngine> _engine;  // after the bridge: QML lets go of the items first
     QPointer<QQuickWindow> _window;

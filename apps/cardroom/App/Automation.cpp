@@ -1,5 +1,6 @@
 #include "Automation.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -156,6 +157,7 @@ bool Automation::Try(Command& command) {
                                                      : QStringLiteral("error not saved"));
         return true;
     }
+    if (verb == QStringLiteral("state") && command.words.size() == 2) return TryState(command);
     if (verb == QStringLiteral("quit")) {
         Answer(QStringLiteral("ok"));
         QCoreApplication::exit(0);
@@ -198,6 +200,24 @@ bool Automation::TryType(Command& command) {
     }
     Key(Qt::Key_Return);
     Answer(QStringLiteral("ok"));
+    return true;
+}
+
+bool Automation::TryState(Command& command) {
+    static const std::pair<const char*, Qt::ApplicationState> states[] = {
+        {"active", Qt::ApplicationActive},
+        {"inactive", Qt::ApplicationInactive},
+        {"hidden", Qt::ApplicationHidden},
+        {"suspended", Qt::ApplicationSuspended}};
+    for (const auto& [name, state] : states) {
+        if (command.words[1] != QLatin1String(name)) continue;
+        // As the platform reports it: through the window system's queue, delivered before the answer.
+        QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(
+            state);
+        Answer(QStringLiteral("ok"));
+        return true;
+    }
+    Answer(QStringLiteral("error unknown state: ") + command.words[1]);
     return true;
 }
 

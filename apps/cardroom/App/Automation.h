@@ -34,6 +34,7 @@ class SceneItem;
 //   frames N          after N more frames
 //   autoplay on|off   on this device's turns, click the topmost clickable card of its own hand
 //   shot FILE         a PNG of the window
+//   state STATE       the platform reports the application active, inactive, hidden or suspended
 //   quit              quits the app
 //
 // The mouse and keys are simulated on the window, so the QML decides what they reach, as with a person.
@@ -74,6 +75,7 @@ private:
     bool TryType(Command& command);
     bool TryText(Command& command);
     bool TryWait(Command& command);
+    bool TryState(Command& command);
     void Autoplay();
     void Answer(const QString& line);
 

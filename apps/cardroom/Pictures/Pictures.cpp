@@ -5,6 +5,7 @@
 
 #include "App/EngineSingleton.h"
 #include "App/QtText.h"
+#include "Catalogue/HouseAdCatalogue.h"
 #include "Core/Sprites.h"
 
 // The drawn pictures and the emoji font are resources of a static library: nothing else pulls them into the
@@ -46,6 +47,8 @@ QString Pictures::source(const QString& name) const {
             if (card.Name == key) return QStringLiteral("qrc:/art/cards/") + name + ".svg";
         return {};
     }
+    for (const HouseAd& ad : HouseAdCatalogue())
+        if (ad.Picture == key) return QStringLiteral("qrc:/art/ads/") + name + ".svg";
     if (Sprites::GetAvatar(key)) return QStringLiteral("qrc:/art/avatars/") + name + ".svg";
     for (const Picture& suit : Sprites::Suits())
         if (suit.Name == key) return QStringLiteral("qrc:/art/suits/") + name + ".svg";

@@ -16,8 +16,9 @@ constexpr int IdleAfterMs = 100;
 constexpr int IdleFrameMs = 50;
 }  // namespace
 
-FrameDriver::FrameDriver(DeviceContext& device, QQuickWindow& window, bool stepped, QObject* parent)
-    : QObject(parent), _device(device), _window(&window), _stepped(stepped) {
+FrameDriver::FrameDriver(DeviceContext& device, QQuickWindow& window, bool stepped, double stepSeconds,
+                         QObject* parent)
+    : QObject(parent), _device(device), _window(&window), _stepped(stepped), _stepSeconds(stepSeconds) {
     // afterAnimating comes on the GUI thread once per frame, before the scene is synchronised for rendering:
     // what the core changes in its frame is drawn in that same frame.
     connect(&window, &QQuickWindow::afterAnimating, this, &FrameDriver::OnWindowFrame);
@@ -32,7 +33,7 @@ void FrameDriver::RunFrame() {
     spent.start();
     try {
         if (_stepped)
-            _device.Advance(FrameSeconds);
+            _device.Advance(_stepSeconds);
         else
             _device.RunFrame();
     } catch (const std::exception& e) {

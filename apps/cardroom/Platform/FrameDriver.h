@@ -23,7 +23,9 @@ class FrameDriver : public QObject {
 public:
     static constexpr double FrameSeconds = 1.0 / 60;
 
-    FrameDriver(DeviceContext& device, QQuickWindow& window, bool stepped = false, QObject* parent = nullptr);
+    // `stepSeconds`: the time a stepped driver's frame stands for.
+    FrameDriver(DeviceContext& device, QQuickWindow& window, bool stepped = false,
+                double stepSeconds = FrameSeconds, QObject* parent = nullptr);
 
     std::uint64_t Frames() const { return _frames; }
     // Seconds the core spent in the last frame and at most in any frame so far.
@@ -44,6 +46,7 @@ private:
     DeviceContext& _device;
     QPointer<QQuickWindow> _window;
     bool _stepped;
+    double _stepSeconds;
     QTimer _idle;
     QElapsedTimer _sinceFrame;
     std::uint64_t _frames = 0;

@@ -273,4 +273,8 @@ std::string SuitPicture(CardSuit suit) {
                         SuitShape(suit, Ink(suit)) + "</g>");
 }
 
+std::string SuitMark(CardSuit suit, double x, double y, double size) {
+    return Pip(suit, x, y, size);
+}
+
 }  // namespace cardroom::art

@@ -12,5 +12,7 @@ std::string CardFace(CardSuit suit, CardRank rank);
 std::string CardBack();
 // A suit symbol alone, in its colour on a clear square of 100 × 100 units: the picture of a named suit.
 std::string SuitPicture(CardSuit suit);
+// A suit symbol in its colour, `size` units tall and centred at (x, y), for drawings of other sizes.
+std::string SuitMark(CardSuit suit, double x, double y, double size);
 
 }  // namespace cardroom::art

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdArt.h"
 #include "AvatarArt.h"
 #include "CardArt.h"
 #include "Cards/CardId.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
         files.emplace_back("suits/" + Sprites::GetSuit(suit).Name + ".svg", art::SuitPicture(suit));
     for (const auto& avatar : Sprites::Avatars())
         files.emplace_back("avatars/" + avatar.Name + ".svg", art::Avatar(avatar.Name));
+    for (const HouseAd& ad : HouseAdCatalogue())
+        files.emplace_back("ads/" + ad.Picture + ".svg", art::Interstitial(ad));
     files.emplace_back("sounds/card.wav", art::Wav(art::CardSound()));
     for (int i = 0; i < art::LoopVariants; ++i)
         files.emplace_back("sounds/loop-" + std::to_string(i + 1) + ".wav", art::Wav(art::LoopSound(i)));

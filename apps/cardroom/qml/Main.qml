@@ -92,5 +92,9 @@ Window {
             dialog: Scene.find("GiftDialog")
             z: 2000
         }
+        // Above the flying cards as well.
+        InterstitialLayer {
+            item: Scene.find("Interstitial")
+        }
     }
 }
