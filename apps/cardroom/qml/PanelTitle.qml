@@ -7,12 +7,14 @@ Item {
 
     property SceneItem owner
     property real unit: 40
+    property string captionName: ""
     readonly property TextItem caption: owner ? owner.childOfKind(SceneItem.TranslatedLabel) : null
 
     width: parent ? parent.width : 0
     height: unit * 0.7
 
     SceneText {
+        objectName: title.captionName
         item: title.caption
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: title.unit * 0.45

@@ -90,6 +90,20 @@ Item {
         font.pixelSize: roomScreen.unit * 0.35
         color: "#f5f0e1"
     }
+    // The game's brief word on a refused move, above the own hand, and its result at the end of a game.
+    readonly property SceneItem game: table && table.game ? table.game : null
+    MoveNoticeView {
+        text: roomScreen.game ? roomScreen.game.child("MoveNotice") : null
+        unit: roomScreen.unit
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: roomScreen.height - roomScreen.ownCardSize.height * 1.3 - height
+    }
+    ResultView {
+        panel: roomScreen.game ? roomScreen.game.child("ResultPanel") : null
+        unit: roomScreen.unit
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: roomScreen.portrait ? roomScreen.height * 0.2 : roomScreen.unit * 1.6
+    }
     SceneLookup {
         id: addBotLabel
         from: addBotButton.button

@@ -78,7 +78,5 @@ Item {
                                  : Qt.point(table.width / 2 + unit * 0.7, timerAt.y)
         timer: table.game ? table.game.child("Timer") : null
         action: table.game ? table.game.child("AltActionButton") : null
-        // Give the round up.
-        actionLabel: "\u2690"
     }
 }
