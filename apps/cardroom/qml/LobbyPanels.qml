@@ -173,7 +173,7 @@ Item {
         Column {
             width: parent.width
             spacing: panels.unit * 0.2
-            PanelTitle { owner: rooms.dialog; unit: panels.unit }
+            PanelTitle { owner: rooms.dialog; unit: panels.unit; captionLabel: "PublicRoomsLabel" }
             Row {
                 spacing: panels.unit * 0.3
                 SceneToggle {

@@ -8,7 +8,10 @@ Item {
     property SceneItem owner
     property real unit: 40
     property string captionName: ""
-    readonly property TextItem caption: owner ? owner.childOfKind(SceneItem.TranslatedLabel) : null
+    // The caption's own name, where the owner has other translated labels besides it.
+    property string captionLabel: ""
+    readonly property TextItem caption: !owner ? null : captionLabel !== "" ? owner.child(captionLabel)
+                                                                             : owner.childOfKind(SceneItem.TranslatedLabel)
 
     width: parent ? parent.width : 0
     height: unit * 0.7
