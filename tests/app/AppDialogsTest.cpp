@@ -67,7 +67,7 @@ TEST_F(AppDialogsTest, TypingInAnOpenedDialogGoesIntoItsFieldAndNeverIntoTheName
     Type(QStringLiteral("om"));
     EXPECT_EQ(Field(&Lobby::CreatePrivateRoomInputField), "room");
     EXPECT_EQ(Field(&Lobby::UsernameInputField), name) << "nothing reached the name field behind the dialog";
-    Shot("app-dialog-create-typed.png");
+    ShotBothSizes(QStringLiteral("app-dialog-create-typed"));
     Click(QStringLiteral("CreateRoomDialog-Close"));
     ASSERT_TRUE(Hidden(QStringLiteral("CreateRoomPanel")));
 
@@ -124,7 +124,7 @@ TEST_F(AppDialogsTest, EveryDialogClosesWithItsCloseButtonAClickBesideItAndTheBa
         const bool overSettings = open.size() > 1;
 
         Open(open, panel);
-        Shot(QStringLiteral("app-dialog-%1.png").arg(panel));
+        ShotBothSizes(QStringLiteral("app-dialog-%1").arg(panel));
         Click(QString::fromUtf8(c.close));
         EXPECT_TRUE(Hidden(panel)) << "the close button";
 
@@ -158,7 +158,7 @@ TEST_F(AppDialogsTest, TheQuitQuestionColoursStopAsDestructiveAndAClickBesideItC
     EXPECT_GT(destructive.redF(), 0.6);
     EXPECT_LT(destructive.greenF(), 0.3);
     EXPECT_LT(quiet.redF() - quiet.greenF(), 0.1) << "backing out is not coloured as a danger";
-    Shot("app-quit-question.png");
+    ShotBothSizes(QStringLiteral("app-quit-question"));
     ClickBeside();
     EXPECT_TRUE(
         FramesUntil([&] { return ShownItem(QStringLiteral("ConfirmView")) == nullptr; }, FramesIn(5)));
@@ -182,7 +182,7 @@ TEST_F(AppDialogsTest, TheRulesShowOnlyTheChosenGameFromTheTopWithAScrollBar) {
         EXPECT_TRUE(Item(QStringLiteral("HelpScrollBar"))->isVisible());
         // Scrolled down, then opened again: the top again.
         page->setProperty("contentY", 200.0);
-        if (std::string(toggle) == "LobbySdmToggle") Shot("app-rules-sevens.png");
+        if (std::string(toggle) == "LobbySdmToggle") ShotBothSizes(QStringLiteral("app-rules-sevens"));
         Click(QStringLiteral("HelpDialog-Close"));
         ASSERT_TRUE(Hidden(QStringLiteral("HelpPanel")));
     }
@@ -194,7 +194,7 @@ TEST_F(AppDialogsTest, ThePublicRoomListShowsEachRoomsSizeAndSpeedAndClosesWhenO
     ASSERT_NE(none, nullptr);
     EXPECT_TRUE(none->isVisible());
     EXPECT_EQ(none->property("text").toString(), QStringLiteral("Currently there are no public rooms."));
-    Shot("app-rooms-empty.png");
+    ShotBothSizes(QStringLiteral("app-rooms-empty"));
 
     // Another player opens a public fast room of the chosen game at the app's room server.
     RoomOptions options;
@@ -229,12 +229,12 @@ TEST_F(AppDialogsTest, ThePublicRoomListShowsEachRoomsSizeAndSpeedAndClosesWhenO
     EXPECT_EQ(test::AppDriver::Find(entry, QStringLiteral("RoomSpeed"), true)->property("text").toString(),
               QStringLiteral("Fast"));
     EXPECT_EQ(ShownItem(join)->property("label").toString(), QStringLiteral("Join"));
-    Shot("app-rooms-one.png");
+    ShotBothSizes(QStringLiteral("app-rooms-one"));
 
     Click(ShownItem(join));
     ASSERT_TRUE(hostFrames([&] { return Item(QStringLiteral("RoomScreen"))->isVisible(); }));
     EXPECT_TRUE(Hidden(QStringLiteral("RoomsPanel"))) << "the table comes up without the list over it";
-    Shot("app-rooms-joined.png");
+    ShotBothSizes(QStringLiteral("app-rooms-joined"));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ Rectangle {
 
     objectName: "ResultPanel"
     visible: panel !== null && panel.active
-    width: Math.min(parent.width - unit * 0.8, unit * 9)
+    // Lying, between the side columns of seats and piles; upright, across the table.
+    property bool portrait: false
+    width: Math.min(parent.width - unit * (portrait ? 0.8 : 8), unit * 9)
     height: content.height + unit * 0.5
     radius: unit * 0.3
     color: "#ee0b2a1a"

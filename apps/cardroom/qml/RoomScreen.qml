@@ -101,8 +101,10 @@ Item {
     ResultView {
         panel: roomScreen.game ? roomScreen.game.child("ResultPanel") : null
         unit: roomScreen.unit
+        portrait: roomScreen.portrait
         anchors.horizontalCenter: parent.horizontalCenter
-        y: roomScreen.portrait ? roomScreen.height * 0.2 : roomScreen.unit * 1.6
+        // Below the seat across the table.
+        y: roomScreen.portrait ? roomScreen.height * 0.2 : roomScreen.unit * 2.3
     }
     SceneLookup {
         id: addBotLabel
