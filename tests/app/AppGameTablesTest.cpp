@@ -311,7 +311,11 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
             }
         }
         ASSERT_NE(target, nullptr);
-        if (mayGiveUp && !card) Shot(QStringLiteral("app-sevens-surrender.png"));
+        if (mayGiveUp && !card) {
+            // The flag says what it does.
+            EXPECT_EQ(TextUnder(target, QStringLiteral("AltActionCaptionText")), QStringLiteral("Give up"));
+            Shot(QStringLiteral("app-sevens-surrender.png"));
+        }
         if (card && ++gestures % 2 == 0)
             DragCard(target, ShownItem(QStringLiteral("BoardPlace")));
         else if (card)
