@@ -9,6 +9,7 @@
 #include "Cards/CardStack.h"
 #include "Cards/Clickable.h"
 #include "Catalogue/DeviceScene.h"
+#include "Core/Lobby.h"
 #include "Core/Player.h"
 #include "Core/Rum.h"
 #include "Games/CrazyEights/Game.h"
@@ -136,6 +137,11 @@ TEST_F(AppTableNoticesTest,
 }
 
 TEST_F(AppTableNoticesTest, TheActionButtonSaysWhatItDoesAndASuitPickerLeftStandingNamesTheSuitHeldMost) {
+    {
+        // The fast speed keeps the wait for an eight short.
+        DeviceScope scope(app->Device());
+        Lobby::Instance()->FastSpeedToggle.SetIsOn(true);
+    }
     PlayAgainstTheComputer(QStringLiteral("Cre"));
     auto& game = Game<CrazyEights::Game>();
     bool captionSeen = false;
