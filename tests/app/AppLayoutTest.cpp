@@ -4,6 +4,7 @@
 // the table's action button, the piles, the deck, the room's name and buttons, and in the lobby the house's
 // cards beside the title. A screenshot of each table at each size is saved into the build folder.
 #include <QRectF>
+#include <algorithm>
 #include <vector>
 
 #include "AppFixture.h"
@@ -61,11 +62,14 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return HandsLanded(); }, FramesIn(20)));
         ASSERT_TRUE(Drawn());
     }
-    // The shown elements of `names` that take room.
-    std::vector<Placed> Shown(const std::vector<QString>& names) const {
+    // The shown elements of `names` that take room; those of `whenShown` where they stand when they show
+    // (the own turn's timer and button come and go with the turn).
+    std::vector<Placed> Shown(const std::vector<QString>& names,
+                              const std::vector<QString>& whenShown = {}) const {
         std::vector<Placed> placed;
         for (const QString& name : names) {
-            QQuickItem* item = ShownItem(name);
+            const bool comesAndGoes = std::find(whenShown.begin(), whenShown.end(), name) != whenShown.end();
+            QQuickItem* item = comesAndGoes ? Item(name) : ShownItem(name);
             if (!item || item->width() < 1 || item->height() < 1) continue;
             placed.push_back({name, AreaOf(item)});
         }
@@ -118,6 +122,11 @@ TEST_P(AppLayoutTest, EverySeatAndTheOwnHandLieInsideTheWindowAndNoNamedElementC
     for (const char* name : {"TurnTimer", "AltActionButton", "Pile0Place", "Pile1Place", "DeckPlace",
                              "SuitImagePlace", "BoardPlace", "RoomName", "RoomExitButton", "RoomSoundToggle"})
         named.push_back(QString::fromUtf8(name));
+    {
+        // The name a private room shows, as long as a shown name may be (19 letters).
+        DeviceScope scope(app->Device());
+        Rum::Instance()->RoomText.SetText("Wednesday's WWWWWWW");
+    }
     for (const QSize size : Sizes) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         Resize(size);
@@ -128,7 +137,8 @@ TEST_P(AppLayoutTest, EverySeatAndTheOwnHandLieInsideTheWindowAndNoNamedElementC
         EXPECT_GE(hand.size(), 4u);
         ExpectInside(hand, size);
         // The elements do not cover each other, and the own hand covers none of them.
-        const std::vector<Placed> elements = Shown(named);
+        const std::vector<Placed> elements =
+            Shown(named, {QStringLiteral("TurnTimer"), QStringLiteral("AltActionButton")});
         ExpectInside(elements, size);
         ExpectApart(elements);
         for (const Placed& card : hand)

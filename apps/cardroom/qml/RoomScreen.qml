@@ -82,12 +82,19 @@ Item {
         width: roomScreen.unit * 0.9
         height: width
     }
+    // A private room's name where it covers no seat: lying, under the exit button left of the seat across;
+    // upright, under the seat across.
     SceneText {
         objectName: "RoomName"
         item: roomScreen.rum ? roomScreen.rum.child("RoomText") : null
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: roomScreen.unit * 0.15
-        font.pixelSize: roomScreen.unit * 0.35
+        x: roomScreen.portrait ? roomScreen.unit * 2.5 : roomScreen.unit * 0.3
+        y: roomScreen.unit * (roomScreen.portrait ? 2.15 : 1.35)
+        width: roomScreen.portrait ? roomScreen.width - roomScreen.unit * 5 : roomScreen.width / 2 - roomScreen.unit * 3.25
+        horizontalAlignment: roomScreen.portrait ? Text.AlignHCenter : Text.AlignLeft
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.pixelSize: roomScreen.unit * 0.3
         color: "#f5f0e1"
     }
     // The game's brief word on a refused move, above the own hand, and its result at the end of a game.
