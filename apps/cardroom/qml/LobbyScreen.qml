@@ -72,6 +72,7 @@ Item {
         objectName: "LobbyExitButton"
         item: lobbyScreen.element("ExitButton")
         label: "\u2715"
+        font.pixelSize: lobbyScreen.unit * 0.45
         tint: "#7a2e2e"
         x: lobbyScreen.unit * 0.3
         y: lobbyScreen.unit * 0.3

@@ -72,6 +72,7 @@ Item {
         width: roomScreen.unit * 0.9
         height: width
         label: "\u2715"
+        font.pixelSize: roomScreen.unit * 0.45
         tint: "#7a2e2e"
     }
     SceneToggleIcon {
