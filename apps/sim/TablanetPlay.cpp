@@ -12,8 +12,6 @@
 #include "Play.h"
 #include "RoomService/RoomService.h"
 #include "ScoreAudit.h"
-#include "UI/AlertDialog.h"
-#include "UI/SharedDialogs.h"
 
 namespace cardroom::sim {
 
@@ -81,9 +79,8 @@ private:
             DropAnyAside();
         } else if (roll < 0.90) {
             HoldAny();
-        } else if (AlertDialog* alert = SharedDialogs::AlertDialog(); alert && alert->IsShown()) {
-            alert->CloseButton.Click();
         }
+        // Otherwise the player waits a moment: a refused capture is said by the hand and needs no answer.
     }
 };
 

@@ -56,6 +56,8 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     _languages = std::make_unique<LanguagesDialog>();
     _languages->SetParent(&Root);
     AddLabel(*_languages, "LanguageLabel");
+    AddCloseButton(*_settings);
+    AddCloseButton(*_languages);
     // Each language is offered in its own words.
     AddName(_languages->EnglishButton, "English");
     AddName(_languages->SlovenianButton, "Sloven\u0161\u010Dina");
@@ -180,7 +182,8 @@ void DeviceScene::OfferGame(const GameEntry& entry) {
         else
             AddName(*captioned, std::string(entry.Caption));
     }
-    if (entry.HelpText) AddName(choice.Help, entry.HelpText());
+    // The rules follow the language like every other text.
+    if (!entry.HelpKey.empty()) AddLabel(choice.Help, std::string(entry.HelpKey) + "Label");
 }
 
 void DeviceScene::AddName(SceneObject& parent, std::string text) {

@@ -16,7 +16,6 @@
 #include "Games/Sevens/Props.h"
 #include "Games/Tablanet/Game.h"
 #include "Games/Tablanet/Props.h"
-#include "Localization/HelpTexts.h"
 #include "Platform/PropertyTable.h"
 
 namespace cardroom {
@@ -33,8 +32,8 @@ struct GameEntry {
     std::string_view Layout;
     // The caption of the game in every language, or empty for the translated caption "<Key>Label".
     std::string_view Caption;
-    // The rules for the help panel, or none.
-    std::string (*HelpText)() = nullptr;
+    // The translation key of the rules for the help panel (the name of a `Translation`), or empty for none.
+    std::string_view HelpKey;
     // The game's initial "Deck".
     StringArray (*SerializedDeck)() = nullptr;
     // The game's own keys of a new room, as the lobby adds them to the room's creation properties.
@@ -53,17 +52,17 @@ std::unique_ptr<GameBase> Make() {
 // Every game, in the order the lobby offers them. A new game is a folder under Games/ plus one entry here
 // (and its table in the view).
 inline constexpr GameEntry GameCatalogue[] = {
-    {GameName::Sdm, "sdm", "Sevens", "SevensTable", "", &HelpTexts::Sevens, &Sevens::Props::GetSerializedDeck,
+    {GameName::Sdm, "sdm", "Sevens", "SevensTable", "", "SedmiceHelp", &Sevens::Props::GetSerializedDeck,
      &Sevens::Props::Get, &CatalogueDetail::Make<Sevens::Game>},
-    {GameName::Tbl, "tbl", "Tablanet", "TablanetTable", "", &HelpTexts::Tablanet,
-     &Tablanet::Props::GetSerializedDeck, &Tablanet::Props::Get, &CatalogueDetail::Make<Tablanet::Game>},
-    {GameName::Mau, "mau", "Maumau", "SheddingTable", "", &HelpTexts::MauMau,
-     &Maumau::Props::GetSerializedDeck, &Maumau::Props::Get, &CatalogueDetail::Make<Maumau::Game>},
-    {GameName::Cre, "cre", "CrazyEights", "SheddingTable", "", &HelpTexts::CrazyEights,
+    {GameName::Tbl, "tbl", "Tablanet", "TablanetTable", "", "TblHelp", &Tablanet::Props::GetSerializedDeck,
+     &Tablanet::Props::Get, &CatalogueDetail::Make<Tablanet::Game>},
+    {GameName::Mau, "mau", "Maumau", "SheddingTable", "", "MauHelp", &Maumau::Props::GetSerializedDeck,
+     &Maumau::Props::Get, &CatalogueDetail::Make<Maumau::Game>},
+    {GameName::Cre, "cre", "CrazyEights", "SheddingTable", "", "CreHelp",
      &CrazyEights::Props::GetSerializedDeck, &CrazyEights::Props::Get,
      &CatalogueDetail::Make<CrazyEights::Game>},
     // Remi's name is the same in every language.
-    {GameName::Rem, "rem", "Remi", "RemiTable", "Remi", &HelpTexts::Remi, &Remi::Props::GetSerializedDeck,
+    {GameName::Rem, "rem", "Remi", "RemiTable", "Remi", "RemiHelp", &Remi::Props::GetSerializedDeck,
      &Remi::Props::Get, &CatalogueDetail::Make<Remi::Game>},
 };
 

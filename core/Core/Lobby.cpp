@@ -107,6 +107,7 @@ void Lobby::BuildScene() {
 
 void Lobby::ListenToElements() {
     UsernameInputField.OnValueChanged.Connect([this](const std::string& name) { OnUsernameChanged(name); });
+    UsernameInputField.OnEndEdit.Connect([this](const std::string& name) { OnUsernameEndEdit(name); });
     CreatePublicRoomToggle.OnValueChanged.Connect([this](bool on) { OnCreateRoomPublicToggleChanged(on); });
     CreateRoomButton.OnClick.Connect([this] { OnCreateRoomClicked(); });
     CreatePrivateRoomInputField.OnValueChanged.Connect(
@@ -179,6 +180,8 @@ void Lobby::OnActivated() {
 }
 
 void Lobby::OnDeactivated() {
+    // Entering a room with the name field still empty and in use: the room sees a guest name.
+    OnUsernameEndEdit(UsernameInputField.Value());
     // Deactivation stopped the reconnect task; the next activation starts another one if still needed.
     _reconnecting = false;
 }
@@ -225,8 +228,10 @@ GameChoice& Lobby::AddGame(GameName game, const std::string& key, PropertyTable 
         choice.Toggle.SetIsOnWithoutNotify(true);
         SetGame(game);
     } else if (GameChoice* chosen = Find(Game())) {
-        // The chosen game's rules stay in front of those offered after it.
-        PlaceLast(chosen->Help);
+        // The chosen game's rules stay in front of those offered after it, and alone.
+        ShowRulesOf(*chosen);
+    } else {
+        choice.Help.SetActive(false);
     }
     return choice;
 }
@@ -249,7 +254,13 @@ void Lobby::SetGame(GameName game) {
     Current().Game = game;
     if (!choice) return;
     _getGameProps = choice->InitialProperties;
-    PlaceLast(choice->Help);
+    ShowRulesOf(*choice);
+}
+
+// The chosen game's rules are in front and the only ones shown: the help panel never shows another game's.
+void Lobby::ShowRulesOf(GameChoice& chosen) {
+    for (const auto& choice : _choices) choice->Help.SetActive(choice.get() == &chosen);
+    PlaceLast(chosen.Help);
 }
 
 void Lobby::ShowSpeed(bool fast) {
@@ -285,13 +296,20 @@ void Lobby::OnSoundToggleChanged(bool on) {
 
 // ---- Profile
 
+// A field emptied to type a new name stays empty while the player types in it: a guest name put in at once
+// would be typed behind. The name stored and shown to others stays the last one until a new one is typed.
 void Lobby::OnUsernameChanged(const std::string& name) {
     if (name.empty()) {
-        UsernameInputField.SetText(Player::GetRandomName());
+        if (!UsernameInputField.IsFocused()) UsernameInputField.SetText(Player::GetRandomName());
         return;
     }
     Preferences::SetString(PrefsPlayerName, Utf8Left(name, PlayerNameLength));
     LocalProfile::Current().Name = name;
+}
+
+// A field left empty gets a guest name: a seat always has a name.
+void Lobby::OnUsernameEndEdit(const std::string& name) {
+    if (name.empty()) UsernameInputField.SetText(Player::GetRandomName());
 }
 
 void Lobby::SetAvatar(const Picture& sprite) {

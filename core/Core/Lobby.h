@@ -94,6 +94,7 @@ public:
     void OnFourPlayersToggleChanged(bool four);
     void OnSoundToggleChanged(bool on);
     void OnUsernameChanged(const std::string& name);
+    void OnUsernameEndEdit(const std::string& name);
     void OnCreateRoomClicked();
     void OnCreateRoomPublicToggleChanged(bool isPublic);
     void OnCreatePrivateRoomInputFieldChanged(const std::string& name);
@@ -164,6 +165,7 @@ private:
     void ShowLoading();
     void HideLoading();
     GameChoice* Find(GameName game);
+    void ShowRulesOf(GameChoice& chosen);
 
     std::vector<std::unique_ptr<GameChoice>> _choices;
     PropertyTable (*_getGameProps)() = nullptr;

@@ -1,5 +1,6 @@
 #include "Games/GameBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -8,6 +9,8 @@
 #include "Cards/CardStack.h"
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
+#include "Games/Team.h"
+#include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 #include "RoomService/RoomService.h"
@@ -49,6 +52,8 @@ private:
 };
 
 GameBase::GameBase(std::string name) : RoomGame(std::move(name)), _room(RoomService::Of(Device())) {
+    MoveNotice.SetParent(this);
+    Result.SetParent(this);
     // A controller waits inactive in its table area until the room is full.
     SetActive(false);
 }
@@ -151,6 +156,8 @@ void GameBase::OnDeactivated() {
     }
     RestorePiles();
     HideControls();
+    MoveNotice.Hide();
+    Result.Hide();
     for (auto& hand : _hands) hand->SetActive(false);
     DeactivatePiles();
     if (Deck) Deck->SetActive(false);
@@ -275,6 +282,46 @@ void GameBase::CheckAgreement(const PropertyTable& changed) {
         ++_disagreements;
         Log::Error("Stacks differ from the room at step " + std::to_string(_step));
     }
+}
+
+namespace {
+
+std::string Joined(const std::vector<const Player*>& players) {
+    std::string names;
+    for (const Player* player : players) names += (names.empty() ? "" : " & ") + player->Username;
+    return names;
+}
+
+}  // namespace
+
+void GameBase::ShowResult(const std::vector<const Player*>& winners,
+                          const std::vector<std::int32_t>& awardBySeat, bool partners,
+                          const std::function<std::string(const Player&)>& detailOf) {
+    // Sides in the order of their first seat; a seat's side is its team when partners share their points.
+    std::vector<std::vector<const Player*>> sides;
+    std::vector<int> sideKeys;
+    for (const Player* player : Table().Players()) {
+        const int key = partners ? static_cast<int>(TeamOfSeat(player->Seat)) : player->Seat;
+        auto it = std::find(sideKeys.begin(), sideKeys.end(), key);
+        if (it == sideKeys.end()) {
+            sideKeys.push_back(key);
+            sides.emplace_back();
+            it = sideKeys.end() - 1;
+        }
+        sides[static_cast<std::size_t>(it - sideKeys.begin())].push_back(player);
+    }
+    std::vector<ResultPanel::Side> rows;
+    for (const auto& side : sides) {
+        const Player& first = *side.front();
+        const auto seat = static_cast<std::size_t>(first.Seat);
+        const int award = seat < awardBySeat.size() ? awardBySeat[seat] : 0;
+        // The total as the next game will show it: the points as this device has them plus the award.
+        rows.push_back(
+            {Joined(side), award, first.Points + award, detailOf ? detailOf(first) : std::string()});
+    }
+    Result.Show(winners.empty() ? Translate::Get(Translation::ResultDraw)
+                                : Translate::Get(Translation::ResultWins, Joined(winners)),
+                rows);
 }
 
 }  // namespace cardroom

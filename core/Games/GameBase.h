@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "Games/StateImpl.h"
 #include "Platform/PropertyTable.h"
 #include "Platform/Scene.h"
+#include "UI/Notice.h"
+#include "UI/ResultPanel.h"
 
 namespace cardroom {
 
@@ -69,6 +72,12 @@ public:
     // write of the end of a game. See GameBase.cpp for why points travel this way.
     void AddPointsToWrite(PropertyTable& successor, const std::vector<std::int32_t>& awardBySeat) const;
 
+    // Shows the end of a game for a while, beside the game's own signs of it: the winners (none: nobody
+    // won), each side's award of this game and its total with it, and what each side's points were made
+    // of. Partners (the seats of one team) share a row. It writes nothing and delays nothing.
+    void ShowResult(const std::vector<const Player*>& winners, const std::vector<std::int32_t>& awardBySeat,
+                    bool partners, const std::function<std::string(const Player&)>& detailOf = {});
+
     // Every card stack of the table: the hands, the team piles and the game's own stacks.
     virtual std::vector<CardStack*> Stacks() const;
 
@@ -84,6 +93,9 @@ public:
     Player* CurrentPlayer = nullptr;
     std::int32_t TurnTime = 0;
     std::deque<std::unique_ptr<GameState>> BufferedStatesQueue;
+    // A refused move of this device's human, said briefly by the hand.
+    Notice MoveNotice{"MoveNotice"};
+    ResultPanel Result{"ResultPanel"};
 
 protected:
     // Seconds a human has for a move (fast: speed not 0).

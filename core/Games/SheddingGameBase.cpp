@@ -11,6 +11,7 @@
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ActionExtensions.h"
+#include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "UI/SuitDialog.h"
 #include "Utils/GRandom.h"
@@ -21,6 +22,8 @@ SheddingGameBase::SheddingGameBase(std::string name) : GameBase(std::move(name))
     for (SceneObject* child : std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &HandTemplate,
                                                                   &Timer, &AltActionButton, &SuitImage})
         child->SetParent(this);
+    AltActionSymbol.SetParent(&AltActionButton);
+    AltActionCaption.SetParent(&AltActionButton);
     BoardStack.AreCardsShown = true;
     DeckStack.SetActive(false);
     BoardStack.SetActive(false);
@@ -144,6 +147,7 @@ FrameTask EndGame(SheddingGameBase& game, std::int32_t start) {
     award[static_cast<std::size_t>(winner.Seat)] = 1;
     game.AddPointsToWrite(props, award);
     game.TrySetProperties(std::move(props));
+    game.ShowResult({&winner}, award, false);
     winner.ColorAsWinner();
     co_await WaitSeconds(SheddingGameBase::WinnerTime);
     co_await RunMoves(std::move(moves), true);
@@ -170,13 +174,14 @@ bool DropOnBoard(SheddingGameBase& game, Card& card, PropertyTable& props) {
 
 HumanOffer::~HumanOffer() {
     Reset();
-    if (_askingSuit) CloseSuitPicker();
+    StopAskingSuit();
 }
 
 void HumanOffer::Make(SheddingGameBase& game, const std::vector<Card*>& acceptable,
                       const std::vector<Card*>& unacceptable, Actions actions) {
     Reset();
     _game = &game;
+    ShowExtraAction(game, actions.ExtraKind);
     game.AltActionButton.SetActive(true);
     game.AltActionButton.OnClick.Connect([this, extra = actions.Extra] {
         Reset();
@@ -200,17 +205,47 @@ void HumanOffer::Make(SheddingGameBase& game, const std::vector<Card*>& acceptab
     });
 }
 
+// The picker gets a turn's time of its own. Left standing, it names the suit the computer player would: the
+// one the hand holds most of, the wild card counted. The hand is the room's, so every device that ran the
+// choice would name the same suit; only the human's own device runs it and writes it.
 void HumanOffer::OnDrop(Card& card, const Actions& actions) {
+    SheddingGameBase& game = *_game;
     Reset();
     if (card.Rank() != actions.Wild) {
         ActionExtensions::SafeInvoke(actions.Drop, card);
         return;
     }
-    _askingSuit = true;
-    AskSuit([this, dropWild = actions.DropWild, &card](CardSuit suit) {
-        _askingSuit = false;
+    _askingSuit = &game;
+    auto chosen = [this, dropWild = actions.DropWild, &card](CardSuit suit) {
+        StopAskingSuit();
         ActionExtensions::SafeInvoke(dropWild, card, suit);
+    };
+    AskSuit(chosen);
+    game.Timer.Set(game.TurnTime, [&game, chosen] {
+        std::vector<CardId> hand;
+        for (const Card* held : game.CurrentPlayer->Hand->Cards) hand.push_back(held->Id());
+        if (!hand.empty()) chosen(MostFrequentSuit(hand));
     });
+}
+
+// The button says what the next press does: after a draw in Mau-Mau it passes, and says so.
+void HumanOffer::ShowExtraAction(SheddingGameBase& game, ExtraAction action) {
+    struct Shown {
+        const char* symbol;
+        Translation caption;
+    };
+    const Shown shown = action == ExtraAction::Draw   ? Shown{"\u21E9", Translation::ActionDraw}
+                        : action == ExtraAction::Pass ? Shown{"\u21E5", Translation::ActionPass}
+                                                      : Shown{"\u21CA", Translation::ActionTakePenalty};
+    game.AltActionSymbol.SetText(shown.symbol);
+    game.AltActionCaption.SetText(Translate::Get(shown.caption));
+}
+
+void HumanOffer::StopAskingSuit() {
+    if (!_askingSuit) return;
+    _askingSuit->Timer.Reset();
+    _askingSuit = nullptr;
+    CloseSuitPicker();
 }
 
 void HumanOffer::Reset() {

@@ -45,6 +45,9 @@ public:
     CardStack HandTemplate{"HandTemplate"};
     cardroom::Timer Timer;
     Button AltActionButton{"AltActionButton"};
+    // What the extra-action button does now, as a symbol and a word under it.
+    Text AltActionSymbol{"AltActionSymbol"};
+    Text AltActionCaption{"AltActionCaption"};
     Image SuitImage{"SuitImage"};
     // The suit named with the last wild card.
     CardSuit ChosenSuit = CardSuit::Club;
@@ -97,12 +100,17 @@ bool DropOnBoard(SheddingGameBase& game, Card& card, PropertyTable& props);
 // The affordances of one turn of this device's human: the board takes a dropped card, the acceptable
 // cards can be dragged and clicked, the others are grey, the extra-action button is shown and the turn
 // timer runs. A timeout clicks the last acceptable card. Every action first takes all of it away again; a
-// dropped wild card then opens the suit picker, which waits without a time limit.
+// dropped wild card then opens the suit picker for another turn's time, after which the suit the hand holds
+// most of is named.
+// What the extra-action button does on this turn: draw a card, pass, or take a chain's penalty cards.
+enum class ExtraAction { Draw, Pass, TakePenalty };
+
 class HumanOffer {
 public:
     // What the human's choices do once the offer is gone.
     struct Actions {
         std::function<void()> Extra;
+        ExtraAction ExtraKind = ExtraAction::Draw;
         CardRank Wild = CardRank::Jack;
         std::function<void(Card&)> Drop;
         std::function<void(Card&, CardSuit)> DropWild;
@@ -124,16 +132,19 @@ public:
 
 private:
     void OnDrop(Card& card, const Actions& actions);
+    void StopAskingSuit();
+    static void ShowExtraAction(SheddingGameBase& game, ExtraAction action);
 
     SheddingGameBase* _game = nullptr;
     Droppable* _drop = nullptr;
     std::vector<Draggable*> _drags;
     std::vector<Clickable*> _clicks;
     std::vector<Card*> _greyed;
-    bool _askingSuit = false;
+    // The game whose suit picker this offer opened and waits on, if any.
+    SheddingGameBase* _askingSuit = nullptr;
 };
 
-// Opens the suit picker; `onChosen` gets the suit the human picks. No time limit runs while it is open.
+// Opens the suit picker; `onChosen` gets the suit the human picks. The caller runs its time limit.
 void AskSuit(std::function<void(CardSuit)> onChosen);
 // Closes the picker if it is open and forgets its listeners (the turn that opened it is over).
 void CloseSuitPicker();

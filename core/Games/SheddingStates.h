@@ -125,14 +125,21 @@ private:
             Apply(Rules::BotMove(hand, turn));
             co_return;
         }
-        _offer.Make(game, _acceptable, _unacceptable,
-                    {[this, turn] { Apply(Rules::DrawAction(turn)); }, Rules::Wild,
-                     [this](Card& card) { Drop(card); },
-                     [this](Card& card, CardSuit suit) { DropWild(card, suit); }});
+        _offer.Make(
+            game, _acceptable, _unacceptable,
+            {[this, turn] { Apply(Rules::DrawAction(turn)); }, ExtraActionOf(Rules::DrawAction(turn).Kind),
+             Rules::Wild, [this](Card& card) { Drop(card); },
+             [this](Card& card, CardSuit suit) { DropWild(card, suit); }});
         // Only this device writes this step; a state queued meanwhile would be another device's, and ends
         // the turn rather than leave the table waiting.
         co_await WaitUntil([this] { return _hasPlayed || this->Ctx.HasQueuedStates(); });
         _offer.Reset();
+    }
+
+    static ExtraAction ExtraActionOf(typename TGame::MoveKind kind) {
+        if (kind == TGame::MoveKind::Take) return ExtraAction::Draw;
+        if (kind == TGame::MoveKind::Pass) return ExtraAction::Pass;
+        return ExtraAction::TakePenalty;
     }
 
     void Apply(const typename TGame::Move& move) {

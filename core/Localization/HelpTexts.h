@@ -7,6 +7,10 @@ namespace cardroom {
 // The rules of each game as the game plays them, for its help screen: short paragraphs parted by line breaks.
 namespace HelpTexts {
 std::string Sevens();
+// Sevens' rules in the other interface languages, said as the English text says them.
+std::string SevensSlovene();
+std::string SevensSerboCroatian();
+std::string SevensRomanian();
 std::string Tablanet();
 std::string MauMau();
 std::string CrazyEights();

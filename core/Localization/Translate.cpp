@@ -40,6 +40,12 @@ std::string Translate::Get(Translation key) {
     return Text(key, translate ? translate->_language : Language::English);
 }
 
+std::string Translate::Get(Translation key, const std::string& argument) {
+    std::string text = Get(key);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+    return text;
+}
+
 std::string Translate::Text(Translation key, Language language) {
     const auto entry = Translations().find(key);
     if (entry == Translations().end()) {

@@ -33,6 +33,8 @@ public:
     // The key's text in the current language, else its English text; a key without texts logs
     // "Translation missing: " and the key and gives the empty text.
     static std::string Get(Translation key);
+    // Get(key) with its "{0}" replaced by the argument.
+    static std::string Get(Translation key, const std::string& argument);
     static void LoadLanguage(Language language);
     // The language of that number; a number that names no language gives English.
     static void LoadLanguage(int languageIndex);

@@ -134,6 +134,18 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "RemiHelp",
     "RemiChooseOneCard",
     "FilterRooms",
+    "ResultWins",
+    "ResultDraw",
+    "ResultGame",
+    "ResultTotal",
+    "ResultCards",
+    "ResultTablas",
+    "ResultMostCards",
+    "ResultValuables",
+    "ActionDraw",
+    "ActionPass",
+    "ActionTakePenalty",
+    "ActionGiveUp",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

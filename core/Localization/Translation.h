@@ -150,9 +150,21 @@ enum class Translation : int {
     RemiHelp = 127,
     RemiChooseOneCard = 128,
     FilterRooms = 129,
+    ResultWins = 130,
+    ResultDraw = 131,
+    ResultGame = 132,
+    ResultTotal = 133,
+    ResultCards = 134,
+    ResultTablas = 135,
+    ResultMostCards = 136,
+    ResultValuables = 137,
+    ActionDraw = 138,
+    ActionPass = 139,
+    ActionTakePenalty = 140,
+    ActionGiveUp = 141,
 };
 
-inline constexpr std::size_t TranslationCount = 130;
+inline constexpr std::size_t TranslationCount = 142;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

@@ -10,7 +10,9 @@ RoomEntry::RoomEntry(std::string name) : SceneObject(std::move(name)) {
         flag.SetActive(false);
     }
     Status.SetParent(this);
+    Speed.SetParent(this);
     Join.SetParent(this);
+    JoinText.SetParent(&Join);
 }
 
 std::unique_ptr<RoomEntry> RoomEntry::Copy(std::string name) const {
@@ -19,6 +21,7 @@ std::unique_ptr<RoomEntry> RoomEntry::Copy(std::string name) const {
     for (std::size_t i = 0; i < Countries.size(); ++i)
         copy->Countries[i].SetTransform(Countries[i].Transform());
     copy->Status.SetTransform(Status.Transform());
+    copy->Speed.SetTransform(Speed.Transform());
     copy->Join.SetTransform(Join.Transform());
     copy->SetActive(ActiveSelf());
     return copy;

@@ -7,8 +7,8 @@
 
 namespace cardroom {
 
-// One room of the public room list: its players and maximum, the flags of its seated players, and the
-// button that joins it.
+// One room of the public room list: its players and maximum, its speed, the flags of its seated players, and
+// the button that joins it with its caption.
 class RoomEntry : public SceneObject {
 public:
     // As many flags as the largest room has seats.
@@ -22,7 +22,9 @@ public:
     std::array<Image, FlagCount> Countries{Image("Country0"), Image("Country1"), Image("Country2"),
                                            Image("Country3")};
     Text Status{"Status"};
+    Text Speed{"Speed"};
     Button Join{"Join"};
+    Text JoinText{"JoinText"};
 };
 
 }  // namespace cardroom

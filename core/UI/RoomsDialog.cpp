@@ -3,6 +3,7 @@
 #include "Core/Lobby.h"
 #include "Core/Player.h"
 #include "Core/Sprites.h"
+#include "Localization/Translate.h"
 #include "Utils/PrefsUtil.h"
 
 namespace cardroom {
@@ -30,6 +31,11 @@ RoomsDialog::~RoomsDialog() {
 
 void RoomsDialog::OnRoomListUpdate(const std::vector<RoomInfo>&) {
     if (ActiveInHierarchy()) OnReceivedRoomListUpdate();
+}
+
+// The list was the way into the room: the table comes up without it.
+void RoomsDialog::OnJoinedRoom() {
+    Close();
 }
 
 void RoomsDialog::OnFilterToggleChanged(bool filterRooms) {
@@ -75,6 +81,10 @@ void RoomsDialog::AddEntry(const RoomInfo& room) {
     entry->SetParent(&EntriesParent);
     entry->Status.SetText("(" + std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers) +
                           ")");
+    // An entry lives until the next rebuild, which comes with every change: its words are those of now.
+    const bool fast = room.properties.GetInt(Lobby::PropSpeed).value_or(0) != 0;
+    entry->Speed.SetText(Translate::Get(fast ? Translation::SpeedFast : Translation::SpeedNormal));
+    entry->JoinText.SetText(Translate::Get(Translation::Join));
     entry->SetActive(true);
     // Seats without a country value (computer players, free seats) take no flag place.
     std::size_t shown = 0;

@@ -30,6 +30,7 @@ public:
     void Reset();
 
     void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) override;
+    void OnJoinedRoom() override;
 
     const std::vector<std::unique_ptr<RoomEntry>>& Entries() const { return _entries; }
 

@@ -141,6 +141,19 @@ public:
         EXPECT_TRUE(_driven->SaveScreenshot(ShotPath(name))) << name.toStdString();
     }
 
+    // The screen as it is now, upright on a phone (450x800) and on a laptop (1280x800), as
+    // "<name>-<width>x<height>.png"; the window gets its size back afterwards.
+    void ShotBothSizes(const QString& name) {
+        const QSize before = _driven->Window()->size();
+        for (const QSize size : {QSize(450, 800), QSize(1280, 800)}) {
+            _driven->Window()->resize(size);
+            RunFrames(2);
+            Shot(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        }
+        _driven->Window()->resize(before);
+        RunFrames(2);
+    }
+
 protected:
     void Drive(AppRuntime& app) { _driven = &app; }
 

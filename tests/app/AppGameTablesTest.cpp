@@ -95,6 +95,23 @@ protected:
         return false;
     }
 
+    // The text of the shown element of that name under `under`, or empty.
+    static QString TextUnder(QQuickItem* under, const QString& name) {
+        QQuickItem* item = under ? test::AppDriver::Find(under, name, true) : nullptr;
+        return item ? item->property("text").toString() : QString();
+    }
+    // The result of the game that just ended is up: its title and a row per side, the first row's detail
+    // beginning with `detail` where one is given.
+    void ExpectResultShown(const QString& detail) {
+        ASSERT_TRUE(
+            FramesUntil([&] { return ShownItem(QStringLiteral("ResultPanel")) != nullptr; }, FramesIn(1)));
+        QQuickItem* panel = ShownItem(QStringLiteral("ResultPanel"));
+        EXPECT_FALSE(TextUnder(panel, QStringLiteral("ResultTitle")).isEmpty());
+        QQuickItem* row = test::AppDriver::Find(panel, QStringLiteral("ResultRow0"), true);
+        EXPECT_FALSE(TextUnder(row, QStringLiteral("ResultPoints")).isEmpty());
+        EXPECT_TRUE(TextUnder(row, QStringLiteral("ResultDetail")).startsWith(detail));
+    }
+
     // Plays a shedding game until a game has ended after the human named a suit: acceptable cards by a click
     // or a drag onto the board (a wild one whenever there is one), else the extra-action button; the suit
     // picker by a click on a suit.
@@ -150,8 +167,9 @@ protected:
                 }
                 named = true;
             } else if (what == Won) {
-                // The winner's box in the winners' colour while the next game is prepared.
+                // The winner's box in the winners' colour while the next game is prepared, and the result.
                 winnerSeen = winnerSeen || FramesUntil([&] { return SomeBoxShowsTheWinner(); }, FramesIn(9));
+                ExpectResultShown({});
                 if (games == 0) ShootBothWays(name);
                 ++games;
                 DeviceScope scope(app->Device());
@@ -237,6 +255,7 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
             << "the game stopped";
         if (what == Won) {
             winnerSeen = winnerSeen || FramesUntil([&] { return SomeBoxShowsTheWinner(); }, FramesIn(9));
+            ExpectResultShown(QStringLiteral("Tens and Aces: "));
             if (games == 0) ShootBothWays(QStringLiteral("app-sevens"));
             ++games;
             DeviceScope scope(app->Device());
@@ -266,7 +285,11 @@ TEST_F(AppGameTablesTest, ASevensGameIsPlayedToItsEndWithTheMouseWithAContinueAn
             }
         }
         ASSERT_NE(target, nullptr);
-        if (mayGiveUp && !card) Shot(QStringLiteral("app-sevens-surrender.png"));
+        if (mayGiveUp && !card) {
+            // The flag says what it does.
+            EXPECT_EQ(TextUnder(target, QStringLiteral("AltActionCaptionText")), QStringLiteral("Give up"));
+            Shot(QStringLiteral("app-sevens-surrender.png"));
+        }
         if (card && ++gestures % 2 == 0)
             DragCard(target, ShownItem(QStringLiteral("BoardPlace")));
         else if (card)

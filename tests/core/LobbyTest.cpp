@@ -139,6 +139,25 @@ TEST(Lobby, StoresTheFirstTwentyCharactersOfANameAndRefillsAnEmptyOne) {
     EXPECT_EQ(Preferences::GetString("playerName"), field.Value());
 }
 
+TEST(Lobby, ANameFieldEmptiedWhileTypingStaysEmptyUntilItIsLeft) {
+    LocalRoomServer server;
+    LobbyScene scene(server);
+    InputField& field = scene.lobby->UsernameInputField;
+    field.SetText("Ana");
+    field.ActivateInputField();
+    field.SetText("");
+    EXPECT_EQ(field.Value(), "") << "no guest name is put in front of what is typed next";
+    EXPECT_EQ(Preferences::GetString("playerName"), "Ana");
+    field.SetText("Ana Newcomer");
+    EXPECT_EQ(Preferences::GetString("playerName"), "Ana Newcomer");
+
+    // Left empty, the field takes a guest name.
+    field.SetText("");
+    field.EndEdit();
+    EXPECT_TRUE(std::regex_match(field.Value(), std::regex("Guest[1-9][0-9]*"))) << field.Value();
+    EXPECT_EQ(Preferences::GetString("playerName"), field.Value());
+}
+
 TEST(Lobby, TheCreateButtonNeedsARoomNameOnlyForAPrivateRoom) {
     LocalRoomServer server;
     LobbyScene scene(server);
@@ -467,6 +486,8 @@ TEST(Lobby, GameSpeedSizeAndSoundChoicesAreShownAndStored) {
         EXPECT_EQ(Lobby::Game(), game);
         EXPECT_EQ(Preferences::GetInt("game", -2), static_cast<int>(game));
         EXPECT_EQ(lobby.HelpDialog.Children().back(), help) << "the chosen game's rules are in front";
+        for (const auto& [otherToggle, other, otherHelp] : games)
+            EXPECT_EQ(otherHelp->ActiveSelf(), otherHelp == help) << "only the chosen game's rules are shown";
     }
 
     lobby.FastSpeedToggle.Click();

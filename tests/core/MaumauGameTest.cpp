@@ -177,14 +177,18 @@ TEST_F(MaumauGameTest, ADrawOrPenaltyWithNothingToDrawLeavesTheCardsAndTheTurnWh
     }
 }
 
-TEST_F(MaumauGameTest, TheHumansExtraActionDrawsOnceAndThenPasses) {
+TEST_F(MaumauGameTest, TheHumansExtraActionDrawsOnceAndThenPassesAndSaysWhichItWillDo) {
     Open("HB", InPlay({Refs({"5H", "9C"}), Refs({"2D"})}, Refs({"5S"}), 0, 0, Refs({"KC", "QC"})));
     table.Settle();
+    EXPECT_EQ(table.game->AltActionCaption.Value(), "Draw");
+    EXPECT_EQ(table.game->AltActionSymbol.Value(), "\u21E9");
     table.devices[0].With([&] { table.game->AltActionButton.Click(); });
     ASSERT_TRUE(table.RunUntilState(State::Taken));
     ASSERT_TRUE(table.RunUntilState(State::Play));
     table.Settle();
     ASSERT_TRUE(table.game->AltActionButton.ActiveSelf()) << "the five still fits";
+    EXPECT_EQ(table.game->AltActionCaption.Value(), "Pass") << "the same press now passes, and says so";
+    EXPECT_NE(table.game->AltActionSymbol.Value(), "\u21E9");
     table.devices[0].With([&] { table.game->AltActionButton.Click(); });
     const auto passed = table.RunUntilState(State::Passed);
     ASSERT_TRUE(passed);
@@ -198,6 +202,7 @@ TEST_F(MaumauGameTest, FacingAChainTheHumanMayDropOnlyASevenOrAcceptThePenalty) 
     EXPECT_NE(table.CardOf("7C").GetBehaviour<Clickable>(), nullptr);
     EXPECT_EQ(table.CardOf("JH").Color(), Color::Grey());
     EXPECT_EQ(table.CardOf("2H").Color(), Color::Grey());
+    EXPECT_EQ(table.game->AltActionCaption.Value(), "Take cards");
     table.devices[0].With([&] { table.game->AltActionButton.Click(); });
     ASSERT_TRUE(table.RunUntilState(State::Surrended));
 }

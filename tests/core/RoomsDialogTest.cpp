@@ -105,6 +105,8 @@ TEST(RoomsDialog, AnEntryShowsThePlayersTheMaximumAndTheFlagsOfSeatsThatHaveOne)
     EXPECT_TRUE(entry.ActiveSelf());
     EXPECT_EQ(entry.Parent(), &scene.dialog->EntriesParent);
     EXPECT_EQ(entry.Status.Value(), "(2/4)");
+    EXPECT_EQ(entry.Speed.Value(), "Slow");
+    EXPECT_EQ(entry.JoinText.Value(), "Join");
     EXPECT_TRUE(entry.Countries[0].ActiveSelf());
     EXPECT_EQ(entry.Countries[0].Sprite(), "Iceland");
     EXPECT_FALSE(entry.Countries[1].ActiveSelf()) << "the unknown flag leaves its image hidden";
@@ -114,7 +116,7 @@ TEST(RoomsDialog, AnEntryShowsThePlayersTheMaximumAndTheFlagsOfSeatsThatHaveOne)
     EXPECT_FALSE(scene.dialog->EntryTemplate.ActiveSelf());
 }
 
-TEST(RoomsDialog, TheJoinButtonTakesThePlayerIntoThatRoom) {
+TEST(RoomsDialog, TheJoinButtonTakesThePlayerIntoThatRoomAndTheListCloses) {
     LocalRoomServer server;
     CorePlayer first(server, "first");
     first.Create("First", LobbyRoom(GameName::Cre, 0, 4));
@@ -122,11 +124,13 @@ TEST(RoomsDialog, TheJoinButtonTakesThePlayerIntoThatRoom) {
     second.Create("Second", LobbyRoom(GameName::Cre, 0, 4));
     ListScene scene(server);
     ASSERT_EQ(scene.Listed().size(), 2u);
+    ASSERT_TRUE(scene.dialog->ActiveSelf());
     scene.Entry("Second").Join.Click();
     scene.Run(0.1);
     ASSERT_TRUE(scene.Service().InRoom());
     EXPECT_EQ(scene.Service().CurrentRoom().name, "Second");
     EXPECT_TRUE(scene.InRoomScreen());
+    EXPECT_FALSE(scene.dialog->ActiveSelf()) << "the table comes up without the list over it";
 }
 
 }  // namespace

@@ -271,6 +271,15 @@ TYPED_TEST(SheddingGameTest, TheWinnerGainsOnePointAndIsOnTurnInTheNextGame) {
     for (int seat : {0, 2, 3}) EXPECT_EQ(start->GetInt(Player::PropPoints(seat)), 0) << seat;
     EXPECT_EQ(start->GetStringArray("Deck")->size(), 52u);
     EXPECT_FALSE(start->Contains("current"));
+    // Every seat has a row of its own: its point of this game and its total.
+    const ResultPanel& result = t.game->Result;
+    ASSERT_TRUE(result.ActiveSelf());
+    EXPECT_EQ(result.TitleText.Value(), "Winner: " + t.SeatAt(1).Username);
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(result.Rows[seat].Names.Value(), t.SeatAt(seat).Username) << seat;
+        EXPECT_EQ(result.Rows[seat].Points.Value(), seat == 1 ? "+1" : "0") << seat;
+        EXPECT_EQ(result.Rows[seat].Total.Value(), seat == 1 ? "1" : "0") << seat;
+    }
     ASSERT_TRUE(t.RunUntilState(T::State::Shuffle));
     EXPECT_EQ(t.RoomInt("current"), 1);
     EXPECT_EQ(t.SeatAt(1).Points, 1);
@@ -330,7 +339,7 @@ TYPED_TEST(SheddingGameTest, AHumanWithoutAnAcceptableCardHasHisDrawsMadeForHimA
     EXPECT_EQ(t.RoomInt("state"), T::Value(T::State::Play)) << "the fitting card is offered, not played";
 }
 
-TYPED_TEST(SheddingGameTest, ATimeoutPlaysTheLastAcceptableCardAndAWildCardWaitsForItsSuit) {
+TYPED_TEST(SheddingGameTest, ATimeoutPlaysTheLastAcceptableCardAndAPickerLeftStandingNamesTheSuitHeldMost) {
     using T = TestFixture;
     struct Case {
         StringArray hand;
@@ -352,20 +361,21 @@ TYPED_TEST(SheddingGameTest, ATimeoutPlaysTheLastAcceptableCardAndAWildCardWaits
             EXPECT_GE(t.foundAt - start, t.game->TurnTime);
             continue;
         }
-        // Nothing happens for the turn time; then the last acceptable card, a wild one, is played.
+        // Nothing happens for the turn time; then the last acceptable card, a wild one, is played and the
+        // picker gets a turn's time of its own.
         t.Run(t.game->TurnTime + 0.5);
         SuitDialog& picker = T::Picker(t);
         ASSERT_TRUE(picker.ActiveSelf());
-        EXPECT_FALSE(t.game->Timer.Running());
+        EXPECT_TRUE(t.game->Timer.Running());
         EXPECT_EQ(t.RoomInt("state"), T::Value(T::State::Play));
-        t.Run(60);
-        ASSERT_TRUE(picker.ActiveSelf()) << "the picker waits without a time limit";
-        t.devices[0].With([&] { picker.HeartButton.Click(); });
-        const auto wild = t.RunUntilState(T::DroppedWild());
-        ASSERT_TRUE(wild);
+        // Left standing, it names what the computer player would: Clubs, two of the hand's four cards.
+        const auto wild = t.RunUntilState(T::DroppedWild(), t.game->TurnTime + 1.0);
+        ASSERT_TRUE(wild) << "the table does not wait for ever";
+        EXPECT_GE(t.foundAt - start, 2 * t.game->TurnTime);
         EXPECT_EQ(wild->GetString("dropCard"), T::Card(c.played));
-        EXPECT_EQ(wild->GetInt(TypeParam::PropChosenSuit), static_cast<int>(CardSuit::Heart));
+        EXPECT_EQ(wild->GetInt(TypeParam::PropChosenSuit), static_cast<int>(CardSuit::Club));
         EXPECT_FALSE(picker.ActiveSelf());
+        EXPECT_FALSE(t.game->Timer.Running());
     }
 }
 
@@ -377,8 +387,8 @@ TYPED_TEST(SheddingGameTest, AHumansLastWildCardStillNamesASuitBeforeTheGameEnds
     t.devices[0].With([&] { Pointer::Click(*t.game->GetCard(T::Card("WC"))); });
     SuitDialog& picker = T::Picker(t);
     ASSERT_TRUE(picker.ActiveSelf());
-    t.Run(60);
-    EXPECT_EQ(t.RoomInt("state"), T::Value(T::State::Play)) << "no time limit while the picker is open";
+    t.Run(t.game->TurnTime - 0.5);
+    EXPECT_EQ(t.RoomInt("state"), T::Value(T::State::Play)) << "the picker's time is not up yet";
     t.devices[0].With([&] { picker.DiamondButton.Click(); });
     const auto wild = t.RunUntilState(T::DroppedWild());
     ASSERT_TRUE(wild);

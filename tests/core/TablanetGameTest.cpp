@@ -213,21 +213,25 @@ TEST_F(TablanetHumanTurnTest, DroppingAnEightOnASelectedFiveAndThreeTakesThemInS
     EXPECT_EQ(table.RoomOf(0).GetInt("last"), 0);
 }
 
-TEST_F(TablanetHumanTurnTest, ARefusedCaptureAlertsSendsTheCardBackAndKeepsTheSelectionAndTheTurn) {
+TEST_F(TablanetHumanTurnTest, ARefusedCaptureSaysSoBrieflySendsTheCardBackAndKeepsTheSelectionAndTheTurn) {
     for (const char* ref : {"0-3", "1-1", "3-4"}) Click(ref);
     SceneObject* handSlot = C("2-6").Parent();
     const int index = C("2-6").SiblingIndex();
     DropOnBoard("2-6");
     EXPECT_FALSE(Move());
+    // A notice by the hand, no dialog over the board: nothing stands between the player and his next try.
+    EXPECT_TRUE(Game().MoveNotice.ActiveSelf());
+    EXPECT_EQ(Game().MoveNotice.Value(), "Move not allowed");
     AlertDialog* alert = table.devices[0].With([] { return SharedDialogs::AlertDialog(); });
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->IsShown());
-    EXPECT_EQ(alert->ContentText.Value(), "Move not allowed");
+    EXPECT_TRUE(alert == nullptr || !alert->IsShown());
     EXPECT_EQ(C("2-6").Parent(), handSlot);
     EXPECT_EQ(C("2-6").SiblingIndex(), index);
     EXPECT_EQ(C("3-4").Color(), Game::CaptureColor);
     ASSERT_NE(Game().HumanTurn(), nullptr);
     EXPECT_EQ(Game().HumanTurn()->SelectedBoardCards().size(), 3u);
+    EXPECT_TRUE(Game().Timer.Running());
+    table.Run(Notice::DefaultVisibleTime + 0.1);
+    EXPECT_FALSE(Game().MoveNotice.ActiveSelf()) << "the notice closes by itself";
     EXPECT_TRUE(Game().Timer.Running());
 
     // Without the six, a click on the eight takes the rest.
@@ -267,6 +271,18 @@ TEST(TablanetStates, ATablaCountsForTheTakerAGiveKeepsLastAndTheEndScoresThePile
                       2, {1},
                       Position(State::Taken, 0, stacks,
                                {{"handCard", "1-3"}, {"boardCards", StringArray{"0-3"}}, {"last", 1}})));
+    // The result says who won and what each side's points were made of.
+    const ResultPanel& result = table.GameOf(0).Result;
+    ASSERT_TRUE(table.RunUntil([&] { return result.ActiveSelf(); }, 30));
+    const std::string winner = table.devices[0].With([] { return Rum::Players()[1]->Username; });
+    EXPECT_EQ(result.TitleText.Value(), "Winner: " + winner);
+    EXPECT_EQ(result.Rows[0].Points.Value(), "+1");
+    EXPECT_EQ(result.Rows[0].Total.Value(), "1");
+    EXPECT_EQ(result.Rows[0].Detail.Value(), "Cards: 0 \u00B7 Tablas: 1 \u00B7 Most cards: 0");
+    EXPECT_EQ(result.Rows[1].Names.Value(), winner);
+    EXPECT_EQ(result.Rows[1].Points.Value(), "+25");
+    EXPECT_EQ(result.Rows[1].Detail.Value(), "Cards: 22 \u00B7 Tablas: 0 \u00B7 Most cards: 3");
+    EXPECT_FALSE(result.Rows[2].ActiveSelf());
     ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Start) > 0; }, 30));
 
     const StateRecorder& seen = table.RecorderOf(0);

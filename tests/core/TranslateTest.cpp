@@ -104,10 +104,22 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiTakenCardUnused,
                                  T::RemiChooseOneCard,
                                  T::FilterRooms,
-                                 T::RemiHelp};
-    const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau,   T::MauHelp,
-                                     T::Cre,         T::CreHelp, T::Email, T::Pin};
-    ASSERT_EQ(allFour.size(), 49u);
+                                 T::RemiHelp,
+                                 T::SedmiceHelp,
+                                 T::ResultWins,
+                                 T::ResultDraw,
+                                 T::ResultGame,
+                                 T::ResultTotal,
+                                 T::ResultCards,
+                                 T::ResultTablas,
+                                 T::ResultMostCards,
+                                 T::ResultValuables,
+                                 T::ActionDraw,
+                                 T::ActionPass,
+                                 T::ActionTakePenalty,
+                                 T::ActionGiveUp};
+    const std::vector<T> englishOnly{T::TblHelp, T::Mau, T::MauHelp, T::Cre, T::CreHelp, T::Email, T::Pin};
+    ASSERT_EQ(allFour.size(), 62u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -212,7 +224,7 @@ TEST(TranslationTable, EachGameHasRulesOfSeveralParagraphs) {
 }
 
 // A translation that drops a paragraph or changes a count or a point value says other rules than the English.
-TEST(TranslationTable, RemisRulesSayTheSameParagraphsAndFiguresInEveryLanguage) {
+TEST(TranslationTable, TranslatedRulesSayTheSameParagraphsAndFiguresInEveryLanguage) {
     const auto paragraphs = [](const std::string& text) {
         std::size_t count = 1;
         for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2))
@@ -232,12 +244,15 @@ TEST(TranslationTable, RemisRulesSayTheSameParagraphsAndFiguresInEveryLanguage) 
         }
         return found;
     };
-    const auto& rules = Translate::Translations().at(T::RemiHelp);
-    const std::string& english = rules.at(Language::English);
-    for (Language language : AllLanguages) {
-        const std::string& text = rules.at(language);
-        EXPECT_EQ(paragraphs(text), paragraphs(english)) << LanguageName(language);
-        EXPECT_EQ(figures(text), figures(english)) << LanguageName(language);
+    for (T key : {T::RemiHelp, T::SedmiceHelp}) {
+        const auto& rules = Translate::Translations().at(key);
+        const std::string& english = rules.at(Language::English);
+        for (Language language : AllLanguages) {
+            const std::string& text = rules.at(language);
+            EXPECT_EQ(paragraphs(text), paragraphs(english))
+                << TranslationName(key) << LanguageName(language);
+            EXPECT_EQ(figures(text), figures(english)) << TranslationName(key) << LanguageName(language);
+        }
     }
 }
 

@@ -14,8 +14,6 @@
 #include "Games/Tablanet/Game.h"
 #include "Games/Tablanet/States/Play.h"
 #include "PlaySession.h"
-#include "UI/AlertDialog.h"
-#include "UI/SharedDialogs.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom::test {
@@ -72,7 +70,7 @@ private:
 // of those the timer made (a whole turn time after the turn began), and what the game counts besides.
 struct Seen {
     int turns = 0, moves = 0, timeouts = 0;
-    int captures = 0, alerts = 0;                  // Tablanet
+    int captures = 0, refusals = 0;                // Tablanet
     int plays = 0, continues = 0, surrenders = 0;  // Sevens
 };
 
@@ -83,14 +81,13 @@ struct TablanetWatch {
     static constexpr double BotSeconds = 600;
     static constexpr int BotTurns = 20, MonkeyTurns = 30;
 
-    explicit TablanetWatch(HumanAtTable<Game>& human)
-        : alert(human.With([] { return SharedDialogs::AlertDialog(); })) {}
+    explicit TablanetWatch(HumanAtTable<Game>& human) : notice(human.Game().MoveNotice) {}
     static bool OnTurn(Game& game) { return game.HumanTurn() != nullptr; }
     static void TurnBegan(Game&) {}
-    // The alert tells of a capture the rule refused.
+    // The notice by the hand tells of a capture the rule refused.
     void Frame(Seen& seen) {
-        if (alert->IsShown() && !alertShown) ++seen.alerts;
-        alertShown = alert->IsShown();
+        if (notice.ActiveSelf() && !noticeShown) ++seen.refusals;
+        noticeShown = notice.ActiveSelf();
     }
     static bool EndsTurn(std::optional<std::int32_t> state, Seen& seen) {
         if (state == static_cast<int>(Tablanet::State::Taken)) ++seen.captures;
@@ -101,17 +98,17 @@ struct TablanetWatch {
     // The bot captures without a refusal.
     static void ExpectBot(const Seen& seen) {
         EXPECT_GT(seen.captures, 5);
-        EXPECT_EQ(seen.alerts, 0);
+        EXPECT_EQ(seen.refusals, 0);
     }
     // The monkey tries illegal captures, and captures sometimes.
     static void ExpectMonkey(const Seen& seen) {
-        EXPECT_GT(seen.alerts, 0);
+        EXPECT_GT(seen.refusals, 0);
         EXPECT_GT(seen.captures, 0);
     }
-    static void ExpectIdle(const Seen& seen) { EXPECT_EQ(seen.alerts, 0); }
+    static void ExpectIdle(const Seen& seen) { EXPECT_EQ(seen.refusals, 0); }
 
-    AlertDialog* alert;
-    bool alertShown = false;
+    const Notice& notice;
+    bool noticeShown = false;
 };
 
 // How Sevens shows the human's turn (the board takes a drop), and what the driver must do there.

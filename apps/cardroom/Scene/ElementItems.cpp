@@ -75,7 +75,14 @@ void InputFieldItem::RefreshElement() {
     if (auto* f = As<InputField>()) {
         Assign(this, _text, FromUtf8(f->Value()), &InputFieldItem::textChanged);
         Assign(this, _characterLimit, f->CharacterLimit(), &InputFieldItem::characterLimitChanged);
+        Assign(this, _focused, f->IsFocused(), &InputFieldItem::focusedChanged);
     }
+}
+
+void InputFieldItem::focus() {
+    Intent([this] {
+        if (auto* f = As<InputField>(); f && !f->IsFocused()) f->ActivateInputField();
+    });
 }
 
 void InputFieldItem::setText(const QString& text) {

@@ -107,10 +107,15 @@ class InputFieldItem final : public SceneItem {
     QML_UNCREATABLE("scene items mirror the core's scene objects")
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(int characterLimit READ characterLimit NOTIFY characterLimitChanged)
+    Q_PROPERTY(bool focused READ focused NOTIFY focusedChanged)
 public:
     InputFieldItem(InputField& field, SceneBridge& bridge);
     QString text() const { return _text; }
     int characterLimit() const { return _characterLimit; }
+    // Whether the core has the text cursor in this field; the view's field follows it.
+    bool focused() const { return _focused; }
+    // The player put the cursor into the field.
+    Q_INVOKABLE void focus();
     // The player typed: the core cuts the text to its limit and tells its listeners.
     Q_INVOKABLE void setText(const QString& text);
     // The player left the field or pressed enter.
@@ -118,6 +123,7 @@ public:
 signals:
     void textChanged();
     void characterLimitChanged();
+    void focusedChanged();
 
 protected:
     void RefreshElement() override;
@@ -125,6 +131,7 @@ protected:
 private:
     QString _text;
     int _characterLimit = 0;
+    bool _focused = false;
 };
 
 class DropdownItem final : public SceneItem {

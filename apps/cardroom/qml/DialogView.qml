@@ -8,6 +8,10 @@ PanelFrame {
 
     property SceneItem dialog
     property var buttons: []
+    // The button a click beside the dialog presses, where that is safe (close, cancel).
+    property string outsideName: ""
+
+    outsideButton: dialog.dialog && outsideName !== "" ? dialog.dialog.child(outsideName) : null
 
     Column {
         width: parent.width
@@ -41,7 +45,10 @@ PanelFrame {
                     readonly property TextItem caption: dialog.dialog ? dialog.dialog.child(modelData[1]) : null
                     label: caption ? caption.text : ""
                     font.pixelSize: dialog.unit * 0.36
-                    tint: modelData[0] === "CancelButton" ? "#7a2e2e" : "#2e7d4f"
+                    // Every confirmation asks before something ends (stopping the app, leaving the room): its
+                    // confirm button has the destructive colour, backing out a quiet one.
+                    tint: modelData[0] === "ConfirmButton" ? "#b3261e" : modelData[0] === "CancelButton" ? "#5f6b66"
+                                                                                                     : "#2e7d4f"
                 }
             }
         }

@@ -9,18 +9,13 @@ PanelFrame {
 
     objectName: "LanguagesPanel"
     visible: dialog !== null && dialog.active
-    panelWidth: unit * 5
+    outsideButton: dialog ? dialog.child("CloseButton") : null
+    panelWidth: unit * 5.6
 
     Column {
         width: parent.width
         spacing: languages.unit * 0.25
-        SceneText {
-            item: languages.dialog ? languages.dialog.child("LanguageLabel") : null
-            anchors.horizontalCenter: parent.horizontalCenter
-            font.pixelSize: languages.unit * 0.45
-            font.bold: true
-            color: "#0b3f25"
-        }
+        PanelTitle { owner: languages.dialog; unit: languages.unit }
         Repeater {
             model: ["EnglishButton", "SlovenianButton", "SerboCroatianButton", "RomanianButton"]
             SceneButton {

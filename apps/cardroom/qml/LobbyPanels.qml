@@ -20,6 +20,7 @@ Item {
         readonly property SceneItem dialog: panels.element("CreateRoomDialog")
         objectName: "CreateRoomPanel"
         visible: dialog !== null && dialog.active
+        outsideButton: dialog ? dialog.child("CloseButton") : null
         Column {
             width: parent.width
             spacing: panels.unit * 0.25
@@ -59,6 +60,7 @@ Item {
         readonly property SceneItem dialog: panels.element("JoinRoomDialog")
         objectName: "JoinRoomPanel"
         visible: dialog !== null && dialog.active
+        outsideButton: dialog ? dialog.child("CloseButton") : null
         Column {
             width: parent.width
             spacing: panels.unit * 0.25
@@ -83,49 +85,69 @@ Item {
     PanelFrame {
         id: help
         readonly property SceneItem dialog: panels.element("HelpDialog")
-        // The rules of every game of the catalogue.
-        readonly property var rules: GameCatalogue.keys.map(key => key + "Help")
-        readonly property int lastRule: {
-            let last = -1
-            for (const name of help.rules) {
+        // The core shows the rules of the chosen game only.
+        readonly property TextItem shownRule: {
+            for (const name of GameCatalogue.keys.map(key => key + "Help")) {
                 const rule = dialog ? dialog.child(name) : null
-                if (rule && rule.siblingIndex > last)
-                    last = rule.siblingIndex
+                if (rule && rule.active)
+                    return rule.childOfKind(SceneItem.TranslatedLabel) ?? rule.childOfKind(SceneItem.Text)
             }
-            return last
+            return null
         }
         objectName: "HelpPanel"
         visible: dialog !== null && dialog.active
+        outsideButton: dialog ? dialog.child("CloseButton") : null
         panelWidth: panels.width * 0.86
         panelHeight: panels.height * 0.86
+        // Every opening and every other game starts the rules from their top.
+        onVisibleChanged: rulesView.contentY = 0
+        onShownRuleChanged: rulesView.contentY = 0
         Column {
             width: parent.width
             spacing: panels.unit * 0.2
             PanelTitle { owner: help.dialog; unit: panels.unit }
             Flickable {
+                id: rulesView
+                objectName: "HelpRules"
                 width: parent.width
                 height: panels.height * 0.86 - panels.unit * 2.4
-                contentHeight: rules.height
+                contentHeight: rulesText.height
                 clip: true
-                Column {
-                    id: rules
-                    width: parent.width
-                    // The core puts the chosen game's rules last among the rules: those are shown.
-                    Repeater {
-                        id: rulesOfGames
-                        model: help.rules
-                        SceneText {
-                            required property string modelData
-                            readonly property SceneItem rule: help.dialog ? help.dialog.child(modelData) : null
-                            readonly property int order: rule ? rule.siblingIndex : -1
-                            item: rule ? rule.childOfKind(SceneItem.Text) : null
-                            visible: item !== null && rule.active && help.lastRule === order
-                            width: parent.width
-                            wrapMode: Text.Wrap
-                            font.pixelSize: panels.unit * 0.3
-                            color: "#202020"
-                        }
+                boundsBehavior: Flickable.StopAtBounds
+                SceneText {
+                    id: rulesText
+                    objectName: "HelpRulesText"
+                    item: help.shownRule
+                    width: parent.width - panels.unit * 0.35
+                    wrapMode: Text.Wrap
+                    font.pixelSize: panels.unit * 0.3
+                    color: "#202020"
+                }
+                // Where the page is and how much of it shows, always drawn when the rules are longer.
+                Rectangle {
+                    objectName: "HelpScrollBar"
+                    parent: rulesView
+                    visible: rulesView.contentHeight > rulesView.height
+                    anchors.right: parent.right
+                    width: panels.unit * 0.18
+                    radius: width / 2
+                    y: rulesView.visibleArea.yPosition * rulesView.height
+                    height: rulesView.visibleArea.heightRatio * rulesView.height
+                    color: "#990b3f25"
+                }
+                MouseArea {
+                    parent: rulesView
+                    anchors.right: parent.right
+                    width: panels.unit * 0.5
+                    height: parent.height
+                    // A press on the bar's track moves the page there.
+                    function scrollTo(y) {
+                        const range = Math.max(0, rulesView.contentHeight - rulesView.height)
+                        rulesView.contentY = Math.max(0, Math.min(range, y / rulesView.height * rulesView.contentHeight
+                                                                     - rulesView.height / 2))
                     }
+                    onPressed: mouse => scrollTo(mouse.y)
+                    onPositionChanged: mouse => scrollTo(mouse.y)
                 }
             }
         }
@@ -145,12 +167,13 @@ Item {
         readonly property SceneItem dialog: Scene.find("RoomsDialog")
         objectName: "RoomsPanel"
         visible: dialog !== null && dialog.active
+        outsideButton: dialog ? dialog.child("CloseButton") : null
         panelWidth: panels.width * 0.8
         panelHeight: panels.height * 0.8
         Column {
             width: parent.width
             spacing: panels.unit * 0.2
-            PanelTitle { owner: rooms.dialog; unit: panels.unit }
+            PanelTitle { owner: rooms.dialog; unit: panels.unit; captionLabel: "PublicRoomsLabel" }
             Row {
                 spacing: panels.unit * 0.3
                 SceneToggle {
@@ -165,7 +188,10 @@ Item {
                 }
             }
             SceneText {
+                objectName: "NoPublicRooms"
                 item: rooms.dialog ? rooms.dialog.child("NoPublicRoomsLabel") : null
+                width: parent.width
+                wrapMode: Text.Wrap
                 font.pixelSize: panels.unit * 0.32
                 color: "#202020"
             }
@@ -175,10 +201,14 @@ Item {
                 clip: true
                 spacing: panels.unit * 0.1
                 model: rooms.dialog ? rooms.dialog.child("EntriesParent").childItems : null
+                // A room: the flags of its seated players, its players of its size, its speed and the button
+                // that joins it.
                 delegate: Rectangle {
+                    id: entry
                     required property SceneItem item
+                    objectName: "RoomEntry-" + item.name
                     width: ListView.view.width
-                    height: panels.unit * 0.8
+                    height: panels.unit * 0.9
                     visible: item.active
                     radius: height / 4
                     color: "#1a0b3f25"
@@ -190,19 +220,37 @@ Item {
                             model: ["Country0", "Country1", "Country2", "Country3"]
                             ScenePicture {
                                 required property string modelData
-                                item: parent.parent.item.child(modelData)
-                                width: panels.unit * 0.6
+                                item: entry.item.child(modelData)
+                                width: panels.unit * 0.55
                                 height: width
                             }
                         }
                         SceneText {
-                            item: parent.parent.item.child("Status")
+                            objectName: "RoomStatus"
+                            item: entry.item.child("Status")
+                            anchors.verticalCenter: parent.verticalCenter
                             font.pixelSize: panels.unit * 0.32
                             color: "#202020"
                         }
+                        SceneText {
+                            objectName: "RoomSpeed"
+                            item: entry.item.child("Speed")
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.pixelSize: panels.unit * 0.32
+                            color: "#4a4a4a"
+                        }
                     }
-                    SceneTapArea {
-                        item: parent.item.child("Join")
+                    SceneButton {
+                        objectName: "RoomJoin-" + entry.item.name
+                        readonly property SceneItem join: entry.item.child("Join")
+                        readonly property TextItem caption: join ? join.child("JoinText") : null
+                        item: join
+                        label: caption ? caption.text : ""
+                        font.pixelSize: panels.unit * 0.32
+                        anchors.right: parent.right
+                        anchors.rightMargin: panels.unit * 0.15
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: parent.height * 0.8
                     }
                 }
             }

@@ -45,10 +45,11 @@ Item {
         }
     }
 
-    // The house's cards, fanned beside the header.
+    // The house's cards, fanned beside the header; upright, where the header leaves no room beside it, under
+    // it.
     Item {
-        x: lobbyScreen.unit * 1.5
-        y: lobbyScreen.unit * 0.15
+        x: lobbyScreen.portrait ? (lobbyScreen.width - lobbyScreen.unit * 2.15) / 2 : lobbyScreen.unit * 1.5
+        y: lobbyScreen.portrait ? lobbyScreen.unit * 1.15 : lobbyScreen.unit * 0.15
         width: lobbyScreen.unit * 2.4
         height: lobbyScreen.unit * 1.2
         Repeater {
@@ -71,6 +72,7 @@ Item {
         objectName: "LobbyExitButton"
         item: lobbyScreen.element("ExitButton")
         label: "\u2715"
+        font.pixelSize: lobbyScreen.unit * 0.45
         tint: "#7a2e2e"
         x: lobbyScreen.unit * 0.3
         y: lobbyScreen.unit * 0.3
@@ -100,7 +102,7 @@ Item {
     Flickable {
         id: body
         anchors.fill: parent
-        anchors.topMargin: lobbyScreen.unit * 1.4
+        anchors.topMargin: lobbyScreen.unit * (lobbyScreen.portrait ? 2.5 : 1.4)
         anchors.bottomMargin: lobbyScreen.unit * 0.5
         contentHeight: columns.height
         clip: true

@@ -42,6 +42,7 @@ Item {
         id: alert
         DialogView {
             objectName: "AlertView"
+            outsideName: "CloseButton"
             buttons: [["CloseButton", "CloseLabel"]]
         }
     }
@@ -49,6 +50,7 @@ Item {
         id: confirm
         DialogView {
             objectName: "ConfirmView"
+            outsideName: "CancelButton"
             buttons: [["CancelButton", "CancelLabel"], ["ConfirmButton", "ConfirmLabel"]]
         }
     }

@@ -10,6 +10,7 @@ Item {
     required property Item table
     property SceneItem timer
     property ButtonItem action
+    // The button's symbol where the core gives none.
     property string actionLabel
 
     readonly property Item room: table.room
@@ -39,7 +40,7 @@ Item {
         objectName: "AltActionButton"
         item: controls.action
         unit: controls.unit
-        label: controls.actionLabel
+        fallbackSymbol: controls.actionLabel
         x: controls.actionAt.x
         y: controls.actionAt.y
     }

@@ -7,12 +7,17 @@ Item {
 
     property SceneItem owner
     property real unit: 40
-    readonly property TextItem caption: owner ? owner.childOfKind(SceneItem.TranslatedLabel) : null
+    property string captionName: ""
+    // The caption's own name, where the owner has other translated labels besides it.
+    property string captionLabel: ""
+    readonly property TextItem caption: !owner ? null : captionLabel !== "" ? owner.child(captionLabel)
+                                                                             : owner.childOfKind(SceneItem.TranslatedLabel)
 
     width: parent ? parent.width : 0
     height: unit * 0.7
 
     SceneText {
+        objectName: title.captionName
         item: title.caption
         anchors.verticalCenter: parent.verticalCenter
         font.pixelSize: title.unit * 0.45

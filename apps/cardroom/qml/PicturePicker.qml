@@ -10,6 +10,7 @@ PanelFrame {
     readonly property SceneItem toggles: dialog ? dialog.child("TogglesParent") : null
 
     visible: dialog !== null && dialog.active
+    outsideButton: dialog ? dialog.child("CloseButton") : null
     panelWidth: width * 0.86
     panelHeight: height * 0.86
 

@@ -99,13 +99,18 @@ Item {
     }
 
     // The timer right of the board, the button left of the deck: the large hand leaves no room beside it.
+    // Upright, where the side seats stand beside the deck and the board, both go above them.
     OwnControls {
         id: controls
+        readonly property real aboveStacks: table.height / 2 - table.card.height / 2 - table.unit * 1.6
         table: table
-        timerAt: Qt.point(table.width / 2 + table.unit * 1.7 + table.card.width,
-                          table.height / 2 - timerSize / 2 - table.unit * (table.portrait ? 1.2 : 0.9))
-        actionAt: Qt.point(table.width / 2 - table.unit * 1.7 - table.card.width - table.unit * 1.5,
-                           table.height / 2 - table.unit * 0.55 - table.unit * (table.portrait ? 1.2 : 0.9))
+        timerAt: table.portrait ? Qt.point(table.width / 2 + table.unit * 0.9, aboveStacks - timerSize)
+                                : Qt.point(table.width / 2 + table.unit * 1.7 + table.card.width,
+                                           table.height / 2 - timerSize / 2 - table.unit * 0.9)
+        actionAt: table.portrait ? Qt.point(table.width / 2 - table.unit * 0.9 - table.unit * 1.5,
+                                            aboveStacks - table.unit * 1.25)
+                                 : Qt.point(table.width / 2 - table.unit * 1.7 - table.card.width - table.unit * 1.5,
+                                            table.height / 2 - table.unit * 0.55 - table.unit * 0.9)
         timer: table.game ? table.game.child("Timer") : null
         action: table.game ? table.game.child("AltActionButton") : null
         // Take the deck's top card.

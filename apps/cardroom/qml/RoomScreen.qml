@@ -72,6 +72,7 @@ Item {
         width: roomScreen.unit * 0.9
         height: width
         label: "\u2715"
+        font.pixelSize: roomScreen.unit * 0.45
         tint: "#7a2e2e"
     }
     SceneToggleIcon {
@@ -82,13 +83,36 @@ Item {
         width: roomScreen.unit * 0.9
         height: width
     }
+    // A private room's name where it covers no seat: lying, under the exit button left of the seat across;
+    // upright, under the seat across.
     SceneText {
         objectName: "RoomName"
         item: roomScreen.rum ? roomScreen.rum.child("RoomText") : null
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: roomScreen.unit * 0.15
-        font.pixelSize: roomScreen.unit * 0.35
+        x: roomScreen.portrait ? roomScreen.unit * 2.5 : roomScreen.unit * 0.3
+        y: roomScreen.unit * (roomScreen.portrait ? 2.15 : 1.35)
+        width: roomScreen.portrait ? roomScreen.width - roomScreen.unit * 5 : roomScreen.width / 2 - roomScreen.unit * 3.25
+        horizontalAlignment: roomScreen.portrait ? Text.AlignHCenter : Text.AlignLeft
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        font.pixelSize: roomScreen.unit * 0.3
         color: "#f5f0e1"
+    }
+    // The game's brief word on a refused move, above the own hand, and its result at the end of a game.
+    readonly property SceneItem game: table && table.game ? table.game : null
+    MoveNoticeView {
+        text: roomScreen.game ? roomScreen.game.child("MoveNotice") : null
+        unit: roomScreen.unit
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: roomScreen.height - roomScreen.ownCardSize.height * 1.3 - height
+    }
+    ResultView {
+        panel: roomScreen.game ? roomScreen.game.child("ResultPanel") : null
+        unit: roomScreen.unit
+        portrait: roomScreen.portrait
+        anchors.horizontalCenter: parent.horizontalCenter
+        // Below the seat across the table.
+        y: roomScreen.portrait ? roomScreen.height * 0.2 : roomScreen.unit * 2.3
     }
     SceneLookup {
         id: addBotLabel

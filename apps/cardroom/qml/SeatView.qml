@@ -20,7 +20,9 @@ Item {
                                           : table && table.ownHandCard !== undefined ? table.ownHandCard : room.ownCardSize
     readonly property real handWidth: !own ? handCard.width * 3.2
                                            : table && table.ownHandWidth !== undefined
-                                             ? table.ownHandWidth : Math.min(room.width * 0.62, handCard.width * 5)
+                                             ? table.ownHandWidth
+                                             // Upright, the own seat's box stands beside the hand.
+                                             : Math.min(room.width * 0.62, handCard.width * 5, room.width - unit * 5.4)
     // Where the hand lies and which way its cards face: up from the bottom, right from the left ...
     readonly property real handTurn: [0, 90, 180, -90][relativeSeat]
     readonly property point handCentre: {
@@ -37,9 +39,10 @@ Item {
         const w = room.width, h = room.height, u = unit
         switch (relativeSeat) {
         case 0: return Qt.point(u * 1.3, h - u * 1.3)
-        case 1: return Qt.point(u * 0.95, h / 2 - u * 1.4)
+        // The side boxes keep inside the window's edge (their width is 2.3 units).
+        case 1: return Qt.point(u * 1.3, h / 2 - u * 1.4)
         case 2: return Qt.point(w / 2 - u * 1.6, u * 1.05)
-        default: return Qt.point(w - u * 0.95, h / 2 - u * 1.4)
+        default: return Qt.point(w - u * 1.3, h / 2 - u * 1.4)
         }
     }
 

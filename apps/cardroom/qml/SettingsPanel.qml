@@ -1,7 +1,7 @@
 import QtQuick
 import Cardroom
 
-// The core's settings panel: its title, the way to the languages dialog and the leave-confirmation switch.
+// The core's settings panel: its title with its close button, the way to the languages dialog and the leave-confirmation switch.
 PanelFrame {
     id: settings
 
@@ -11,18 +11,12 @@ PanelFrame {
 
     objectName: "SettingsPanel"
     visible: dialog !== null && dialog.active
+    outsideButton: dialog ? dialog.child("CloseButton") : null
 
     Column {
         width: parent.width
         spacing: settings.unit * 0.35
-        SceneText {
-            objectName: "SettingsTitle"
-            item: settings.dialog ? settings.dialog.child("SettingsLabel") : null
-            anchors.horizontalCenter: parent.horizontalCenter
-            font.pixelSize: settings.unit * 0.5
-            font.bold: true
-            color: "#0b3f25"
-        }
+        PanelTitle { owner: settings.dialog; unit: settings.unit; captionName: "SettingsTitle" }
         SceneButton {
             objectName: "SettingsLanguageButton"
             item: settings.languageButton

@@ -24,7 +24,8 @@ Item {
         cardSize: table.card
         width: table.card.width
         height: table.card.height
-        x: table.portrait ? table.width / 2 - table.unit * 2.2 - width / 2 : table.width / 2 - table.unit * 5.6
+        x: table.portrait ? table.width / 2 - table.unit * 2.2 - width / 2
+                          : Math.max(table.unit * 2.7, table.width / 2 - table.unit * 5.6)
         y: table.portrait ? table.height / 2 - table.unit * 4.4 : table.height / 2 - height / 2 - table.unit * 0.6
     }
 
@@ -35,7 +36,8 @@ Item {
         arrangement: TablePlace.Row
         overlap: 0.35
         cardSize: table.card
-        width: table.portrait ? table.width - table.unit * 2.6 : table.unit * 6.4
+        // Upright, the side seats' boxes stand beside it.
+        width: table.portrait ? table.width - table.unit * 5.4 : table.unit * 6.4
         height: table.card.height + table.unit * 0.4
         anchors.horizontalCenter: parent.horizontalCenter
         y: table.height / 2 - height / 2 - table.unit * (table.portrait ? 0.4 : 0.6)
@@ -78,7 +80,5 @@ Item {
                                  : Qt.point(table.width / 2 + unit * 0.7, timerAt.y)
         timer: table.game ? table.game.child("Timer") : null
         action: table.game ? table.game.child("AltActionButton") : null
-        // Give the round up.
-        actionLabel: "\u2690"
     }
 }

@@ -67,7 +67,5 @@ Item {
         table: table
         timer: table.game ? table.game.child("Timer") : null
         action: table.game ? table.game.child("AltActionButton") : null
-        // Draw a card.
-        actionLabel: "\u21E9"
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Cardroom
 
 // Tablanet's table: the deck with its count, the board in the middle, the two team piles with their
-// scores (this device's own team's below) and the turn timer beside the own hand.
+// scores (this device's own team's below) and the turn timer above the own team's pile.
 Item {
     id: table
 
@@ -11,6 +11,8 @@ Item {
     readonly property real unit: room ? room.unit : 40
     readonly property size card: room ? room.cardSize : Qt.size(46, 64)
     readonly property bool portrait: room ? room.portrait : false
+    // The side seats' boxes take 2.5 units at either edge; what lies beside them keeps clear of them.
+    readonly property real sideColumn: unit * 2.7
 
     anchors.fill: parent
 
@@ -23,7 +25,7 @@ Item {
         cardSize: table.card
         width: table.card.width
         height: table.card.height
-        x: table.portrait ? table.unit * 1.3 : table.width / 2 - table.unit * 6.2
+        x: table.portrait ? table.unit * 1.3 : Math.max(table.sideColumn, table.width / 2 - table.unit * 6.2)
         y: table.portrait ? table.height / 2 - table.unit * 5.2 : table.height / 2 - height / 2 - table.unit * 0.6
     }
 
@@ -32,7 +34,7 @@ Item {
         stack: table.game ? table.game.child("Board") : null
         arrangement: TablePlace.Grid
         cardSize: table.card
-        width: table.portrait ? table.width - table.unit * 1.2 : table.unit * 8.4
+        width: table.portrait ? table.width - table.sideColumn * 2 : Math.min(table.unit * 8.4, table.width - table.unit * 8)
         height: table.portrait ? table.unit * 5.2 : table.unit * 3.9
         anchors.horizontalCenter: parent.horizontalCenter
         y: table.height / 2 - height / 2 - table.unit * (table.portrait ? 0.4 : 0.6)
@@ -47,6 +49,7 @@ Item {
 
     // The core puts the pile of the team that plays from below at a lower position (y > 0).
     Repeater {
+        id: piles
         model: ["Pile0", "Pile1"]
         StackPlace {
             required property string modelData
@@ -60,17 +63,21 @@ Item {
             cardSize: table.card
             width: table.card.width
             height: table.card.height
-            x: table.width - table.unit * (table.portrait ? 1.6 : 3.6) - width / 2
+            x: table.portrait ? table.width - table.unit * 1.6 - width / 2
+                              : Math.min(table.width - table.sideColumn - width, table.width / 2 + table.unit * 6.2 - width)
             y: lower ? table.height - table.unit * (table.portrait ? 4.6 : 3.3) : table.unit * (table.portrait ? 2.6 : 1.6)
         }
     }
 
+    // Above the own team's pile, clear of the hand and the pile.
     TurnTimer {
         objectName: "TurnTimer"
+        // The pile's caption stands above it.
+        readonly property Item lowerPile: piles.count < 2 ? null : piles.itemAt(0).lower ? piles.itemAt(0) : piles.itemAt(1)
         timer: table.game ? table.game.child("Timer") : null
         width: table.unit * 1.1
         height: width
-        x: table.width / 2 + (room ? room.ownCardSize.width * 2.8 : 200)
-        y: table.height - table.unit * (table.portrait ? 3.6 : 2.4)
+        x: lowerPile ? lowerPile.x : 0
+        y: lowerPile ? lowerPile.y - height - table.unit * 0.75 : 0
     }
 }

@@ -23,6 +23,9 @@ Game::Game() : TeamGameBase("Sevens") {
          std::initializer_list<SceneObject*>{&DeckStack, &BoardStack, &FirstPileStack, &SecondPileStack,
                                              &HandTemplate, &Timer, &AltActionButton})
         child->SetParent(this);
+    AltActionSymbol.SetParent(&AltActionButton);
+    AltActionCaption.SetParent(&AltActionButton);
+    AltActionSymbol.SetText("\u2690");
     FirstPileText.SetParent(&FirstPileStack);
     SecondPileText.SetParent(&SecondPileStack);
     FirstPileStack.Text = &FirstPileText;

@@ -50,6 +50,9 @@ public:
     cardroom::Timer Timer;
     // Shown only to a human leader who may continue a round: he gives it up.
     Button AltActionButton{"AltActionButton"};
+    // The give-up button's symbol and the word under it.
+    Text AltActionSymbol{"AltActionSymbol"};
+    Text AltActionCaption{"AltActionCaption"};
 
 protected:
     std::int32_t GetTurnTime(std::int32_t speed) const override { return speed != 0 ? 4 : 10; }

@@ -90,6 +90,7 @@ FrameTask End::Handle() {
     // The seats' new totals travel with the successor, so that the one applied write counts the game once.
     Ctx.AddPointsToWrite(props, awards);
     Ctx.TrySetProperties(std::move(props));
+    Ctx.ShowResult({winners.begin(), winners.end()}, awards, Ctx.Table().Players().size() == 4);
 
     for (Player* winner : winners) winner->ColorAsWinner();
     co_await WaitSeconds(Game::CollectDelay);

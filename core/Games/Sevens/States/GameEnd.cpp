@@ -1,10 +1,13 @@
 #include "Games/Sevens/States/GameEnd.h"
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 
 #include "Cards/Card.h"
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
+#include "Localization/Translate.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {
@@ -21,6 +24,13 @@ FrameTask GameEnd::Handle() {
     WonType wonType = WonType::MostOfValuables;
     GetTeamWonAndType(Ctx.TeamsPile, team, wonType);
     const Team winningTeam = team.value_or(Ctx.LastPlayer->Team);
+    // The valuable cards each team took, counted before the piles go back to the deck.
+    std::map<Team, std::string> valuables;
+    for (const auto& [side, pile] : Ctx.TeamsPile) {
+        const auto count = std::count_if(pile->Cards.begin(), pile->Cards.end(),
+                                         [](const Card* card) { return Game::IsValuableCard(*card); });
+        valuables[side] = Translate::Get(Translation::ResultValuables, std::to_string(count));
+    }
 
     PropertyTable props;
     Moves toDeck;
@@ -42,6 +52,10 @@ FrameTask GameEnd::Handle() {
     for (const Player* winner : winners) award[static_cast<std::size_t>(winner->Seat)] = 1;
     Ctx.AddPointsToWrite(props, award);
     Ctx.TrySetProperties(std::move(props));
+    Ctx.ShowResult({winners.begin(), winners.end()}, award, true, [&valuables](const Player& player) {
+        const auto it = valuables.find(player.Team);
+        return it == valuables.end() ? std::string() : it->second;
+    });
 
     for (Player* winner : winners) winner->ColorAsWinner();
     co_await WaitSeconds(WinnerTime);

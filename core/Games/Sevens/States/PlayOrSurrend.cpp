@@ -5,6 +5,7 @@
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/EnumerableExtensions.h"
+#include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Utils/GRandom.h"
 
@@ -59,6 +60,7 @@ bool PlayOrSurrend::CanContinue() const {
 // ---- The human leader
 
 void PlayOrSurrend::AttachInteraction() {
+    Ctx.AltActionCaption.SetText(Translate::Get(Translation::ActionGiveUp));
     Ctx.AltActionButton.SetActive(true);
     Ctx.AltActionButton.OnClick.Connect([this] {
         ResetPlayOrSurrend();

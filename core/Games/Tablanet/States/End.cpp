@@ -6,6 +6,7 @@
 #include "Cards/Card.h"
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
+#include "Localization/Translate.h"
 #include "Platform/Elements.h"
 #include "Platform/Frames.h"
 
@@ -48,6 +49,7 @@ FrameTask End::Handle() {
     MoveAll(Ctx.Board->Cards, *Ctx.LastPlayer->Pile, leftovers);
     Ctx.Board->AddTo(props);
     const std::map<Team, int> scores = GetTeamsScore(Ctx.TeamsPile, tablas);
+    const std::map<Team, std::string> breakdown = Breakdown(tablas);
 
     Moves toDeck;
     for (Player* player : Ctx.Table().Players()) {
@@ -67,11 +69,48 @@ FrameTask End::Handle() {
             award[static_cast<std::size_t>(player->Seat)] = it->second;
     Ctx.AddPointsToWrite(props, award);
     Ctx.TrySetProperties(std::move(props));
+    ShowResult(scores, award, breakdown);
 
     for (auto [card, stack] : leftovers) co_await card->InstantMove(*stack);
     co_await ShowScores(scores);
     for (auto [card, stack] : toDeck) co_await card->InstantMove(*stack);
     Ctx.Table().GameEnded();
+}
+
+// What each team's points were made of: its cards' points, its tablas and the bonus for more cards.
+std::map<Team, std::string> End::Breakdown(const std::map<Team, int>& tablas) const {
+    std::map<Team, std::size_t> cards;
+    std::map<Team, int> cardPoints;
+    for (const auto& [team, pile] : Ctx.TeamsPile) {
+        std::vector<CardId> ids;
+        for (const Card* card : pile->Cards) ids.push_back(card->Id());
+        cards[team] = ids.size();
+        cardPoints[team] = Rules::CountScore(ids);
+    }
+    const auto count = [&cards](Team team) { return cards.count(team) ? cards.at(team) : std::size_t{0}; };
+    const auto with = [](Translation key, int value) { return Translate::Get(key, std::to_string(value)); };
+    std::map<Team, std::string> breakdown;
+    for (Team team : {Team::First, Team::Second}) {
+        const Team other = team == Team::First ? Team::Second : Team::First;
+        const int bonus = count(team) > count(other) ? 3 : 0;
+        const int teamTablas = tablas.count(team) ? tablas.at(team) : 0;
+        breakdown[team] = with(Translation::ResultCards, cardPoints.count(team) ? cardPoints.at(team) : 0) +
+                          " \u00B7 " + with(Translation::ResultTablas, teamTablas) + " \u00B7 " +
+                          with(Translation::ResultMostCards, bonus);
+    }
+    return breakdown;
+}
+
+void End::ShowResult(const std::map<Team, int>& scores, const std::vector<std::int32_t>& award,
+                     const std::map<Team, std::string>& breakdown) {
+    const int first = scores.count(Team::First) ? scores.at(Team::First) : 0;
+    const int second = scores.count(Team::Second) ? scores.at(Team::Second) : 0;
+    std::vector<const Player*> winners;
+    for (const Player* player : Ctx.Table().Players())
+        if (first != second && player->Team == (first > second ? Team::First : Team::Second))
+            winners.push_back(player);
+    Ctx.ShowResult(winners, award, true,
+                   [&breakdown](const Player& player) { return breakdown.at(player.Team); });
 }
 
 FrameTask End::ShowScores(const std::map<Team, int>& scores) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "Games/Tablanet/States/StateImpl.h"
 
@@ -18,6 +21,9 @@ public:
                                              const std::map<Team, int>& tablas);
 
 private:
+    std::map<Team, std::string> Breakdown(const std::map<Team, int>& tablas) const;
+    void ShowResult(const std::map<Team, int>& scores, const std::vector<std::int32_t>& award,
+                    const std::map<Team, std::string>& breakdown);
     FrameTask ShowScores(const std::map<Team, int>& scores);
 };
 

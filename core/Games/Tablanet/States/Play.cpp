@@ -13,8 +13,6 @@
 #include "Games/Tablanet/Moves.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
-#include "UI/AlertDialog.h"
-#include "UI/SharedDialogs.h"
 #include "Utils/GRandom.h"
 
 namespace cardroom::Tablanet {
@@ -28,9 +26,9 @@ std::vector<CardId> Ids(const std::vector<Card*>& cards) {
     return ids;
 }
 
-void ShowIllegalMove() {
-    if (AlertDialog* alert = SharedDialogs::AlertDialog())
-        alert->SetContent(Translate::Get(Translation::ErrIllegalMove)).SetCloseCb(nullptr).Show();
+// Said by the hand for a moment, while the turn's time runs on: the player corrects the move at once.
+void ShowIllegalMove(Game& game) {
+    game.MoveNotice.Show(Translate::Get(Translation::ErrIllegalMove));
 }
 
 template <class T>
@@ -123,7 +121,7 @@ bool Play::OnHandCardSelected(Card& dropCard) {
         return true;
     }
     if (!Moves::IsLegalTake(dropCard.Id(), Ids(_selectedBoardCards))) {
-        ShowIllegalMove();
+        ShowIllegalMove(Ctx);
         return false;
     }
     const std::vector<Card*> boardCards = std::move(_selectedBoardCards);
