@@ -265,6 +265,11 @@ Translate::Table BuildTable() {
           {Sl, "Samo moje število igralcev in hitrost"},
           {Sh, "Samo moj broj igrača i brzina"},
           {Ro, "Doar numărul meu de jucători și viteza mea"}}},
+        {K::RemiLayDown, {{En, "Lay down"}, {Sl, "Položi"}, {Sh, "Spusti"}, {Ro, "Așază"}}},
+        {K::RemiDiscard, {{En, "Discard"}, {Sl, "Odvrzi"}, {Sh, "Baci"}, {Ro, "Aruncă"}}},
+        // {0} the worth of the melds chosen for a first lay-down, {1} what it must reach.
+        {K::RemiOpeningSum,
+         {{En, "{0} of {1}"}, {Sl, "{0} od {1}"}, {Sh, "{0} od {1}"}, {Ro, "{0} din {1}"}}},
     };
 }
 }  // namespace

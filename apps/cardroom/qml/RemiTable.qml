@@ -76,11 +76,11 @@ Item {
         spacing: table.unit * 0.3
         anchors.horizontalCenter: parent.horizontalCenter
         y: table.height / 2 + table.card.height / 2 + table.unit * (table.portrait ? -0.9 : -0.6)
-        SceneButton {
-            objectName: "LayDownButton"
-            item: table.game ? table.game.child("LayDownButton") : null
-            label: "Lay down"
-            font.pixelSize: table.unit * 0.36
+        PanelButton {
+            owner: table.game
+            name: "LayDownButton"
+            unit: table.unit
+            anchors.horizontalCenter: undefined
         }
         SceneText {
             objectName: "OpeningSum"
@@ -90,11 +90,11 @@ Item {
             font.bold: true
             color: "#f5f0e1"
         }
-        SceneButton {
-            objectName: "DiscardButton"
-            item: table.game ? table.game.child("DiscardButton") : null
-            label: "Discard"
-            font.pixelSize: table.unit * 0.36
+        PanelButton {
+            owner: table.game
+            name: "DiscardButton"
+            unit: table.unit
+            anchors.horizontalCenter: undefined
         }
     }
 
