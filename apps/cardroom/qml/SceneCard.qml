@@ -59,7 +59,10 @@ CardImage {
         border.width: Math.max(2, width * 0.04)
     }
 
+    // Only the card drawn on top takes the tap: the grab on press keeps it from the cards it covers, which
+    // in a fan or a pile lie under the same point.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: card.item.pointerClick()
     }
     DragHandler {
