@@ -47,7 +47,8 @@ CardImage {
         xScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.x
         yScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.y
     }
-    z: flying ? 1000 + item.siblingIndex : world ? 500 + (item.parentItem ? item.parentItem.siblingIndex : 0) : item.siblingIndex
+    z: flying ? 1000 + item.siblingIndex : world ? 500 + (item.parentItem ? item.parentItem.siblingIndex : 0)
+                                                 : arranged ? arranged.z : item.siblingIndex
 
     // The core's tint (selected and captured cards).
     Rectangle {
