@@ -126,13 +126,20 @@ Item {
         }
     }
 
-    // The timer right of the board, the button left of the deck: the large hand leaves no room beside it.
+    // The large hand leaves no room beside it for the timer and the button that takes the deck's top card.
+    // In landscape the timer lies right of the board and the button left of the deck; in portrait, where the
+    // side seats of four sit level with the piles, the timer lies between the deck and the board and the
+    // button under the deck, in the place of the melding buttons, which are not shown while a card is taken.
     OwnControls {
         id: controls
         table: table
-        timerAt: Qt.point(table.width / 2 + table.unit * 1.7 + table.card.width, table.pileCentreY - timerSize / 2)
-        actionAt: Qt.point(table.width / 2 - table.unit * 1.7 - table.card.width - table.unit * 1.5,
-                           table.pileCentreY - table.unit * 0.55)
+        timerAt: table.portrait ? Qt.point(table.width / 2 - timerSize / 2, table.pileCentreY - timerSize / 2)
+                                : Qt.point(table.width / 2 + table.unit * 1.7 + table.card.width,
+                                           table.pileCentreY - timerSize / 2)
+        actionAt: table.portrait ? Qt.point(table.width / 2 - table.unit * 0.9 - table.card.width / 2 - table.unit * 0.75,
+                                            table.pileY + table.card.height + table.unit * 0.3)
+                                 : Qt.point(table.width / 2 - table.unit * 1.7 - table.card.width - table.unit * 1.5,
+                                            table.pileCentreY - table.unit * 0.55)
         timer: table.game ? table.game.child("Timer") : null
         action: table.game ? table.game.child("AltActionButton") : null
         // Take the deck's top card.
