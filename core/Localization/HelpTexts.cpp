@@ -167,20 +167,22 @@ std::string HelpTexts::Remi() {
            "off onto the melds on the table.\n\n"
            "A card you take from the board must go into a meld, laid down or laid off, in the same turn. "
            "While it is in your hand it is the only card you may discard: discarding it puts it back on the "
-           "board.\n\n"
+           "board. A card put back this way cannot be taken by the next player while the deck has a card: he "
+           "takes from the deck.\n\n"
            "Whoever gets rid of every card, by melding all of them or by discarding the last one, goes out "
            "and ends the game. Every other player loses the points of the cards left in his hand, the Ace "
            "counting 11, twice as many if he laid nothing down this game. With four players a team loses "
            "what both partners lose. The player who went out begins the next game.\n\n"
            "When the deck is empty and every player in a row has put the board's card back, nothing can be "
            "taken any more: the game ends without a winner and every player loses the points of his "
-           "hand.\n\n"
+           "hand. The deck is made again from the board at most twice: when it runs out a third time, the "
+           "game also ends without a winner.\n\n"
            "Tap cards to choose them and press Lay down to lay them down as a meld; before your first "
            "lay-down the melds you choose wait aside, with their sum shown, until they are worth 51 "
            "points. Drag a card onto a meld to lay it off. Drag a card onto the board, or choose it and "
            "press "
            "Discard, to discard it. When your time runs out, the card you just took is discarded for you, "
-           "or else the last card of your hand.";
+           "or else the last card of your hand. After each lay-down and lay-off your time starts again.";
 }
 
 std::string HelpTexts::RemiSlovene() {
@@ -198,18 +200,22 @@ std::string HelpTexts::RemiSlovene() {
            "mora biti vredno skupaj vsaj 51 točk; šele po njem smeš dodajati karte h kombinacijam na "
            "mizi.\n\n"
            "Karto, ki jo vzameš z mize, moraš v isti potezi uporabiti v kombinaciji, položeni ali dodani. "
-           "Dokler je v tvoji roki, je edina karta, ki jo smeš odvreči: z odvrženjem jo vrneš na mizo.\n\n"
+           "Dokler je v tvoji roki, je edina karta, ki jo smeš odvreči: z odvrženjem jo vrneš na mizo. "
+           "Tako vrnjene karte naslednji igralec ne sme vzeti, dokler je na kupu kakšna karta: vzame s "
+           "kupa.\n\n"
            "Kdor se znebi vseh kart, tako da jih vse položi ali odvrže zadnjo, konča igro. Vsak drug igralec "
            "izgubi točke kart, ki so mu ostale v roki, as šteje 11, in dvakrat toliko, če v tej igri ni "
            "ničesar položil. Pri štirih igralcih ekipa izgubi, kar izgubita oba soigralca. Igralec, ki je "
            "končal, začne naslednjo igro.\n\n"
            "Ko je kup prazen in so vsi igralci zapored vrnili karto mize, ni več mogoče ničesar vzeti: igra "
-           "se konča brez zmagovalca in vsak igralec izgubi točke svoje roke.\n\n"
+           "se konča brez zmagovalca in vsak igralec izgubi točke svoje roke. Iz kart na mizi se kup "
+           "sestavi največ dvakrat: ko ga zmanjka tretjič, se igra prav tako konča brez zmagovalca.\n\n"
            "Tapni karte, da jih izbereš, in pritisni Položi, da jih položiš kot kombinacijo; pred prvim "
            "polaganjem izbrane kombinacije počakajo ob strani s prikazano vsoto, dokler ne dosežejo 51 "
            "točk. Povleci karto na kombinacijo, da jo dodaš. Povleci karto na mizo ali jo izberi in "
            "pritisni Odvrzi, da jo odvržeš. Ko ti zmanjka časa, se namesto tebe odvrže pravkar vzeta "
-           "karta, sicer zadnja karta tvoje roke.";
+           "karta, sicer zadnja karta tvoje roke. Po vsakem polaganju in dodajanju se tvoj čas začne "
+           "znova.";
 }
 
 std::string HelpTexts::RemiSerboCroatian() {
@@ -229,18 +235,21 @@ std::string HelpTexts::RemiSerboCroatian() {
            "stolu.\n\n"
            "Kartu koju uzmeš sa stola moraš u istom potezu da iskoristiš u kombinaciji, spuštenoj ili "
            "dodatoj. Dok je u tvojoj ruci, to je jedina karta koju smeš da baciš: bacanjem je vraćaš na "
-           "sto.\n\n"
+           "sto. Tako vraćenu kartu sledeći igrač ne sme da uzme dok u špilu ima karata: uzima sa "
+           "špila.\n\n"
            "Ko se reši svih karata, tako što ih sve spusti ili baci poslednju, završava partiju. Svaki "
            "drugi igrač gubi poene karata koje su mu ostale u ruci, kec vredi 11, i duplo više ako u toj "
            "partiji ništa nije spustio. Kod četiri igrača tim gubi ono što izgube oba partnera. Igrač koji "
            "je završio počinje sledeću partiju.\n\n"
            "Kad je špil prazan i svi igrači su redom vratili kartu sa stola, više ništa ne može da se uzme: "
-           "partija se završava bez pobednika i svaki igrač gubi poene svoje ruke.\n\n"
+           "partija se završava bez pobednika i svaki igrač gubi poene svoje ruke. Špil se od karata sa "
+           "stola pravi najviše dvaput: kad ponestane i treći put, partija se takođe završava bez "
+           "pobednika.\n\n"
            "Dodirni karte da ih izabereš i pritisni Spusti da ih spustiš kao kombinaciju; pre prvog "
            "spuštanja izabrane kombinacije čekaju sa strane, uz prikazan zbir, dok ne dostignu 51 poen. "
            "Prevuci kartu na kombinaciju da je dodaš. Prevuci kartu na sto, ili je izaberi i pritisni "
            "Baci, da je baciš. Kad ti istekne vreme, umesto tebe se baca upravo uzeta karta, inače "
-           "poslednja karta tvoje ruke.";
+           "poslednja karta tvoje ruke. Posle svakog spuštanja i dodavanja vreme ti počinje iznova.";
 }
 
 std::string HelpTexts::RemiRomanian() {
@@ -261,19 +270,21 @@ std::string HelpTexts::RemiRomanian() {
            "formațiile de pe masă.\n\n"
            "O carte luată de pe masă trebuie folosită într-o formație, așezată sau adăugată, în aceeași "
            "tură. Cât timp este în mâna ta, este singura carte pe care o poți arunca: aruncând-o, o pui "
-           "înapoi pe masă.\n\n"
+           "înapoi pe masă. O carte pusă înapoi astfel nu poate fi luată de următorul jucător cât timp "
+           "pachetul mai are cărți: el ia din pachet.\n\n"
            "Cine scapă de toate cărțile, așezându-le pe toate sau aruncând-o pe ultima, închide jocul. "
            "Fiecare alt jucător pierde punctele cărților rămase în mână, asul valorând 11, și de două ori "
            "mai mult dacă nu a așezat nimic în acest joc. În patru, o echipă pierde cât pierd ambii "
            "parteneri. Jucătorul care a închis începe jocul următor.\n\n"
            "Când pachetul este gol și toți jucătorii, pe rând, au pus înapoi cartea de pe masă, nu se mai "
            "poate lua nimic: jocul se încheie fără câștigător și fiecare jucător pierde punctele din "
-           "mână.\n\n"
+           "mână. Pachetul se reface din cărțile de pe masă de cel mult două ori: când se termină a treia "
+           "oară, jocul se încheie tot fără câștigător.\n\n"
            "Atinge cărțile ca să le alegi și apasă Așază ca să le așezi ca formație; înainte de prima "
            "așezare, formațiile alese așteaptă deoparte, cu suma afișată, până ajung la 51 de puncte. "
            "Trage o carte pe o formație ca s-o adaugi. Trage o carte pe masă sau alege-o și apasă Aruncă "
            "ca s-o arunci. Când ți se termină timpul, se aruncă în locul tău cartea tocmai luată, altfel "
-           "ultima carte din mână.";
+           "ultima carte din mână. După fiecare așezare și adăugare, timpul tău începe din nou.";
 }
 
 }  // namespace cardroom

@@ -146,6 +146,9 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "ActionPass",
     "ActionTakePenalty",
     "ActionGiveUp",
+    "RemiLayDown",
+    "RemiDiscard",
+    "RemiOpeningSum",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

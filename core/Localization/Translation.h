@@ -162,9 +162,12 @@ enum class Translation : int {
     ActionPass = 139,
     ActionTakePenalty = 140,
     ActionGiveUp = 141,
+    RemiLayDown = 142,
+    RemiDiscard = 143,
+    RemiOpeningSum = 144,
 };
 
-inline constexpr std::size_t TranslationCount = 142;
+inline constexpr std::size_t TranslationCount = 145;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

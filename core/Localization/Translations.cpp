@@ -292,6 +292,11 @@ Translate::Table BuildTable() {
         {K::ActionTakePenalty,
          {{En, "Take cards"}, {Sl, "Vzemi karte"}, {Sh, "Uzmi karte"}, {Ro, "Ia cărțile"}}},
         {K::ActionGiveUp, {{En, "Give up"}, {Sl, "Predaj"}, {Sh, "Predaj"}, {Ro, "Renunță"}}},
+        {K::RemiLayDown, {{En, "Lay down"}, {Sl, "Položi"}, {Sh, "Spusti"}, {Ro, "Așază"}}},
+        {K::RemiDiscard, {{En, "Discard"}, {Sl, "Odvrzi"}, {Sh, "Baci"}, {Ro, "Aruncă"}}},
+        // {0} the worth of the melds chosen for a first lay-down, {1} what it must reach.
+        {K::RemiOpeningSum,
+         {{En, "{0} of {1}"}, {Sl, "{0} od {1}"}, {Sh, "{0} od {1}"}, {Ro, "{0} din {1}"}}},
     };
 }
 }  // namespace

@@ -176,6 +176,8 @@ protected:
         Configure(options);
         app = std::make_unique<AppRuntime>(options);
         ASSERT_TRUE(app->Start());
+        // Only the test's frames move the device on: a frame drawn, or a slow draw under load, adds none.
+        app->Frames()->SetManual(true);
         Drive(*app);
         ASSERT_TRUE(Drawn());
     }

@@ -1,8 +1,9 @@
 // The tables of Sevens, Crazy Eights, Mau-Mau and Remi played as a person plays them, offline against the
 // computer: every move is a click or a drag of the window's mouse on what the table shows. Which cards may
-// be played is read from the core's affordances, so that the games get on. The app runs on its stepped
-// clock and the rooms play at the fast speed, to keep the games short. A screenshot of each table
-// is saved into the build folder, in landscape and in portrait.
+// be played is read from the core's affordances (in Remi's melding phase, the computer player's move for
+// the human's hand), so that the games get on. The app runs on its stepped clock and the rooms play at the
+// fast speed, to keep the games short. A screenshot of each table is saved into the build folder, in
+// landscape and in portrait.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <iostream>
 
 #include "App/AppRuntime.h"
 #include "AppFixture.h"
@@ -28,6 +30,7 @@
 #include "Games/Maumau/Props.h"
 #include "Games/Remi/Game.h"
 #include "Games/Remi/Props.h"
+#include "Games/Remi/States/Play.h"
 #include "Games/Remi/States/Take.h"
 #include "Games/Sevens/Game.h"
 #include "Games/Sevens/Props.h"
@@ -43,6 +46,86 @@ using test::FramesIn;
 
 // The device's seconds a whole game may take at most.
 constexpr double GameSeconds = 720;
+
+std::vector<std::string> Names(const std::vector<Card*>& cards) {
+    std::vector<std::string> names;
+    for (const Card* card : cards) names.push_back(card->Name());
+    return names;
+}
+
+// Whether the card makes a set or a run with two cards of the hand.
+bool MakesAMeld(CardId card, const std::vector<Card*>& hand) {
+    for (std::size_t a = 0; a < hand.size(); ++a)
+        for (std::size_t b = a + 1; b < hand.size(); ++b)
+            if (Remi::Rules::Form({hand[a]->Id(), hand[b]->Id(), card})) return true;
+    return false;
+}
+
+// The corners of an item (turned as it is drawn) in window coordinates.
+QRectF InWindow(QQuickItem* item) {
+    QPolygonF corners;
+    for (const QPointF corner : {QPointF(0, 0), QPointF(item->width(), 0),
+                                 QPointF(item->width(), item->height()), QPointF(0, item->height())})
+        corners << item->mapToScene(corner);
+    return corners.boundingRect();
+}
+
+// Remi's hand of eleven and the melds on the table lie inside the window and the melds clear of the hand,
+// the deck and the board, at 450 by 800 and at 800 by 450; the cards keep a size that can be read.
+class RemiLayout {
+public:
+    explicit RemiLayout(test::AppDriver& driver) : _driver(driver) {}
+
+    void Check(const char* orientation) {
+        SCOPED_TRACE(orientation);
+        QQuickItem* hand = _driver.ShownItem(QStringLiteral("HandPlace0"));
+        ASSERT_NE(hand, nullptr);
+        const QRectF window(0, 0, hand->window()->width(), hand->window()->height());
+        QRectF handCards;
+        int cards = 0;
+        for (QQuickItem* card : hand->childItems()) {
+            if (!card->isVisible() || !card->objectName().startsWith(QStringLiteral("Card-"))) continue;
+            ++cards;
+            const QRectF drawn = InWindow(card);
+            handCards |= drawn;
+            EXPECT_TRUE(window.contains(drawn))
+                << card->objectName().toStdString() << " at " << drawn.x() << "," << drawn.y() << " "
+                << drawn.width() << "x" << drawn.height();
+            EXPECT_GE(card->width(), 60) << "hand cards too small to read";
+        }
+        EXPECT_GE(cards, 11);
+        // What the melds must leave in view: the piles, the buttons, the seats' boxes and the other hands.
+        std::vector<QRectF> others;
+        for (const char* name : {"DeckPlace", "BoardPlace", "MeldControls", "PlayerBox0", "PlayerBox1",
+                                 "PlayerBox2", "PlayerBox3", "HandPlace1", "HandPlace2", "HandPlace3"})
+            if (QQuickItem* item = _driver.ShownItem(QString::fromLatin1(name)))
+                others.push_back(InWindow(item));
+        // The own hand keeps clear of its own box.
+        if (QQuickItem* box = _driver.ShownItem(QStringLiteral("PlayerBox0"))) {
+            EXPECT_FALSE(InWindow(box).intersects(handCards));
+        }
+        int melds = 0;
+        for (int m = 0; m < 17; ++m) {
+            QQuickItem* meld = _driver.ShownItem(QStringLiteral("Meld%1Place").arg(m));
+            if (!meld) continue;
+            ++melds;
+            QRectF drawn;
+            for (QQuickItem* card : meld->childItems())
+                if (card->isVisible() && card->objectName().startsWith(QStringLiteral("Card-"))) {
+                    drawn |= InWindow(card);
+                    EXPECT_GE(card->width(), 30) << "meld cards too small to read";
+                }
+            EXPECT_TRUE(window.contains(drawn)) << m;
+            EXPECT_FALSE(drawn.intersects(handCards)) << m;
+            for (std::size_t o = 0; o < others.size(); ++o)
+                EXPECT_FALSE(drawn.intersects(others[o])) << m << " " << o;
+        }
+        EXPECT_GE(melds, 1);
+    }
+
+private:
+    test::AppDriver& _driver;
+};
 
 class AppGameTablesTest : public test::AppFixture {
 protected:
@@ -371,6 +454,163 @@ TEST_F(AppGameTablesTest, RemiDealsAndItsTurnsAreTakenWithTheMouse) {
         EXPECT_EQ(taken->Stack, Rum::Me()->Hand) << turn;
     }
     EXPECT_TRUE(shot);
+}
+
+TEST_F(AppGameTablesTest, ARemiGameIsPlayedToItsEndWithTheMouseMeldsAndAll) {
+    EnterOffline(GameName::Rem, Remi::Props::Get(), 2);
+    auto& game = Game<Remi::Game>();
+    int pointsBefore = 0;
+    {
+        DeviceScope scope(app->Device());
+        pointsBefore = TotalPoints();
+    }
+    int laidDown = 0;
+    int discards = 0;
+    int chosen = 0;
+    bool asideShot = false;
+    bool meldsShot = false;
+    int games = 0;
+    bool ended = false;
+    // Games are played until one has ended after the human laid melds down and two lay on the table.
+    const std::uint64_t endFrame = app->Frames()->Frames() + FramesIn(4 * GameSeconds);
+    while (!ended && app->Frames()->Frames() < endFrame) {
+        enum { Nothing, Take, Meld, Over } what = Nothing;
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                if (TotalPoints() != pointsBefore)
+                    what = Over;
+                else if (game.HumanTurn() && Settled(game))
+                    what = Take;
+                else if (game.HumanPlay() && Settled(game))
+                    what = Meld;
+                return what != Nothing;
+            },
+            FramesIn(90)))
+            << "the game stopped";
+        if (what == Over) {
+            ++games;
+            // The result: the hands and melds as they ended, the winner's box in the winners' colour and
+            // the points in the boxes.
+            if (laidDown > 0 && meldsShot) {
+                ShootBothWays(QStringLiteral("app-remi-result"));
+                ended = true;
+            }
+            ASSERT_TRUE(
+                FramesUntil([&] { return game.Deck->Cards.size() < Remi::Game::DeckCards; }, FramesIn(30)))
+                << "the next game is dealt";
+            DeviceScope scope(app->Device());
+            pointsBefore = TotalPoints();
+            continue;
+        }
+        const std::int32_t step = game.Step();
+        if (what == Take) {
+            QQuickItem* target = nullptr;
+            Card* taken = nullptr;
+            bool fromBoard = false;
+            {
+                DeviceScope scope(app->Device());
+                // The board's card dragged onto the hand when it makes a meld with two cards of the hand,
+                // else the deck's with a click (or the board's when the deck has none).
+                const auto& offered = game.HumanTurn()->Offered();
+                taken = offered.front();
+                if (offered.size() > 1 && MakesAMeld(offered.back()->Id(), Rum::Me()->Hand->Cards)) {
+                    taken = offered.back();
+                    fromBoard = true;
+                }
+                target = CardItem(*taken);
+            }
+            ASSERT_NE(target, nullptr);
+            if (fromBoard)
+                DragCard(target, ShownItem(QStringLiteral("HandPlace0")));
+            else
+                Click(target);
+            ASSERT_TRUE(FramesUntil([&] { return game.Step() != step; }, FramesIn(30))) << taken->Name();
+            continue;
+        }
+        Remi::Play* play = game.HumanPlay();
+        Remi::Play::Move move;
+        {
+            DeviceScope scope(app->Device());
+            move = play->BotMove();
+        }
+        if (move.Kind == Remi::State::LaidDown) {
+            if (!meldsShot && game.TableMeldStacks().size() >= 2) {
+                RemiLayout layout(*this);
+                app->Window()->resize(450, 800);
+                RunFrames(FramesIn(0.4));
+                ASSERT_TRUE(Drawn());
+                layout.Check("portrait");
+                Shot(QStringLiteral("app-remi-melds-portrait.png"));
+                app->Window()->resize(800, 450);
+                RunFrames(FramesIn(0.4));
+                ASSERT_TRUE(Drawn());
+                layout.Check("landscape");
+                Shot(QStringLiteral("app-remi-melds-landscape.png"));
+                meldsShot = true;
+                continue;
+            }
+            // Each meld's cards clicked one by one, then the button: a click chooses the card under the
+            // pointer and no other.
+            bool written = false;
+            for (const auto& meld : move.Melds) {
+                for (Card* card : meld) {
+                    const std::vector<Card*> before = play->Chosen();
+                    ClickCard(CardItem(*card));
+                    RunFrames(2);
+                    std::vector<Card*> expected = before;
+                    expected.push_back(card);
+                    EXPECT_EQ(Names(play->Chosen()), Names(expected));
+                    ++chosen;
+                }
+                const std::size_t aside = play->PutAside().size();
+                Click(QStringLiteral("LayDownButton"));
+                ASSERT_TRUE(FramesUntil(
+                    [&] {
+                        return game.Step() != step ||
+                               (game.HumanPlay() == play && play->PutAside().size() != aside);
+                    },
+                    FramesIn(30)));
+                if (game.Step() != step) {
+                    written = true;
+                    ++laidDown;
+                    break;
+                }
+                if (!asideShot) {
+                    // The melds put aside for an opening, with their running sum.
+                    ASSERT_NE(ShownItem(QStringLiteral("OpeningSum")), nullptr);
+                    Shot(QStringLiteral("app-remi-opening-sum.png"));
+                    asideShot = true;
+                }
+            }
+            ASSERT_TRUE(written) << "the melds were laid down";
+        } else if (move.Kind == Remi::State::LaidOff) {
+            CardStack* meld = game.TableMeldStacks()[move.Meld];
+            DragCard(CardItem(*move.Which), ShownItem(QString::fromStdString(meld->Name()) + "Place"));
+            ASSERT_TRUE(FramesUntil([&] { return game.Step() != step; }, FramesIn(30))) << move.Which->Name();
+            EXPECT_EQ(move.Which->Stack, meld);
+        } else {
+            // The discard, by the button or by a drag onto the board in turn.
+            if (++discards % 2 == 0) {
+                DragCard(CardItem(*move.Which), ShownItem(QStringLiteral("BoardPlace")));
+            } else {
+                const std::vector<std::string> before = Names(play->Chosen());
+                ClickCard(CardItem(*move.Which));
+                RunFrames(2);
+                EXPECT_EQ(before, std::vector<std::string>{});
+                EXPECT_EQ(Names(play->Chosen()), Names({move.Which}));
+                Click(QStringLiteral("DiscardButton"));
+            }
+            ASSERT_TRUE(FramesUntil([&] { return game.Step() != step; }, FramesIn(30))) << move.Which->Name();
+            ASSERT_TRUE(FramesUntil([&] { return Settled(game); }, FramesIn(30)));
+            EXPECT_EQ(move.Which->Stack, game.Board);
+        }
+    }
+    EXPECT_TRUE(ended) << "no game ended in time";
+    EXPECT_TRUE(meldsShot) << "fewer than two melds on the table";
+    EXPECT_GT(chosen, 0);
+    EXPECT_GT(discards, 0);
+    std::cout << "Remi through the mouse: " << games << " games, " << laidDown << " lay-downs, " << chosen
+              << " cards chosen, " << discards << " discards, " << app->Frames()->Frames() << " frames\n";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "Cards/Card.h"
 #include "Cards/Clickable.h"
@@ -92,12 +93,13 @@ TEST(RemiDeal, EachHandGetsItsCardsFromThePlayerOnTurnWhoGetsOneMoreAndOneCardOp
     }
 }
 
-TEST(RemiDeal, TheTurnTimeIsSixSecondsAtNormalSpeedAndFourWhenFast) {
-    for (const auto& [speed, seconds] : {std::pair{0, 6}, std::pair{1, 4}}) {
+TEST(RemiDeal, ATakeHasSixSecondsAtNormalSpeedAndFourWhenFastAndEachMeldingMoveThirtyOrTwenty) {
+    for (const auto& [speed, take, meld] : {std::tuple{0, 6, 30}, std::tuple{1, 4, 20}}) {
         RemiTable table;
         table.AddScreen(table.Add("human"));
         ASSERT_TRUE(table.Start(2, table.RemiProps(2, {1}, {}, speed)));
-        EXPECT_EQ(table.GameOf(0).TurnTime, seconds) << speed;
+        EXPECT_EQ(table.GameOf(0).TurnTime, take) << speed;
+        EXPECT_EQ(table.GameOf(0).MeldTime, meld) << speed;
     }
 }
 
@@ -438,13 +440,13 @@ TEST(RemiTook, ACardThatIsNeitherInTheDeckNorOnTheBoardIsRefusedWithoutTouchingT
 class RemiMeldTurn : public RemiHumanSeat {
 public:
     RemiMeldTurn(std::map<std::string, StringArray> stacks, const PropertyTable& keys = {}, int seats = 2,
-                 const std::string& rest = "Deck") {
+                 const std::string& rest = "Deck", std::int32_t speed = 0) {
         table.AddScreen(table.Add("human"));
         std::vector<int> bots;
         for (int seat = 1; seat < seats; ++seat) bots.push_back(seat);
         PropertyTable position = RemiTable::Position(State::Play, 0, std::move(stacks), rest);
         position.Merge(keys);
-        ok = table.Start(seats, table.RemiProps(seats, bots, position)) &&
+        ok = table.Start(seats, table.RemiProps(seats, bots, position, speed)) &&
              table.RunUntil([&] { return Game().HumanPlay() != nullptr; }, 5);
     }
     void Choose(const StringArray& refs) {
@@ -481,12 +483,12 @@ struct OpeningCase {
 TEST(RemiOpening, AFirstLayDownOpensOnlyWhenItsMeldsAreWorthFiftyOneTogether) {
     const OpeningCase cases[] = {
         {"Kings and Six to Eight: 51", {Kings, {"3-4", "3-5", "3-6"}}, "", true},
-        {"Kings and Two to Six: 50", {Kings, {"3-0", "3-1", "3-2", "3-3", "3-4"}}, "50 / 51", false},
+        {"Kings and Two to Six: 50", {Kings, {"3-0", "3-1", "3-2", "3-3", "3-4"}}, "50 of 51", false},
         {"the Ace low before the Two counts 1",
          {Kings, {"2-12", "2-0", "2-1"}, {"1-7", "1-8", "1-9"}},
-         "66 / 51",
+         "66 of 51",
          true},
-        {"Ace low alone", {{"2-12", "2-0", "2-1"}, Kings}, "36 / 51", false},
+        {"Ace low alone", {{"2-12", "2-0", "2-1"}, Kings}, "36 of 51", false},
         {"Ten to Ace in one run: 51", {{"1-8", "1-9", "1-10", "1-11", "1-12"}}, "", true},
         {"four Aces and Jack to King: 74",
          {{"0-12", "1-12", "2-12", "3-12"}, {"0-9", "0-10", "0-11"}},
@@ -499,7 +501,7 @@ TEST(RemiOpening, AFirstLayDownOpensOnlyWhenItsMeldsAreWorthFiftyOneTogether) {
         for (const auto& meld : c.melds) hand.insert(hand.end(), meld.begin(), meld.end());
         RemiMeldTurn turn({{"Hand0", hand}, {"Board", {"3-8"}}});
         ASSERT_TRUE(turn.ok);
-        EXPECT_EQ(turn.Game().OpeningSum.Value(), "0 / 51");
+        EXPECT_EQ(turn.Game().OpeningSum.Value(), "0 of 51");
         EXPECT_TRUE(turn.Game().OpeningSum.ActiveSelf());
         for (const auto& meld : c.melds) {
             turn.Choose(meld);
@@ -621,7 +623,7 @@ TEST(RemiBoardCard, WhileTheCardTakenFromTheBoardIsInTheHandOnlyItMayBeDiscarded
     turn.Press(turn.Game().DiscardButton);
     EXPECT_EQ(turn.Written(State::Played), std::nullopt);
     // The time running out puts the card back.
-    turn.table.Run(turn.Game().TurnTime + 0.5);
+    turn.table.Run(turn.Game().MeldTime + 0.5);
     const auto played = Last(turn.table.RecorderOf(0), State::Played);
     ASSERT_TRUE(played);
     EXPECT_EQ(played->GetString("discard"), "2-5");
@@ -652,12 +654,36 @@ TEST(RemiBoardCard, WhenTheTimeRunsOutTheCardJustTakenIsDiscardedOrElseTheLastOf
         RemiMeldTurn turn({{"Hand0", {"0-0", "2-5", "1-1"}}}, {{"dropCard", took}});
         ASSERT_TRUE(turn.ok);
         EXPECT_TRUE(turn.Game().Timer.Running());
-        turn.table.Run(turn.Game().TurnTime - 0.3);
+        turn.table.Run(turn.Game().MeldTime - 0.3);
         EXPECT_EQ(turn.Written(State::Played), std::nullopt);
         turn.table.Run(0.6);
         const auto played = turn.Written(State::Played);
         ASSERT_TRUE(played);
         EXPECT_EQ(played->GetString("discard"), discarded);
+    }
+}
+
+TEST(RemiBoardCard, EachMeldingMoveStartsTheTimeAgainAndTheTimeoutThenDiscardsTheCardJustTaken) {
+    for (std::int32_t speed : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "speed " << speed);
+        RemiMeldTurn turn({{"Hand0", {"2-5", "2-6", "2-7", "0-0", "3-9", "1-1"}}},
+                          {{"opened0", true}, {"dropCard", "3-9"}}, 2, "Deck", speed);
+        ASSERT_TRUE(turn.ok);
+        const double meld = turn.Game().MeldTime;
+        turn.table.Run(meld - 5.5);
+        EXPECT_EQ(turn.Game().Timer.TimerText.Value(), "5");
+        turn.Choose({"2-5", "2-6", "2-7"});
+        turn.Press(turn.Game().LayDownButton);
+        ASSERT_TRUE(turn.RunTo(State::Play));
+        ASSERT_TRUE(turn.table.RunUntil([&] { return turn.Game().HumanPlay() != nullptr; }, 5));
+        turn.table.Step();
+        EXPECT_EQ(turn.Game().Timer.TimerText.Value(), std::to_string(static_cast<int>(meld) - 1));
+        turn.table.Run(meld - 0.5);
+        EXPECT_EQ(turn.Written(State::Played), std::nullopt);
+        turn.table.Run(0.6);
+        const auto played = turn.Written(State::Played);
+        ASSERT_TRUE(played);
+        EXPECT_EQ(played->GetString("discard"), "3-9");
     }
 }
 
@@ -713,7 +739,9 @@ TEST(RemiGoingOut, TheSeatThatGetsRidOfEveryCardEndsTheGameAndTheOthersLoseTheir
     };
     for (const OutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RemiMeldTurn turn(c.stacks, c.keys, c.seats);
+        PropertyTable keys = c.keys;
+        keys.Set(Game::PropTookCard, c.stacks.at("Hand0").front());
+        RemiMeldTurn turn(c.stacks, keys, c.seats);
         ASSERT_TRUE(turn.ok);
         c.goOut(turn);
         ASSERT_TRUE(turn.RunTo(State::Start));
@@ -728,6 +756,8 @@ TEST(RemiGoingOut, TheSeatThatGetsRidOfEveryCardEndsTheGameAndTheOthersLoseTheir
         EXPECT_FALSE(start.Contains("current"));
         for (const auto& [key, value] : c.keys) EXPECT_EQ(start.GetBool(key), false) << key;
         EXPECT_EQ(start.GetStringArray("Meld0").value_or(StringArray{}), StringArray{});
+        // The next game's first seat took nothing: its timeout discards the last card of its hand.
+        EXPECT_EQ(start.GetString(Game::PropTookCard), "");
         ASSERT_TRUE(turn.RunTo(State::Play));
         EXPECT_EQ(Last(turn.table.RecorderOf(0), State::Play)
                       ->GetStringArray("Hand0")
@@ -816,17 +846,18 @@ TEST(RemiNothingToTake, TheGameEndsWhenEverySeatInARowPutTheBoardsCardBackOrTheD
 struct CountCase {
     const char* name;
     StringArray deck;
+    std::int32_t before;
     std::string discard;
     std::optional<std::int32_t> returns;  // as written with the discard
 };
 
-TEST(RemiNothingToTake, PutBacksAreCountedOnlyWhileTheDeckIsEmptyAndAnyOtherDiscardStartsTheCountAgain) {
-    for (const CountCase& c : {CountCase{"a put-back with the deck empty", {}, "2-5", 2},
-                               CountCase{"a put-back with cards in the deck", {"0-0"}, "2-5", 0},
-                               CountCase{"another discard after taking from the deck", {}, "1-1", 0}}) {
+TEST(RemiNothingToTake, EveryPutBackIsCountedAndAnyOtherDiscardStartsTheCountAgain) {
+    for (const CountCase& c : {CountCase{"a put-back with the deck empty", {}, 1, "2-5", 2},
+                               CountCase{"a put-back with cards in the deck", {"0-0"}, 0, "2-5", 1},
+                               CountCase{"another discard after taking from the deck", {}, 1, "1-1", 0}}) {
         SCOPED_TRACE(c.name);
         const bool putBack = c.discard == "2-5";
-        PropertyTable keys{{"returns", 1}, {"dropCard", putBack ? "2-5" : "1-1"}};
+        PropertyTable keys{{"returns", c.before}, {"dropCard", putBack ? "2-5" : "1-1"}};
         if (putBack) keys.Set("tookBoard0", "2-5");
         RemiMeldTurn turn({{"Hand0", {"2-5", "1-1"}}, {"Deck", c.deck}, {"Board", {"3-3"}}}, keys, 2,
                           "Hand1");
@@ -837,6 +868,76 @@ TEST(RemiNothingToTake, PutBacksAreCountedOnlyWhileTheDeckIsEmptyAndAnyOtherDisc
         ASSERT_TRUE(turn.RunTo(State::Take));
         EXPECT_EQ(Last(turn.table.RecorderOf(0), State::Take)->GetInt("returns"), c.returns);
     }
+}
+
+// ---- The card put back
+
+struct ClosedCase {
+    const char* name;
+    StringArray deck;
+    std::int32_t returns;
+    StringArray offered;
+    std::string took;  // by the click on the board's card, or else by the timeout
+};
+
+TEST(RemiPutBack, TheNextSeatCannotTakeACardPutBackWhileTheDeckHasOne) {
+    for (const ClosedCase& c : {ClosedCase{"just put back", Deck3, 1, {"0-2"}, "0-2"},
+                                ClosedCase{"put back on an empty deck", {}, 1, {"1-1"}, "1-1"},
+                                ClosedCase{"discarded from the hand", Deck3, 0, {"0-2", "1-1"}, "1-1"}}) {
+        SCOPED_TRACE(c.name);
+        RemiHumanSeat seat;
+        RemiTable& table = seat.table;
+        table.AddScreen(table.Add("human"));
+        PropertyTable position =
+            RemiTable::Position(State::Take, 0, {{"Deck", c.deck}, {"Board", Board2}}, "Hand1");
+        position.Set("returns", c.returns);
+        ASSERT_TRUE(table.Start(2, table.RemiProps(2, {1}, position)));
+        ASSERT_TRUE(table.RunUntil([&] { return seat.Game().HumanTurn() != nullptr; }, 5));
+        StringArray offered;
+        for (const Card* card : seat.Game().HumanTurn()->Offered()) offered.push_back(card->Name());
+        EXPECT_EQ(offered, c.offered);
+        // A click on the board's card takes it only when it is offered; else the time takes the deck's.
+        const bool open = std::find(c.offered.begin(), c.offered.end(), "1-1") != c.offered.end();
+        seat.Click("1-1");
+        table.Step();
+        if (!open) {
+            EXPECT_EQ(table.RecorderOf(0).Count(State::Took), 0);
+            table.Run(seat.Game().TurnTime + 0.5);
+        }
+        ASSERT_EQ(table.RecorderOf(0).Count(State::Took), 1);
+        EXPECT_EQ(Last(table.RecorderOf(0), State::Took)->GetString(Game::PropTookCard), c.took);
+    }
+}
+
+// Two humans who always take the board's card when they may and always discard the card just taken: without
+// a closed board they would pass one card back and forth for ever.
+TEST(RemiPutBack, SeatsThatAlwaysTakeTheBoardsCardAndPutItBackStillEndTheGame) {
+    RemiTable table;
+    table.AddScreen(table.Add("north"));
+    table.AddScreen(table.Add("south"));
+    ASSERT_TRUE(table.Start(2, table.RemiProps(2)));
+    int boardTakes = 0;
+    const bool ended = table.RunUntil(
+        [&] {
+            for (std::size_t device = 0; device < 2; ++device)
+                table.devices[device].With([&] {
+                    Game& game = table.GameOf(device);
+                    if (Remi::Take* take = game.HumanTurn(); take && !take->Offered().empty()) {
+                        Card* card = take->Offered().back();
+                        if (!game.Board->Cards.empty() && card == game.Board->Cards.back()) ++boardTakes;
+                        Pointer::Click(*card);
+                    } else if (Remi::Play* play = game.HumanPlay(); play && !play->HasPlayed()) {
+                        if (Card* card = play->DefaultDiscard()) play->Discard(*card);
+                    }
+                });
+            return table.RecorderOf(0).Count(State::End) > 0;
+        },
+        60 * 30);
+    ASSERT_TRUE(ended) << boardTakes << " cards taken from the board";
+    EXPECT_GT(boardTakes, 20);
+    EXPECT_EQ(table.RecorderOf(0).Count(State::LaidDown), 0);
+    EXPECT_EQ(table.GameOf(0).Disagreements(), 0);
+    EXPECT_EQ(table.GameOf(1).Disagreements(), 0);
 }
 
 // ---- Computer players

@@ -117,9 +117,12 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::ActionDraw,
                                  T::ActionPass,
                                  T::ActionTakePenalty,
-                                 T::ActionGiveUp};
+                                 T::ActionGiveUp,
+                                 T::RemiLayDown,
+                                 T::RemiDiscard,
+                                 T::RemiOpeningSum};
     const std::vector<T> englishOnly{T::TblHelp, T::Mau, T::MauHelp, T::Cre, T::CreHelp, T::Email, T::Pin};
-    ASSERT_EQ(allFour.size(), 62u);
+    ASSERT_EQ(allFour.size(), 65u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();

@@ -108,6 +108,6 @@ TEST(SimPlay, RemiPrintsOneSummaryLineAndExitsWithZeroWhenTheDevicesAgree) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     for (const char* part :
-         {"\"game\":\"rem\"", "\"gamesCompleted\":2", "\"agreed\":true", "\"errors\":0", "\"steps\":544"})
+         {"\"game\":\"rem\"", "\"gamesCompleted\":2", "\"agreed\":true", "\"errors\":0", "\"steps\":556"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
 }

@@ -48,12 +48,13 @@ void FrameDriver::RunFrame() {
 }
 
 void FrameDriver::OnWindowFrame() {
+    if (_manual) return;
     RunFrame();
     if (_window) _window->update();
 }
 
 void FrameDriver::OnIdleCheck() {
-    if (_sinceFrame.elapsed() < IdleAfterMs) return;
+    if (_manual || _sinceFrame.elapsed() < IdleAfterMs) return;
     RunFrame();
     if (_window && _window->isExposed()) _window->update();
 }

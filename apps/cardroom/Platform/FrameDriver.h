@@ -34,6 +34,9 @@ public:
 
     // One frame now, outside the window's rhythm (tests step the app this way).
     void RunFrame();
+    // Frames only through RunFrame: neither a drawn frame nor the idle timer runs one. A test that steps the
+    // app then makes every frame the device runs, however long the machine takes to draw.
+    void SetManual(bool manual) { _manual = manual; }
 
 signals:
     // After each frame of the core, when its changes are ready to be shown.
@@ -47,6 +50,7 @@ private:
     QPointer<QQuickWindow> _window;
     bool _stepped;
     double _stepSeconds;
+    bool _manual = false;
     QTimer _idle;
     QElapsedTimer _sinceFrame;
     std::uint64_t _frames = 0;

@@ -264,7 +264,8 @@ QVariantMap TablePlace::cardPlace(SceneItem* card) const {
             {QStringLiteral("y"), rect.y()},
             {QStringLiteral("width"), rect.width()},
             {QStringLiteral("height"), rect.height()},
-            {QStringLiteral("rotation"), CardRotation(std::max(index, 0), std::max(count, 1))}};
+            {QStringLiteral("rotation"), CardRotation(std::max(index, 0), std::max(count, 1))},
+            {QStringLiteral("z"), std::max(index, 0)}};
 }
 
 }  // namespace cardroom

@@ -83,7 +83,9 @@ public:
     // and its turn about its centre in degrees.
     QRectF CardRect(int index, int count) const;
     qreal CardRotation(int index, int count) const;
-    // The place of a card of this stack for QML, with the current count: {x, y, width, height, rotation}.
+    // The place of a card of this stack for QML, with the current count: {x, y, width, height, rotation, z}.
+    // z is the card's place in the stack's list, the last on top: its place among the stack's children
+    // changes unannounced when a card before it leaves.
     Q_INVOKABLE QVariantMap cardPlace(cardroom::SceneItem* card) const;
 
     bool Arranges() const { return _arrangement != None; }

@@ -47,7 +47,8 @@ CardImage {
         xScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.x
         yScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.y
     }
-    z: flying ? 1000 + item.siblingIndex : world ? 500 + (item.parentItem ? item.parentItem.siblingIndex : 0) : item.siblingIndex
+    z: flying ? 1000 + item.siblingIndex : world ? 500 + (item.parentItem ? item.parentItem.siblingIndex : 0)
+                                                 : arranged ? arranged.z : item.siblingIndex
 
     // The core's tint (selected and captured cards).
     Rectangle {
@@ -59,7 +60,10 @@ CardImage {
         border.width: Math.max(2, width * 0.04)
     }
 
+    // Only the card drawn on top takes the tap: the grab on press keeps it from the cards it covers, which
+    // in a fan or a pile lie under the same point.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: card.item.pointerClick()
     }
     DragHandler {

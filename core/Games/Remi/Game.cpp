@@ -29,6 +29,8 @@ Game::Game() : GameBase("Remi") {
     for (SceneObject* control :
          std::initializer_list<SceneObject*>{&AltActionButton, &LayDownButton, &DiscardButton, &OpeningSum})
         control->SetActive(false);
+    LayDownLabel.SetParent(&LayDownButton);
+    DiscardLabel.SetParent(&DiscardButton);
     for (std::size_t i = 0; i < MeldStacks.size(); ++i) {
         CardStack& meld = MeldStacks[i];
         meld.SetName(Props::MeldName(i));
@@ -43,6 +45,11 @@ Game::Game() : GameBase("Remi") {
 Game::~Game() {
     // The running state refers to the stacks and the timer, which go before the base class stops it.
     StopTasks();
+}
+
+void Game::OnActivated() {
+    MeldTime = MeldSeconds(Table().Speed());
+    GameBase::OnActivated();
 }
 
 Player* Game::NextPlayer() const {

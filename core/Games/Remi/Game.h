@@ -14,6 +14,7 @@
 #include "Games/Remi/Props.h"
 #include "Games/Remi/Rules.h"
 #include "Games/Remi/State.h"
+#include "Localization/TranslatedLabel.h"
 #include "Platform/Elements.h"
 #include "UI/Timer.h"
 
@@ -39,6 +40,11 @@ public:
 
     Game();
     ~Game() override;
+
+    // Seconds this device's human has for each move of his melding phase (fast: speed not 0), the timer
+    // starting again after each lay-down and lay-off: choosing an opening's cards one by one takes longer
+    // than taking a card.
+    static constexpr std::int32_t MeldSeconds(std::int32_t speed) { return speed != 0 ? 20 : 30; }
 
     // The player on the right of the one on turn.
     Player* NextPlayer() const;
@@ -72,7 +78,11 @@ public:
     // The melding phase's buttons: lay the chosen cards down as a meld, discard the chosen card.
     Button LayDownButton{"LayDownButton"};
     Button DiscardButton{"DiscardButton"};
-    // The worth of the melds chosen for an opening so far, against what an opening needs ("34 / 51").
+    // Their captions, in the device's language.
+    TranslatedLabel LayDownLabel{"RemiLayDownLabel"};
+    TranslatedLabel DiscardLabel{"RemiDiscardLabel"};
+    // The worth of the melds chosen for an opening so far, against what an opening needs ("34 of 51" in
+    // English).
     Text OpeningSum{"OpeningSum"};
     std::array<CardStack, Props::MaxMelds> MeldStacks;
 
@@ -84,6 +94,8 @@ public:
     std::int32_t Returns = 0;
     std::int32_t Refills = 0;
     std::string LastTook;
+    // MeldSeconds at this room's speed, set as the game starts.
+    std::int32_t MeldTime = 0;
 
 protected:
     std::int32_t GetTurnTime(std::int32_t speed) const override { return speed != 0 ? 4 : 6; }
@@ -95,6 +107,7 @@ protected:
     void ActivatePiles() override;
     void DeactivatePiles() override;
     void ReadRoomKeys(const PropertyTable& room) override;
+    void OnActivated() override;
 
 private:
     Take* _humanTurn = nullptr;

@@ -23,8 +23,8 @@ struct Props {
     static constexpr const char* PropMeld = "meld";
     // The card discarded onto the board, written with Played.
     static constexpr const char* PropDiscard = "discard";
-    // How many discards in a row put back the card just taken from the board while the deck was empty; a
-    // round of them ends the game.
+    // How many discards in a row put back the card just taken from the board. After one the next seat
+    // takes from the deck while it has a card; with the deck empty a round of them ends the game.
     static constexpr const char* PropReturns = "returns";
     // How many times this game the deck has been made again from the board.
     static constexpr const char* PropRefills = "refills";

@@ -76,6 +76,8 @@ void End::Collect(PropertyTable& props, Moves& moves) {
     if (Ctx.Returns != 0) props.Set(Props::PropReturns, 0);
     if (Ctx.Refills != 0) props.Set(Props::PropRefills, 0);
     Ctx.Returns = Ctx.Refills = 0;
+    // The next game's first seat begins without taking: no card of its hand is the one just taken.
+    if (!Ctx.LastTook.empty()) props.Set(Game::PropTookCard, "");
     Ctx.LastTook.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Cards/Card.h"
 #include "Cards/Clickable.h"
@@ -224,7 +225,7 @@ void Play::AttachInteraction() {
     Ctx.DiscardButton.SetActive(true);
     Ctx.DiscardButton.OnClick.Connect([this] { PressDiscard(); });
     ShowChoice();
-    Ctx.Timer.Set(Ctx.TurnTime, [this] {
+    Ctx.Timer.Set(Ctx.MeldTime, [this] {
         if (Card* card = DefaultDiscard()) Discard(*card);
     });
 }
@@ -310,8 +311,13 @@ void Play::ShowChoice() {
         for (Card* card : meld) card->SetColor(AsideTint);
     const bool opened = Ctx.HasOpened(*Ctx.CurrentPlayer);
     Ctx.OpeningSum.SetActive(!opened);
-    Ctx.OpeningSum.SetText(
-        opened ? "" : std::to_string(OpeningSum()) + " / " + std::to_string(Rules::OpeningPoints));
+    std::string sum;
+    if (!opened) {
+        sum = Translate::Get(Translation::RemiOpeningSum);
+        for (auto [mark, value] : {std::pair{"{0}", OpeningSum()}, std::pair{"{1}", Rules::OpeningPoints}})
+            if (auto at = sum.find(mark); at != std::string::npos) sum.replace(at, 3, std::to_string(value));
+    }
+    Ctx.OpeningSum.SetText(sum);
 }
 
 }  // namespace cardroom::Remi

@@ -24,7 +24,9 @@ FrameTask Played::Handle() {
     current.Hand->AddTo(props);
     Ctx.Board->Cards.push_back(card);
     Ctx.Board->AddTo(props);
-    const std::int32_t returns = card == fromBoard && Ctx.Deck->Cards.empty() ? Ctx.Returns + 1 : 0;
+    // A card put back closes the board for the next seat while the deck has a card, and with the deck
+    // empty a round of put-backs ends the game (Take).
+    const std::int32_t returns = card == fromBoard ? Ctx.Returns + 1 : 0;
     if (returns != Ctx.Returns) {
         Ctx.Returns = returns;
         props.Set(Props::PropReturns, returns);

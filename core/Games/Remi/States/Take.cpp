@@ -57,9 +57,15 @@ FrameTask Take::Handle() {
 
 std::vector<Card*> Take::Offer() const {
     std::vector<Card*> offer;
-    for (const CardStack* stack : {Ctx.Deck, Ctx.Board})
-        if (Card* top = Top(*stack)) offer.push_back(top);
+    if (Card* top = Top(*Ctx.Deck)) offer.push_back(top);
+    if (Card* top = Top(*Ctx.Board); top && !BoardClosed()) offer.push_back(top);
     return offer;
+}
+
+bool Take::BoardClosed() const {
+    // A card just put back stays for a turn: otherwise the seats could take it and put it back in turn for
+    // ever while the deck never shrinks.
+    return Ctx.Returns > 0 && !Ctx.Deck->Cards.empty();
 }
 
 Card* Take::BotChoice() const {

@@ -12,10 +12,11 @@ class Droppable;
 
 namespace cardroom::Remi {
 
-// The turn of one seat: it takes the top card of the deck or of the board. This device's human chooses
-// through the card affordances under the turn timer; a computer player is played by the master client, at
-// once. When nothing can be taken (neither stack has a card, or the deck is empty and every seat in a row has
-// put the board's card back) the game cannot go on: every device writes its end.
+// The turn of one seat: it takes the top card of the deck or of the board, but not a card the seat before
+// put back onto the board while the deck has one (the board is closed for that turn). This device's human
+// chooses through the card affordances under the turn timer; a computer player is played by the master
+// client, at once. When nothing can be taken (neither stack has a card, or the deck is empty and every seat
+// in a row has put the board's card back) the game cannot go on: every device writes its end.
 class Take : public StateImpl {
 public:
     explicit Take(Game& game);
@@ -29,8 +30,11 @@ public:
     // Stops the timer and takes the affordances and the button away.
     void ResetInteraction();
 
-    // The top card of the deck and the top card of the board, in this order, those that exist.
+    // The top card of the deck and the top card of the board, in this order, those that exist and may be
+    // taken.
     std::vector<Card*> Offer() const;
+    // Whether the board's card was just put back and the deck has a card to take instead.
+    bool BoardClosed() const;
     // The computer's card: the first of the deck list, or the top of the board when the deck is empty.
     Card* BotChoice() const;
     // The card a timeout or the button takes: the top of the deck, or the top of the board when the deck is
