@@ -222,7 +222,7 @@ TEST_F(TablanetHumanTurnTest, ARefusedCaptureAlertsSendsTheCardBackAndKeepsTheSe
     AlertDialog* alert = table.devices[0].With([] { return SharedDialogs::AlertDialog(); });
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->IsShown());
-    EXPECT_EQ(alert->ContentText.Value(), "Move not allowed");
+    EXPECT_EQ(alert->ContentText.Value(), "Move not allowed: wrong sum");
     EXPECT_EQ(C("2-6").Parent(), handSlot);
     EXPECT_EQ(C("2-6").SiblingIndex(), index);
     EXPECT_EQ(C("3-4").Color(), Game::CaptureColor);
@@ -237,6 +237,21 @@ TEST_F(TablanetHumanTurnTest, ARefusedCaptureAlertsSendsTheCardBackAndKeepsTheSe
     const auto move = Move();
     ASSERT_TRUE(move);
     EXPECT_EQ(move->GetStringArray("boardCards"), (StringArray{"0-3", "1-1"}));
+}
+
+TEST_F(TablanetHumanTurnTest, PickingUpAHandCardMarksWhatItCanCaptureUntilItIsLetGo) {
+    Click("3-4");
+    SceneObject* dragged = table.devices[0].With([&] { return Pointer::BeginDrag(C("2-6")); });
+    ASSERT_NE(dragged, nullptr);
+    // The eight takes the five and the three; the selected six keeps its selection's colour.
+    EXPECT_EQ(C("0-3").Color(), Game::CapturableColor);
+    EXPECT_EQ(C("1-1").Color(), Game::CapturableColor);
+    EXPECT_EQ(C("3-4").Color(), Game::CaptureColor);
+    EXPECT_EQ(Game().HumanTurn()->CapturableBoardCards().size(), 2u);
+    table.devices[0].With([&] { Pointer::EndDrag(*dragged, nullptr); });
+    EXPECT_EQ(C("0-3").Color(), Color::White());
+    EXPECT_EQ(C("3-4").Color(), Game::CaptureColor);
+    EXPECT_FALSE(Move());
 }
 
 TEST_F(TablanetHumanTurnTest, WhenTheTimeRunsOutTheSelectionIsClearedAndTheLastHandCardIsGiven) {
