@@ -7,6 +7,7 @@
 #include "Core/Lobby.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"
+#include "Games/GameLog.h"
 #include "Games/TeamGameBase.h"
 #include "Localization/LanguagesDialog.h"
 #include "Localization/TranslatedLabel.h"
@@ -34,6 +35,11 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     AddLabel(Rum, "ReplaceWithBotLabel");
 
     for (const GameEntry& entry : GameCatalogue) AddGame(entry);
+    _log = std::make_unique<cardroom::GameLog>([](std::int32_t game) -> std::unique_ptr<Narrator> {
+        const GameEntry* entry = FindGame(static_cast<GameName>(game));
+        return entry ? entry->MakeNarrator() : nullptr;
+    });
+    _log->SetParent(&Rum);
 
     BuildLobby();
 

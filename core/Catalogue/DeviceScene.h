@@ -12,6 +12,7 @@ namespace cardroom {
 class AvatarDialog;
 class CardStackCount;
 class CountryDialog;
+class GameLog;
 class Lobby;
 class RoomsDialog;
 class GameBase;
@@ -37,6 +38,8 @@ public:
     void Start();
 
     const std::vector<std::unique_ptr<GameBase>>& Games() const { return _games; }
+    // The room screen's game log and last-move view.
+    cardroom::GameLog& GameLog() const { return *_log; }
 
     Canvas Root{"Canvas"};
     // Opens the settings panel.
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<LanguagesDialog> _languages;
     std::unique_ptr<TeamDialog> _teams;
     std::unique_ptr<SuitDialog> _suits;
+    std::unique_ptr<cardroom::GameLog> _log;
     std::vector<std::unique_ptr<SceneObject>> _tables;
     std::vector<std::unique_ptr<GameBase>> _games;
     std::vector<std::unique_ptr<CardStackCount>> _counters;

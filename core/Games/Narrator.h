@@ -30,6 +30,8 @@ public:
     // The seat's name as the room holds it, or empty.
     std::string Name(std::int32_t seat) const;
     bool IsComputer(std::int32_t seat) const;
+    // Whether the event is what the table's small last-move view shows of this game.
+    virtual bool IsHeadline(const TableEvent& event) const { return event.IsMove(); }
 
 protected:
     // The write that leaves state `left` (with the room `before` it and `after` it): what that state did.

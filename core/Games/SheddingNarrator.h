@@ -22,6 +22,11 @@ class Narrator : public cardroom::Narrator {
 public:
     explicit Narrator(NarratedStates states) : _states(states) {}
 
+    // The last-move view shows the card on top of the board, and the suit a wild one named.
+    bool IsHeadline(const TableEvent& event) const override {
+        return event.What == TableEvent::Kind::Played || event.What == TableEvent::Kind::PlayedWild;
+    }
+
 protected:
     void Tell(std::int32_t left, const PropertyTable& before, const PropertyTable& after,
               std::vector<TableEvent>& out) const override;

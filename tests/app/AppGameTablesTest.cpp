@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "App/AppRuntime.h"
-#include "AppFixture.h"
 #include "Cards/Card.h"
 #include "Cards/CardStack.h"
 #include "Cards/Clickable.h"
@@ -31,6 +30,7 @@
 #include "Games/Remi/States/Take.h"
 #include "Games/Sevens/Game.h"
 #include "Games/Sevens/Props.h"
+#include "OfflineTableFixture.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/FrameDriver.h"
 #include "RoomService/RoomService.h"
@@ -44,71 +44,12 @@ using test::FramesIn;
 // The device's seconds a whole game may take at most.
 constexpr double GameSeconds = 720;
 
-class AppGameTablesTest : public test::AppFixture {
+class AppGameTablesTest : public test::OfflineTableFixture {
 protected:
-    QQuickItem* CardItem(const Card& card) const {
-        return ShownItem(QStringLiteral("Card-") + QString::fromStdString(card.Name()));
-    }
-    // The table in landscape, then in portrait, then back, each once the cards have moved to their places.
-    void ShootBothWays(const QString& name) {
-        Shot(name + QStringLiteral("-landscape.png"));
-        app->Window()->resize(450, 800);
-        RunFrames(FramesIn(0.4));
-        Shot(name + QStringLiteral("-portrait.png"));
-        app->Window()->resize(800, 450);
-        RunFrames(FramesIn(0.4));
-    }
-
-    // An offline room of the game at the fast speed, entered the way the lobby enters it.
-    void EnterOffline(GameName game, PropertyTable properties, int seats) {
-        {
-            DeviceScope scope(app->Device());
-            RoomService& room = RoomService::Instance();
-            room.SetOfflineMode(true);
-            RoomOptions options;
-            options.maxPlayers = seats;
-            options.initialProperties = std::move(properties);
-            options.initialProperties.Set("game", static_cast<std::int32_t>(game));
-            options.initialProperties.Set("speed", 1);
-            for (int seat = 0; seat < seats; ++seat)
-                options.initialProperties.Set(Player::PropId(seat), PropertyValue{});
-            ASSERT_TRUE(room.CreateRoom(std::nullopt, std::move(options)));
-        }
-        ASSERT_TRUE(FramesUntil([] { return RoomService::Instance().InRoom(); }, FramesIn(30)));
-        {
-            DeviceScope scope(app->Device());
-            Screens::Instance()->SwitchToRoom();
-        }
-        ASSERT_TRUE(FramesUntil(
-            [seats] {
-                return static_cast<int>(Rum::Players().size()) == seats && Rum::Me() && Rum::Me()->Hand;
-            },
-            FramesIn(60)));
-    }
-    template <class TGame>
-    TGame& Game() const {
-        for (const auto& game : app->Screens().Games())
-            if (auto* found = dynamic_cast<TGame*>(game.get())) return *found;
-        throw std::logic_error("no such game");
-    }
-    // No card of the table is on its way.
-    static bool Settled(const GameBase& game) {
-        for (const CardStack* stack : game.Stacks())
-            for (const Card* card : stack->Cards)
-                if (card->InFlight()) return false;
-        return true;
-    }
     static int TotalPoints() {
         int points = 0;
         for (const Player* player : Rum::Players()) points += player->Points;
         return points;
-    }
-    // The hand cards the core lets this device's human play now.
-    static std::vector<Card*> Playable() {
-        std::vector<Card*> cards;
-        for (Card* card : Rum::Me()->Hand->Cards)
-            if (card->GetBehaviour<Clickable>()) cards.push_back(card);
-        return cards;
     }
     // Whether a seat's box is framed in the winners' colour (a yellow).
     bool SomeBoxShowsTheWinner() const {

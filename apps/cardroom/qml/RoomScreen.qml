@@ -90,6 +90,10 @@ Item {
         font.pixelSize: roomScreen.unit * 0.35
         color: "#f5f0e1"
     }
+    GameLogView {
+        log: roomScreen.rum ? roomScreen.rum.child("GameLog") : null
+        unit: roomScreen.unit
+    }
     SceneLookup {
         id: addBotLabel
         from: addBotButton.button
