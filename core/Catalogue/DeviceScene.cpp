@@ -12,6 +12,7 @@
 #include "Localization/LanguagesDialog.h"
 #include "Localization/TranslatedLabel.h"
 #include "UI/AvatarDialog.h"
+#include "UI/CardFocus.h"
 #include "UI/CountryDialog.h"
 #include "UI/RoomsDialog.h"
 #include "UI/SettingsDialog.h"
@@ -40,6 +41,13 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
         return entry ? entry->MakeNarrator() : nullptr;
     });
     _log->SetParent(&Rum);
+    _focus = std::make_unique<cardroom::CardFocus>([]() -> std::vector<CardStack*> {
+        auto* game = dynamic_cast<GameBase*>(Rum::Game());
+        Player* me = Rum::Me();
+        if (!game || !me || !me->Hand) return {};
+        return {me->Hand, game->Board};
+    });
+    _focus->SetParent(&Rum);
 
     BuildLobby();
 

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "Platform/Frames.h"
+#include "Platform/Input.h"
+
 namespace cardroom {
 
 SuitDialog::SuitDialog() : Singleton("SuitDialog") {
@@ -48,6 +51,26 @@ void SuitDialog::Ask(std::function<void(CardSuit)> onChosen) {
     }
     SetSiblingIndex(std::numeric_limits<int>::max());
     SetActive(true);
+    StopTasks();
+    StartTask(WatchChoiceKeys());
+}
+
+CardSuit SuitDialog::SuitOfChoice(int choice) {
+    static constexpr CardSuit order[] = {CardSuit::Spade, CardSuit::Heart, CardSuit::Diamond, CardSuit::Club};
+    return order[static_cast<std::size_t>(choice) % 4];
+}
+
+FrameTask SuitDialog::WatchChoiceKeys() {
+    static constexpr Key keys[] = {Key::Choice1, Key::Choice2, Key::Choice3, Key::Choice4};
+    while (ActiveSelf()) {
+        co_await NextFrame();
+        for (int choice = 0; choice < 4; ++choice) {
+            if (!Input::GetKeyDown(keys[choice])) continue;
+            Input::UseKeyDown(keys[choice]);
+            ButtonOf(SuitOfChoice(choice)).Click();
+            co_return;
+        }
+    }
 }
 
 }  // namespace cardroom

@@ -5,6 +5,7 @@
 
 #include "Cards/CardSuit.h"
 #include "Platform/Elements.h"
+#include "Platform/FrameTask.h"
 #include "Utils/Singleton.h"
 
 namespace cardroom {
@@ -20,6 +21,8 @@ public:
     // report its suit, puts the panel in front of its siblings and shows it.
     void Ask(std::function<void(CardSuit)> onChosen);
     void Hide() { SetActive(false); }
+    // The suit the keys Choice1 to Choice4 name: the buttons in the order the panel shows them.
+    static CardSuit SuitOfChoice(int choice);
 
     Button& ButtonOf(CardSuit suit);
     // The picture that shows a named suit.
@@ -33,6 +36,10 @@ public:
     std::string HeartSprite = "suit-heart";
     std::string ClubSprite = "suit-club";
     std::string DiamondSprite = "suit-diamond";
+
+private:
+    // While the panel is shown, the keys 1 to 4 click its buttons as a pointer would.
+    FrameTask WatchChoiceKeys();
 };
 
 }  // namespace cardroom

@@ -2,7 +2,8 @@ import QtQuick
 import Cardroom
 
 // The core's suit picker of the shedding games: four buttons, each drawn with the picture of its suit.
-// While it is up nothing else on the table can be touched.
+// While it is up nothing else on the table can be touched; the keys 1 to 4 answer it, as the buttons' small
+// numbers say.
 PanelFrame {
     id: suits
 
@@ -20,6 +21,7 @@ PanelFrame {
             SceneButton {
                 id: suitButton
                 required property string modelData
+                required property int index
                 readonly property ImageItem picture: pictureLookup.item
                 objectName: "Suit-" + modelData
                 item: suits.dialog ? suits.dialog.child(modelData) : null
@@ -35,6 +37,15 @@ PanelFrame {
                     item: suitButton.picture
                     anchors.fill: parent
                     anchors.margins: suits.unit * 0.15
+                }
+                Text {
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.margins: suits.unit * 0.06
+                    text: suitButton.index + 1
+                    color: "#202020"
+                    font.pixelSize: suits.unit * 0.32
+                    font.bold: true
                 }
             }
         }
