@@ -32,6 +32,9 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
         element->SetParent(&Rum);
     Rum.SoundImage.SetParent(&Rum.SoundToggle);
     AddLabel(Rum.AddBotButton, "AddBotLabel");
+    // Names of the icon buttons, for the screen reader.
+    AddLabel(Rum.ExitButton, "LeaveLabel");
+    AddLabel(Rum.SoundToggle, "SoundLabel");
     // The seats' replace-with-bot buttons come and go with their seats; they share this caption.
     AddLabel(Rum, "ReplaceWithBotLabel");
 

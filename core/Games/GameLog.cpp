@@ -1,6 +1,7 @@
 #include "Games/GameLog.h"
 
 #include "Games/TableStory.h"
+#include "Localization/TablePhrases.h"
 #include "Localization/Translate.h"
 #include "RoomService/RoomService.h"
 
@@ -11,10 +12,12 @@ GameLog::GameLog(NarratorOf narrators)
     for (SceneObject* element : std::initializer_list<SceneObject*>{&LastMoveText, &LogButton, &LogPanel})
         element->SetParent(this);
     LogText.SetParent(&LogPanel);
+    LogCaption.SetParent(&LogButton);
     LogPanel.SetActive(false);
     LogButton.OnClick.Connect([this] { LogPanel.SetActive(!LogPanel.ActiveSelf()); });
     _room.AddListener(this);
     Translate::RegisterListener(this);
+    UpdateTranslation();
 }
 
 GameLog::~GameLog() {
@@ -62,6 +65,7 @@ void GameLog::OnRoomPropertiesChanged(const PropertyTable& changed) {
 }
 
 void GameLog::UpdateTranslation() {
+    LogCaption.SetText(Phrase(TablePhrase::GameLog, Translate::CurrentLanguage()));
     Render();
 }
 

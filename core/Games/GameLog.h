@@ -35,6 +35,8 @@ public:
     Text LogText{"GameLogText"};
     // Shows or hides the panel of the log.
     Button LogButton{"GameLogButton"};
+    // The button's name, for those who do not see its symbol.
+    Text LogCaption{"GameLogCaption"};
     SceneObject LogPanel{"GameLogPanel"};
 
     std::deque<std::string> Lines() const;

@@ -47,6 +47,12 @@ constexpr std::array<Texts, TablePhraseCount> Phrases{{
     {"wrong sum", "napačna vsota", "pogrešan zbir", "sumă greșită"},
     {"not on the table", "ni na mizi", "nije na stolu", "nu e pe masă"},
     {"choose a hand card", "izberi karto v roki", "izaberi kartu iz ruke", "alege o carte din mână"},
+    {"Four-colour deck", "Štiribarvne karte", "Karte u četiri boje", "Pachet în patru culori"},
+    {"Large cards", "Velike karte", "Velike karte", "Cărți mari"},
+    {"on turn", "na potezi", "na potezu", "la rând"},
+    {"winner", "zmagovalec", "pobednik", "câștigător"},
+    {"face-down card", "karta s hrbtom navzgor", "karta licem nadole", "carte cu fața în jos"},
+    {"Game log", "Potek igre", "Tok igre", "Istoricul jocului"},
 }};
 
 constexpr std::array<Texts, 13> Ranks{{

@@ -43,9 +43,17 @@ enum class TablePhrase : int {
     NoSumMatch,      // the selected cards do not add up to the hand card's value
     NotOnTable,      // a selected card is not on the table
     ChooseHandCard,  // nothing in the hand is selected
+    // The settings of the cards' looks.
+    FourColours,  // each suit in its own colour
+    LargeCards,
+    // What the screen reader says of the seat on turn and of a winner, after the seat's name.
+    OnTurn,
+    Winner,
+    FaceDown,  // a card whose face this player does not see
+    GameLog,   // the button of the room's game log
 };
 
-inline constexpr int TablePhraseCount = static_cast<int>(TablePhrase::ChooseHandCard) + 1;
+inline constexpr int TablePhraseCount = static_cast<int>(TablePhrase::GameLog) + 1;
 
 // The phrase in that language (English where it has none) with its blanks filled.
 std::string Phrase(TablePhrase phrase, Language language,

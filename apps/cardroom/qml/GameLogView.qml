@@ -45,6 +45,12 @@ Item {
         width: view.unit * 0.9
         height: width
         label: "\u2630"
+        accessibleName: caption.item ? caption.item.text : ""
+        SceneLookup {
+            id: caption
+            from: view.log ? view.log.child("GameLogButton") : null
+            name: "GameLogCaption"
+        }
         font.pixelSize: view.unit * 0.45
         tint: "#2e5d7d"
     }

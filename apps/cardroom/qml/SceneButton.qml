@@ -10,6 +10,12 @@ Rectangle {
     property alias label: caption.text
     property alias font: caption.font
     property color tint: "#2e7d4f"
+    // What the screen reader calls the button: its caption, or the name the core gives a symbol's button.
+    property string accessibleName: caption.text
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: if (item) item.click()
 
     // While it has the keys, Space and Enter are its own and not the table's.
     readonly property bool ownsKeys: activeFocus

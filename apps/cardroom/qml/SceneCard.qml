@@ -36,6 +36,10 @@ CardImage {
     readonly property bool keyChosen: keyChoice.item !== null && keyChoice.item.text === item.name
 
     objectName: "Card-" + item.name
+    // The card's name for the screen reader, told again when its face, tint, place or the focus changes.
+    Accessible.role: Accessible.Button
+    Accessible.name: (item.sprite, item.color, keyFocused, Scene.playableRevision, Scene.spokenName(item))
+    Accessible.focused: keyFocused
     parent: place ?? canvas
     visible: item.active && (place !== null || world !== null)
     sprite: item.sprite
