@@ -2,14 +2,35 @@
 
 #include <limits>
 
+#include "Localization/TablePhrases.h"
+#include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Platform/Input.h"
 
 namespace cardroom {
 
 SuitDialog::SuitDialog() : Singleton("SuitDialog") {
-    for (CardSuit suit : AllSuits) ButtonOf(suit).SetParent(this);
+    for (CardSuit suit : AllSuits) {
+        ButtonOf(suit).SetParent(this);
+        _names[static_cast<std::size_t>(suit)].SetParent(&ButtonOf(suit));
+    }
     SetActive(false);
+    Translate::RegisterListener(this);
+    UpdateTranslation();
+}
+
+SuitDialog::~SuitDialog() {
+    Translate::UnregisterListener(this);
+}
+
+const std::string& SuitDialog::NameOf(CardSuit suit) const {
+    return _names[static_cast<std::size_t>(suit)].Value();
+}
+
+void SuitDialog::UpdateTranslation() {
+    for (CardSuit suit : AllSuits)
+        _names[static_cast<std::size_t>(suit)].SetText(
+            SuitName(static_cast<int>(suit), Translate::CurrentLanguage()));
 }
 
 Button& SuitDialog::ButtonOf(CardSuit suit) {

@@ -50,6 +50,7 @@ TEST(SuitDialog, TheKeysOneToFourAnswerWithTheSuitsInTheOrderThePanelShows) {
         EXPECT_EQ(answer, suit);
         EXPECT_FALSE(dialog.ActiveSelf());
     }
+    EXPECT_EQ(dialog.NameOf(CardSuit::Heart), "Hearts");
     // Hidden, it hears no key.
     std::optional<CardSuit> late;
     dialog.Ask([&](CardSuit chosen) { late = chosen; });

@@ -28,6 +28,12 @@ PanelFrame {
                 width: suits.unit * 1.4
                 height: suits.unit * 1.4
                 tint: "#ffffff"
+                accessibleName: nameLookup.item ? nameLookup.item.text : ""
+                SceneLookup {
+                    id: nameLookup
+                    from: suitButton.item
+                    name: "SuitNameText"
+                }
                 SceneLookup {
                     id: pictureLookup
                     from: suitButton.item
