@@ -8,9 +8,12 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "Cards/Droppable.h"
 #include "Games/CrazyEights/Game.h"
 #include "Games/CrazyEights/Props.h"
 #include "Games/GameLog.h"
+#include "Games/Sevens/Game.h"
+#include "Games/Sevens/Props.h"
 #include "Games/Tablanet/Game.h"
 #include "Games/Tablanet/Moves.h"
 #include "Games/Tablanet/Props.h"
@@ -231,6 +234,38 @@ TEST_F(AppPlayersTest, CrazyEightsDrawsThePlayableOwnCardsPlainlyAndDimsTheOther
             FramesIn(30)));
     }
     EXPECT_TRUE(dimmedSeen) << "no own card was unplayable in twenty turns";
+}
+
+TEST_F(AppPlayersTest, SevensDimsTheCardsALeaderCannotContinueWith) {
+    EnterOffline(GameName::Sdm, Sevens::Props::Get(), 2);
+    auto& game = Game<Sevens::Game>();
+    bool dimmedSeen = false;
+    for (int turn = 0; turn < 40 && !dimmedSeen; ++turn) {
+        ASSERT_TRUE(FramesUntil(
+            [&] { return game.Board->GetBehaviour<Droppable>() && !Playable().empty() && Settled(game); },
+            FramesIn(120)));
+        std::vector<Card*> playable, hand;
+        {
+            DeviceScope scope(app->Device());
+            playable = Playable();
+            hand = Rum::Me()->Hand->Cards;
+        }
+        RunFrames(1);
+        // A leader may go on only with the round's rank or a Seven; every other card is dimmed meanwhile.
+        for (Card* card : hand) {
+            const bool may = std::find(playable.begin(), playable.end(), card) != playable.end();
+            EXPECT_EQ(Tint(*card).isValid(), !may) << card->Name();
+            if (!may) {
+                EXPECT_TRUE(Near(Tint(*card), Color::Grey())) << card->Name();
+                dimmedSeen = true;
+            }
+        }
+        if (dimmedSeen) ShootBothWays(QStringLiteral("app-sevens-dimmed"));
+        const std::int32_t step = game.Step();
+        ClickCard(CardItem(*playable.front()));
+        ASSERT_TRUE(FramesUntil([&] { return game.Step() != step; }, FramesIn(30)));
+    }
+    EXPECT_TRUE(dimmedSeen) << "no leader's turn with a card it could not continue with";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ Item {
         item: view.log ? view.log.child("LastMoveText") : null
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: view.unit * 2.75
+        // Above the own hand, and in portrait above the action button beside it as well.
+        anchors.bottomMargin: view.unit * (view.height > view.width ? 4.1 : 2.75)
         width: Math.min(implicitWidth, parent.width - view.unit * 3)
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
