@@ -45,8 +45,6 @@ constexpr std::array<Texts, TablePhraseCount> Phrases{{
     {"{p} {n} ({s} in all)", "{p} {n} (skupaj {s})", "{p} {n} (ukupno {s})", "{p} {n} (total {s})"},
     {"playable", "lahko igraš", "može se igrati", "se poate juca"},
     {"wrong sum", "napačna vsota", "pogrešan zbir", "sumă greșită"},
-    {"not on the table", "ni na mizi", "nije na stolu", "nu e pe masă"},
-    {"choose a hand card", "izberi karto v roki", "izaberi kartu iz ruke", "alege o carte din mână"},
     {"Four-colour deck", "Štiribarvne karte", "Karte u četiri boje", "Pachet în patru culori"},
     {"Large cards", "Velike karte", "Velike karte", "Cărți mari"},
     {"on turn", "na potezi", "na potezu", "la rând"},

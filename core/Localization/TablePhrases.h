@@ -39,10 +39,8 @@ enum class TablePhrase : int {
     Score,          // {cards}: every seat's award and total
     SeatScore,      // {p} {n}: award, then {s}: total
     Playable,       // after a card's name: the own card may be played now
-    // Why a Tablanet selection is refused, in a word or two.
-    NoSumMatch,      // the selected cards do not add up to the hand card's value
-    NotOnTable,      // a selected card is not on the table
-    ChooseHandCard,  // nothing in the hand is selected
+    // Why a Tablanet capture is refused, in a word or two: its cards do not add up to the hand card.
+    NoSumMatch,
     // The settings of the cards' looks.
     FourColours,  // each suit in its own colour
     LargeCards,
