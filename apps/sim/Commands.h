@@ -13,5 +13,7 @@ int ShuffleCommand(const std::vector<std::string>& words, std::ostream& out);
 int DemoCommand(const std::vector<std::string>& words, std::ostream& out);
 int PlayCommand(const std::vector<std::string>& words, std::ostream& out);
 int LoadCommand(const std::vector<std::string>& words, std::ostream& out);
+int ReplayCommand(const std::vector<std::string>& words, std::ostream& out);
+int WatchCommand(const std::vector<std::string>& words, std::ostream& out);
 
 }  // namespace cardroom::sim

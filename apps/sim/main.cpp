@@ -34,6 +34,11 @@ std::vector<Command> Commands() {
              "          --speed 0|1 --delay-ms A-B --server URL --trace FILE]   devices play G games through "
              "the\n"
              "          human path (in-process, or on a cardroomd) and report what the room went through"},
+        {"replay", ReplayCommand,
+         "TRACE [--language English|Slovene|SerboCroatian|Romanian]   a --trace file told move by move"},
+        {"watch", WatchCommand,
+         "[--seed S --language L]        one game of each on two devices, computer players in every seat,\n"
+         "          told move by move"},
         {"load", LoadCommand,
          "--server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
          "          --server-pid P --echo-pid P --trust PEM --askers A --ask-rate J]   rooms writing on a\n"

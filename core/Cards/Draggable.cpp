@@ -18,6 +18,7 @@ void Draggable::OnBeginDrag() {
     _dragCanvas = TopLevelCanvas(card);
     ReparentKeepingPlace(card, _dragCanvas);
     _dragging = true;
+    if (OnDraggingCb) OnDraggingCb(true);
 }
 
 void Draggable::OnDrag(Vec2 point) {
@@ -36,6 +37,7 @@ void Draggable::OnEndDrag() {
     SceneObject* parent = _parent;
     const int index = _positionInParent;
     const std::function<bool()> callback = OnEndDragCb;
+    if (const std::function<void(bool)> dragging = OnDraggingCb) dragging(false);
     const bool accepted = callback && callback();
     if (!accepted) PutBack(card, parent, index);
 }

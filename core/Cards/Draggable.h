@@ -18,6 +18,9 @@ public:
     explicit Draggable(SceneObject& card);
     // Whether the drop was accepted; set by the Droppable the card is dropped on.
     std::function<bool()> OnEndDragCb;
+    // Told when the card is picked up (true) and when it is let go (false), before the drop is settled: the
+    // game shows meanwhile what the card could do.
+    std::function<void(bool)> OnDraggingCb;
 
     void OnBeginDrag();
     // Puts the card at the pointer's point in canvas space.

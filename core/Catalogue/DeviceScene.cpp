@@ -8,10 +8,12 @@
 #include "Core/Lobby.h"
 #include "Core/Rum.h"
 #include "Core/Screens.h"
+#include "Games/GameLog.h"
 #include "Games/TeamGameBase.h"
 #include "Localization/LanguagesDialog.h"
 #include "Localization/TranslatedLabel.h"
 #include "UI/AvatarDialog.h"
+#include "UI/CardFocus.h"
 #include "UI/CountryDialog.h"
 #include "UI/GiftDialog.h"
 #include "UI/RoomsDialog.h"
@@ -32,11 +34,26 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
         element->SetParent(&Rum);
     Rum.SoundImage.SetParent(&Rum.SoundToggle);
     AddLabel(Rum.AddBotButton, "AddBotLabel");
+    // Names of the icon buttons, for the screen reader.
+    AddLabel(Rum.ExitButton, "LeaveLabel");
+    AddLabel(Rum.SoundToggle, "SoundLabel");
     // The seats' replace-with-bot buttons come and go with their seats; they share this caption.
     AddLabel(Rum, "ReplaceWithBotLabel");
 
     for (const GameEntry& entry : GameCatalogue) AddGame(entry);
     AddSocial();
+    _log = std::make_unique<cardroom::GameLog>([](std::int32_t game) -> std::unique_ptr<Narrator> {
+        const GameEntry* entry = FindGame(static_cast<GameName>(game));
+        return entry ? entry->MakeNarrator() : nullptr;
+    });
+    _log->SetParent(&Rum);
+    _focus = std::make_unique<cardroom::CardFocus>([]() -> std::vector<CardStack*> {
+        auto* game = dynamic_cast<GameBase*>(Rum::Game());
+        Player* me = Rum::Me();
+        if (!game || !me || !me->Hand) return {};
+        return {me->Hand, game->Board};
+    });
+    _focus->SetParent(&Rum);
 
     BuildLobby();
 

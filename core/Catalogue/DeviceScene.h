@@ -13,7 +13,9 @@ namespace cardroom {
 class AvatarDialog;
 class CardStackCount;
 class Chat;
+class CardFocus;
 class CountryDialog;
+class GameLog;
 class Lobby;
 class RoomsDialog;
 class GameBase;
@@ -40,6 +42,10 @@ public:
     void Start();
 
     const std::vector<std::unique_ptr<GameBase>>& Games() const { return _games; }
+    // The room screen's game log and last-move view.
+    cardroom::GameLog& GameLog() const { return *_log; }
+    // The keyboard's focus over the own hand and the board.
+    cardroom::CardFocus& CardFocus() const { return *_focus; }
 
     Canvas Root{"Canvas"};
     // Opens the settings panel.
@@ -75,6 +81,8 @@ private:
     std::unique_ptr<SuitDialog> _suits;
     std::unique_ptr<cardroom::Chat> _chat;
     std::unique_ptr<GiftDialog> _gifts;
+    std::unique_ptr<cardroom::GameLog> _log;
+    std::unique_ptr<cardroom::CardFocus> _focus;
     std::vector<std::unique_ptr<SceneObject>> _tables;
     std::vector<std::unique_ptr<GameBase>> _games;
     std::vector<std::unique_ptr<CardStackCount>> _counters;

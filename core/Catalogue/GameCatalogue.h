@@ -6,15 +6,20 @@
 #include <string_view>
 
 #include "Games/CrazyEights/Game.h"
+#include "Games/CrazyEights/Narrator.h"
 #include "Games/CrazyEights/Props.h"
 #include "Games/GameName.h"
 #include "Games/Maumau/Game.h"
+#include "Games/Maumau/Narrator.h"
 #include "Games/Maumau/Props.h"
 #include "Games/Remi/Game.h"
+#include "Games/Remi/Narrator.h"
 #include "Games/Remi/Props.h"
 #include "Games/Sevens/Game.h"
+#include "Games/Sevens/Narrator.h"
 #include "Games/Sevens/Props.h"
 #include "Games/Tablanet/Game.h"
+#include "Games/Tablanet/Narrator.h"
 #include "Games/Tablanet/Props.h"
 #include "Platform/PropertyTable.h"
 
@@ -40,6 +45,8 @@ struct GameEntry {
     PropertyTable (*InitialProperties)() = nullptr;
     // The game's controller with every scene object it needs, made on the current device.
     std::unique_ptr<GameBase> (*MakeController)() = nullptr;
+    // What reads the room's changes back into the game's moves, for the game log and the replay.
+    std::unique_ptr<Narrator> (*MakeNarrator)() = nullptr;
 };
 
 namespace CatalogueDetail {
@@ -47,23 +54,28 @@ template <class TGame>
 std::unique_ptr<GameBase> Make() {
     return std::make_unique<TGame>();
 }
+template <class TNarrator>
+std::unique_ptr<Narrator> Tell() {
+    return std::make_unique<TNarrator>();
+}
 }  // namespace CatalogueDetail
 
 // Every game, in the order the lobby offers them. A new game is a folder under Games/ plus one entry here
 // (and its table in the view).
 inline constexpr GameEntry GameCatalogue[] = {
     {GameName::Sdm, "sdm", "Sevens", "SevensTable", "", "SedmiceHelp", &Sevens::Props::GetSerializedDeck,
-     &Sevens::Props::Get, &CatalogueDetail::Make<Sevens::Game>},
+     &Sevens::Props::Get, &CatalogueDetail::Make<Sevens::Game>, &CatalogueDetail::Tell<Sevens::Narrator>},
     {GameName::Tbl, "tbl", "Tablanet", "TablanetTable", "", "TblHelp", &Tablanet::Props::GetSerializedDeck,
-     &Tablanet::Props::Get, &CatalogueDetail::Make<Tablanet::Game>},
+     &Tablanet::Props::Get, &CatalogueDetail::Make<Tablanet::Game>,
+     &CatalogueDetail::Tell<Tablanet::Narrator>},
     {GameName::Mau, "mau", "Maumau", "SheddingTable", "", "MauHelp", &Maumau::Props::GetSerializedDeck,
-     &Maumau::Props::Get, &CatalogueDetail::Make<Maumau::Game>},
+     &Maumau::Props::Get, &CatalogueDetail::Make<Maumau::Game>, &CatalogueDetail::Tell<Maumau::Narrator>},
     {GameName::Cre, "cre", "CrazyEights", "SheddingTable", "", "CreHelp",
      &CrazyEights::Props::GetSerializedDeck, &CrazyEights::Props::Get,
-     &CatalogueDetail::Make<CrazyEights::Game>},
+     &CatalogueDetail::Make<CrazyEights::Game>, &CatalogueDetail::Tell<CrazyEights::Narrator>},
     // Remi's name is the same in every language.
     {GameName::Rem, "rem", "Remi", "RemiTable", "Remi", "RemiHelp", &Remi::Props::GetSerializedDeck,
-     &Remi::Props::Get, &CatalogueDetail::Make<Remi::Game>},
+     &Remi::Props::Get, &CatalogueDetail::Make<Remi::Game>, &CatalogueDetail::Tell<Remi::Narrator>},
 };
 
 // The entry of a game, or none for a game outside the catalogue (All).

@@ -67,6 +67,7 @@ Player::Player() : SceneObject("Player"), _room(RoomService::Of(Device())) {
                                              &ReplaceWithBotButton, &GiftButton, &MuteToggle})
         element->SetParent(this);
     AvatarImage.SetParent(&StateImage);
+    StateMarkText.SetParent(&StateImage);
     GiftText.SetParent(&GiftButton);
     GiftParent.SetParent(&GiftButton);
     OfflineImage.SetActive(false);
@@ -210,12 +211,15 @@ void Player::SeatRelatively() {
 
 void Player::ResetColor() {
     StateImage.SetColor(_defaultColor);
+    StateMarkText.SetText("");
 }
 void Player::ColorAsOnTurn() {
     StateImage.SetColor(_turnColor);
+    StateMarkText.SetText("\u25B6");
 }
 void Player::ColorAsWinner() {
     StateImage.SetColor(_winnerColor);
+    StateMarkText.SetText("\u2605");
 }
 
 // ---- Seats that change hands

@@ -102,6 +102,8 @@ public:
     Text NameText{"NameText"};
     Image OfflineImage{"OfflineImage"};
     Image StateImage{"StateImage"};
+    // The turn's and the winner's mark beside their colour ("▶", "★"), so that neither rests on colour alone.
+    Text StateMarkText{"StateMarkText"};
     Image AvatarImage{"AvatarImage"};
     Image CountryImage{"CountryImage"};
     Button ReplaceWithBotButton{"ReplaceWithBotButton"};

@@ -10,8 +10,8 @@ namespace cardroom {
 
 namespace {
 struct KeyFrames {
-    std::array<std::uint64_t, 1> downInFrame{};  // 0: never
-    std::array<std::uint64_t, 1> usedInFrame{};
+    std::array<std::uint64_t, KeyCount> downInFrame{};  // 0: never
+    std::array<std::uint64_t, KeyCount> usedInFrame{};
 };
 }  // namespace
 

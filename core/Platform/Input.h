@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
+
 namespace cardroom {
 
-enum class Key { Escape };
+// Escape is the back key; the others play at the table: the arrows move the keyboard's focus over the cards,
+// Select (Space) chooses the focused card, Play (Enter) plays, Choice1 to Choice4 answer a four-way choice.
+enum class Key { Escape, Left, Right, Up, Down, Select, Play, Choice1, Choice2, Choice3, Choice4 };
+inline constexpr std::size_t KeyCount = 11;
 
 // The keys of one device. The view reports a press between frames; the logic asks during the next frame
 // whether the key went down in it (so one press is seen by one frame only).

@@ -15,7 +15,6 @@
 #include <iostream>
 
 #include "App/AppRuntime.h"
-#include "AppFixture.h"
 #include "Cards/Card.h"
 #include "Cards/CardStack.h"
 #include "Cards/Clickable.h"
@@ -34,6 +33,7 @@
 #include "Games/Remi/States/Take.h"
 #include "Games/Sevens/Game.h"
 #include "Games/Sevens/Props.h"
+#include "OfflineTableFixture.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/FrameDriver.h"
 #include "RoomService/RoomService.h"
@@ -127,45 +127,12 @@ private:
     test::AppDriver& _driver;
 };
 
-class AppGameTablesTest : public test::AppFixture {
+class AppGameTablesTest : public test::OfflineTableFixture {
 protected:
-    QQuickItem* CardItem(const Card& card) const {
-        return ShownItem(QStringLiteral("Card-") + QString::fromStdString(card.Name()));
-    }
-    // The table in landscape, then in portrait, then back, each once the cards have moved to their places.
-    void ShootBothWays(const QString& name) {
-        Shot(name + QStringLiteral("-landscape.png"));
-        app->Window()->resize(450, 800);
-        RunFrames(FramesIn(0.4));
-        Shot(name + QStringLiteral("-portrait.png"));
-        app->Window()->resize(800, 450);
-        RunFrames(FramesIn(0.4));
-    }
-
-    template <class TGame>
-    TGame& Game() const {
-        for (const auto& game : app->Screens().Games())
-            if (auto* found = dynamic_cast<TGame*>(game.get())) return *found;
-        throw std::logic_error("no such game");
-    }
-    // No card of the table is on its way.
-    static bool Settled(const GameBase& game) {
-        for (const CardStack* stack : game.Stacks())
-            for (const Card* card : stack->Cards)
-                if (card->InFlight()) return false;
-        return true;
-    }
     static int TotalPoints() {
         int points = 0;
         for (const Player* player : Rum::Players()) points += player->Points;
         return points;
-    }
-    // The hand cards the core lets this device's human play now.
-    static std::vector<Card*> Playable() {
-        std::vector<Card*> cards;
-        for (Card* card : Rum::Me()->Hand->Cards)
-            if (card->GetBehaviour<Clickable>()) cards.push_back(card);
-        return cards;
     }
     // Whether a seat's box is framed in the winners' colour (a yellow).
     bool SomeBoxShowsTheWinner() const {

@@ -119,6 +119,33 @@ TEST(Pictures, CardsAreDrawnSharpAtAnySize) {
     }
 }
 
+TEST(Pictures, TheFourColourDeckGivesEverySuitItsOwnInk) {
+    Pictures pictures;
+    // Pixels of the ink of each suit on the Seven's face: Hearts red, Diamonds blue, Clubs green, Spades
+    // dark.
+    auto count = [&](const char* name, auto&& ink) {
+        const QImage image = Render(pictures.source(QString::fromUtf8(name), true), {250, 350});
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() >= 200 && ink(c)) ++found;
+            }
+        return found;
+    };
+    auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+    auto blue = [](const QColor& c) { return c.blue() > 140 && c.red() < 60 && c.green() < 120; };
+    auto green = [](const QColor& c) { return c.green() > 90 && c.red() < 60 && c.blue() < 80; };
+    auto dark = [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    EXPECT_TRUE(pictures.source(QStringLiteral("card-1-5"), true).contains(QStringLiteral("/cards4/")));
+    EXPECT_GT(count("card-2-5", red), 2000);
+    EXPECT_GT(count("card-1-5", blue), 2000);
+    EXPECT_LT(count("card-1-5", red), 200);
+    EXPECT_GT(count("card-0-5", green), 2000);
+    EXPECT_LT(count("card-0-5", dark), 200);
+    EXPECT_GT(count("card-3-5", dark), 2000);
+}
+
 TEST(Pictures, RedSuitsAreRedAndBlackSuitsDark) {
     Pictures pictures;
     auto inkOf = [&](const char* name, QSize size = {250, 350}) {

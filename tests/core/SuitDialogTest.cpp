@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Core/Sprites.h"
+#include "Platform/Input.h"
 #include "TestDevice.h"
 
 namespace cardroom {
@@ -31,6 +32,32 @@ TEST(SuitDialog, AGameAsksInFrontAndHearsOnlyItsOwnAnswer) {
     EXPECT_EQ(answer, CardSuit::Heart);
     EXPECT_FALSE(earlier) << "the earlier question's listener is gone";
     EXPECT_FALSE(dialog.ActiveSelf());
+}
+
+TEST(SuitDialog, TheKeysOneToFourAnswerWithTheSuitsInTheOrderThePanelShows) {
+    test::TestDevice device;
+    SuitDialog dialog;
+    const std::vector<std::pair<Key, CardSuit>> keys{{Key::Choice1, CardSuit::Spade},
+                                                     {Key::Choice2, CardSuit::Heart},
+                                                     {Key::Choice3, CardSuit::Diamond},
+                                                     {Key::Choice4, CardSuit::Club}};
+    for (const auto& [key, suit] : keys) {
+        std::optional<CardSuit> answer;
+        dialog.Ask([&](CardSuit chosen) { answer = chosen; });
+        device.context.Advance(1.0 / 60);
+        Input::Press(key);
+        device.context.Advance(1.0 / 60);
+        EXPECT_EQ(answer, suit);
+        EXPECT_FALSE(dialog.ActiveSelf());
+    }
+    EXPECT_EQ(dialog.NameOf(CardSuit::Heart), "Hearts");
+    // Hidden, it hears no key.
+    std::optional<CardSuit> late;
+    dialog.Ask([&](CardSuit chosen) { late = chosen; });
+    dialog.Hide();
+    Input::Press(Key::Choice1);
+    device.context.Advance(1.0 / 60);
+    EXPECT_FALSE(late);
 }
 
 TEST(SuitDialog, EachSuitHasItsButtonAndItsPicture) {

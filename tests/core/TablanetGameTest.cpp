@@ -221,7 +221,7 @@ TEST_F(TablanetHumanTurnTest, ARefusedCaptureSaysSoBrieflySendsTheCardBackAndKee
     EXPECT_FALSE(Move());
     // A notice by the hand, no dialog over the board: nothing stands between the player and his next try.
     EXPECT_TRUE(Game().MoveNotice.ActiveSelf());
-    EXPECT_EQ(Game().MoveNotice.Value(), "Move not allowed");
+    EXPECT_EQ(Game().MoveNotice.Value(), "Move not allowed: wrong sum");
     AlertDialog* alert = table.devices[0].With([] { return SharedDialogs::AlertDialog(); });
     EXPECT_TRUE(alert == nullptr || !alert->IsShown());
     EXPECT_EQ(C("2-6").Parent(), handSlot);
@@ -241,6 +241,21 @@ TEST_F(TablanetHumanTurnTest, ARefusedCaptureSaysSoBrieflySendsTheCardBackAndKee
     const auto move = Move();
     ASSERT_TRUE(move);
     EXPECT_EQ(move->GetStringArray("boardCards"), (StringArray{"0-3", "1-1"}));
+}
+
+TEST_F(TablanetHumanTurnTest, PickingUpAHandCardMarksWhatItCanCaptureUntilItIsLetGo) {
+    Click("3-4");
+    SceneObject* dragged = table.devices[0].With([&] { return Pointer::BeginDrag(C("2-6")); });
+    ASSERT_NE(dragged, nullptr);
+    // The eight takes the five and the three; the selected six keeps its selection's colour.
+    EXPECT_EQ(C("0-3").Color(), Game::CapturableColor);
+    EXPECT_EQ(C("1-1").Color(), Game::CapturableColor);
+    EXPECT_EQ(C("3-4").Color(), Game::CaptureColor);
+    EXPECT_EQ(Game().HumanTurn()->CapturableBoardCards().size(), 2u);
+    table.devices[0].With([&] { Pointer::EndDrag(*dragged, nullptr); });
+    EXPECT_EQ(C("0-3").Color(), Color::White());
+    EXPECT_EQ(C("3-4").Color(), Game::CaptureColor);
+    EXPECT_FALSE(Move());
 }
 
 TEST_F(TablanetHumanTurnTest, WhenTheTimeRunsOutTheSelectionIsClearedAndTheLastHandCardIsGiven) {

@@ -46,6 +46,28 @@ TEST(TablanetCaptureRule, AcceptsOnlySelectionsTheGreedySplitUsesUp) {
     for (const auto& c : cases) EXPECT_EQ(Moves::IsLegalTake(C(c.hand), c.selected), c.legal) << c.what;
 }
 
+TEST(TablanetCaptureHint, MarksEveryBoardCardSomeLegalCaptureOfTheHandCardTakes) {
+    struct Case {
+        const char* what;
+        std::string_view hand;
+        std::vector<CardId> board;
+        std::vector<std::size_t> capturable;
+    };
+    const Case cases[] = {
+        {"an eight takes five and three, not the six", "8H", Cards({"5C", "3D", "6S"}), {0, 1}},
+        {"a seven takes four and three or the other seven", "7H", Cards({"4C", "7D", "3S", "KS"}), {0, 1, 2}},
+        {"an Ace takes an Ace, and Ace 11 with a King's sum",
+         "AH",
+         Cards({"AC", "9D", "2S", "QS"}),
+         {0, 1, 2}},
+        {"a King takes an Ace counted 11 with a three", "KH", Cards({"AC", "3D", "5S"}), {0, 1}},
+        {"a court card takes only its own rank", "JH", Cards({"JC", "5D", "6S", "QS"}), {0}},
+        {"nothing to take", "2H", Cards({"5C", "9D"}), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Moves::CapturableBoardCards(C(c.hand), c.board), c.capturable) << c.what;
+}
+
 TEST(TablanetBotGive, GivesTheSmallestCardSparingTheTwoOfClubsAndTheTenOfDiamonds) {
     struct Case {
         const char* what;

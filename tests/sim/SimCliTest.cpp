@@ -111,3 +111,28 @@ TEST(SimPlay, RemiPrintsOneSummaryLineAndExitsWithZeroWhenTheDevicesAgree) {
          {"\"game\":\"rem\"", "\"gamesCompleted\":2", "\"agreed\":true", "\"errors\":0", "\"steps\":556"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << " in " << run.out;
 }
+
+TEST(SimWatch, TellsOneGameOfEachGameEndingWithItsScore) {
+    const SimRun run = Sim("watch --seed 7");
+    EXPECT_EQ(run.status, 0);
+    std::size_t from = 0;
+    for (const char* title : {"Sevens\n", "Tablanet\n", "Mau Mau\n", "Crazy Eights\n", "Remi\n"}) {
+        const auto at = run.out.find(title, from);
+        ASSERT_NE(at, std::string::npos) << title;
+        const auto score = run.out.find("  Score: ", at);
+        ASSERT_NE(score, std::string::npos) << title;
+        from = score;
+    }
+}
+
+TEST(SimReplay, ATraceReadsBackMoveByMoveAndAMissingOneIsRefused) {
+    const std::string trace = testing::TempDir() + "sim-replay-trace.jsonl";
+    ASSERT_EQ(Sim("play --game cre --seats 2 --devices 2 --games 1 --seed 7 --trace " + trace).status, 0);
+    const SimRun run = Sim("replay " + trace + " --language Romanian");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Crazy Eights\nJocul 1: ", 0), 0u) << run.out.substr(0, 80);
+    EXPECT_NE(run.out.find(" joacă "), std::string::npos);
+    EXPECT_EQ(Sim("replay").status, 2);
+    EXPECT_EQ(Sim("replay " + trace + " --language Klingon").status, 2);
+    EXPECT_EQ(Sim("replay " + testing::TempDir() + "no-such-trace.jsonl").status, 1);
+}

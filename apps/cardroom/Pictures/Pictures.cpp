@@ -38,13 +38,16 @@ QString Pictures::LoadEmojiFont() {
     return family;
 }
 
-QString Pictures::source(const QString& name) const {
+QString Pictures::source(const QString& name, bool fourColours) const {
     const std::string key = name.toStdString();
     if (key.starts_with("card-")) {
         // Only the catalogue's cards have drawings.
         if (key == Sprites::CardBack().Name) return QStringLiteral("qrc:/art/cards/") + name + ".svg";
         for (const Picture& card : Sprites::Cards())
-            if (card.Name == key) return QStringLiteral("qrc:/art/cards/") + name + ".svg";
+            if (card.Name == key)
+                return (fourColours ? QStringLiteral("qrc:/art/cards4/")
+                                    : QStringLiteral("qrc:/art/cards/")) +
+                       name + ".svg";
         return {};
     }
     for (const HouseAd& ad : HouseAdCatalogue())

@@ -27,7 +27,8 @@ public:
 
     QString emojiFamily() const { return _emojiFamily; }
     // The image URL of a drawn picture ("card-3-12", "card-back", "bow-1625964"); empty for other names.
-    Q_INVOKABLE QString source(const QString& name) const;
+    // With fourColours a card's face has each suit in its own colour.
+    Q_INVOKABLE QString source(const QString& name, bool fourColours = false) const;
     // The emoji of a flag or gift ("Iceland", "300_hamburger"); empty for other names.
     Q_INVOKABLE QString emoji(const QString& name) const;
     // Plain text (a chat message) as rich text whose emoji are drawn in colour with the bundled font: the

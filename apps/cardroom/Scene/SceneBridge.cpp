@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "App/EngineSingleton.h"
+#include "Cards/Card.h"
+#include "Cards/CardSpeech.h"
+#include "Cards/Clickable.h"
 #include "ElementItems.h"
+#include "Localization/Translate.h"
 #include "Platform/DeviceContext.h"
 #include "Platform/Scene.h"
 #include "QtCardLayout.h"
@@ -71,6 +75,13 @@ QVariantMap SceneBridge::placementOf(SceneItem* item) const {
     return {{QStringLiteral("x"), placement.Position.x},      {QStringLiteral("y"), placement.Position.y},
             {QStringLiteral("rotation"), placement.Rotation}, {QStringLiteral("scale"), placement.Scale.x},
             {QStringLiteral("width"), placement.Size.x},      {QStringLiteral("height"), placement.Size.y}};
+}
+
+QString SceneBridge::spokenName(SceneItem* item) const {
+    const auto* card = item ? dynamic_cast<const Card*>(item->Object()) : nullptr;
+    if (!card) return {};
+    DeviceScope scope(_device);
+    return QString::fromStdString(SpokenCardName(*card, Translate::CurrentLanguage()));
 }
 
 SceneItem* SceneBridge::placeAt(QPointF canvasPoint, SceneItem* dragged) {
@@ -159,6 +170,16 @@ void SceneBridge::Flush() {
         _membersChanged = false;
         ++_revision;
         emit revisionChanged();
+    }
+    // Which cards a click plays changes without any drawn value changing; the screen reader's names follow.
+    std::size_t playable = 0;
+    for (const auto& [object, item] : _items)
+        if (dynamic_cast<const Card*>(object) && object->GetBehaviour<Clickable>())
+            playable ^= std::hash<const void*>{}(object)*31 + 1;
+    if (playable != _playable) {
+        _playable = playable;
+        ++_playableRevision;
+        emit playableRevisionChanged();
     }
 }
 

@@ -38,6 +38,8 @@ class SceneBridge : public QObject {
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // Grows whenever a QML place of a table object came or went (bindings to placeOf depend on it).
     Q_PROPERTY(int placeRevision READ placeRevision NOTIFY placeRevisionChanged)
+    // Grows whenever the cards that a click plays changed (bindings to spokenName depend on it).
+    Q_PROPERTY(int playableRevision READ playableRevision NOTIFY playableRevisionChanged)
     // Every card of the scene (role "item").
     Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT)
 
@@ -49,6 +51,7 @@ public:
 
     int revision() const { return _revision; }
     int placeRevision() const { return _placeRevision; }
+    int playableRevision() const { return _playableRevision; }
     QAbstractItemModel* cards() const;
     // A place registered or let go of its object.
     void PlacesChanged();
@@ -77,6 +80,9 @@ public:
 
     // Shows every change since the last flush.
     Q_INVOKABLE void flush() { Flush(); }
+    // What the screen reader says of a card in the device's language ("Queen of Hearts, playable"); empty for
+    // an item that is no card.
+    Q_INVOKABLE QString spokenName(cardroom::SceneItem* item) const;
     void Flush();
 
     void AddModel(SceneChildren* model);
@@ -85,6 +91,7 @@ public:
 signals:
     void revisionChanged();
     void placeRevisionChanged();
+    void playableRevisionChanged();
 
 private:
     void Watch(SceneObject& object);
@@ -106,6 +113,8 @@ private:
     bool _flushQueued = false;
     int _revision = 0;
     int _placeRevision = 0;
+    int _playableRevision = 0;
+    std::size_t _playable = 0;  // a digest of the cards a click plays
     SceneCards* _cards = nullptr;
 };
 

@@ -219,7 +219,13 @@ std::string Blank() {
 
 }  // namespace
 
-std::string CardFace(CardSuit suit, CardRank rank) {
+std::string_view SuitInk(CardSuit suit, Palette palette) {
+    if (palette == Palette::FourColours && suit == CardSuit::Diamond) return "#1556b8";
+    if (palette == Palette::FourColours && suit == CardSuit::Club) return "#1d7a35";
+    return Ink(suit);
+}
+
+std::string CardFace(CardSuit suit, CardRank rank, Palette palette) {
     std::string body = Blank();
     const int value = static_cast<int>(rank) + 2;  // Two is 0
     if (rank == CardRank::Ace)
@@ -229,6 +235,12 @@ std::string CardFace(CardSuit suit, CardRank rank) {
     else
         body += NumberPips(suit, value);
     body += CornerIndices(suit, rank);
+    // The face keeps its drawing; only the suit's ink changes.
+    const std::string ink(Ink(suit));
+    const std::string own(SuitInk(suit, palette));
+    for (auto at = body.find(ink); own != ink && at != std::string::npos;
+         at = body.find(ink, at + own.size()))
+        body.replace(at, ink.size(), own);
     return Document(Width, Height, body);
 }
 

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
             const auto& picture = Sprites::GetCard(suit, static_cast<CardRank>(rank));
             files.emplace_back("cards/" + picture.Name + ".svg",
                                art::CardFace(suit, static_cast<CardRank>(rank)));
+            files.emplace_back("cards4/" + picture.Name + ".svg",
+                               art::CardFace(suit, static_cast<CardRank>(rank), art::Palette::FourColours));
         }
     files.emplace_back("cards/" + Sprites::CardBack().Name + ".svg", art::CardBack());
     for (CardSuit suit : AllSuits)

@@ -7,8 +7,10 @@ Image {
     id: card
 
     property string sprite: "card-back"
+    // Each suit in its own colour (the settings' four-colour deck).
+    property bool fourColours: false
 
-    source: Pictures.source(sprite)
+    source: Pictures.source(sprite, fourColours)
     sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
     fillMode: Image.PreserveAspectFit
     smooth: true

@@ -18,6 +18,12 @@ Window {
     title: "Cardroom"
     color: "#0f4d2e"
 
+    // The deck's colours follow the settings' switch.
+    SceneLookup {
+        id: deckColours
+        name: "FourColoursToggle"
+    }
+
     TablePlace {
         id: canvasPlace
 
@@ -79,6 +85,7 @@ Window {
                     item: holder.item
                     canvas: canvasPlace
                     cardSize: room.cardSize
+                    fourColours: deckColours.item !== null && deckColours.item.isOn
                 }
             }
         }

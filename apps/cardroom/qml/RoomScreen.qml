@@ -11,10 +11,18 @@ Item {
     required property TablePlace canvas
     property bool portrait: height > width
     readonly property real unit: Math.min(width, height) / 10
-    // The size of a card on the table, and of one in this device's own hand.
-    readonly property size cardSize: Qt.size(unit * 1.15, unit * 1.61)
-    readonly property size ownCardSize: Qt.size(unit * (portrait ? 1.5 : 1.6), unit * (portrait ? 2.1 : 2.24))
+    // The size of a card on the table, and of one in this device's own hand; the settings' large cards are
+    // a third larger.
+    readonly property real cardScale: largeCards.item !== null && largeCards.item.isOn ? 1.3 : 1
+    readonly property size cardSize: Qt.size(unit * 1.15 * cardScale, unit * 1.61 * cardScale)
+    readonly property size ownCardSize: Qt.size(unit * (portrait ? 1.5 : 1.6) * cardScale,
+                                                unit * (portrait ? 2.1 : 2.24) * cardScale)
     readonly property size otherCardSize: Qt.size(unit * 0.75, unit * 1.05)
+
+    SceneLookup {
+        id: largeCards
+        name: "LargeCardsToggle"
+    }
 
     objectName: "RoomScreen"
     visible: rum !== null && rum.active
@@ -73,11 +81,24 @@ Item {
         height: width
         label: "\u2715"
         font.pixelSize: roomScreen.unit * 0.45
+        accessibleName: leaveLabel.item ? leaveLabel.item.text : ""
         tint: "#7a2e2e"
+        SceneLookup {
+            id: leaveLabel
+            from: roomScreen.rum ? roomScreen.rum.child("ExitButton") : null
+            name: "LeaveLabel"
+        }
     }
     SceneToggleIcon {
         objectName: "RoomSoundToggle"
         item: roomScreen.rum ? roomScreen.rum.child("SoundToggle") : null
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: soundLabel.item ? soundLabel.item.text : ""
+        SceneLookup {
+            id: soundLabel
+            from: roomScreen.rum ? roomScreen.rum.child("SoundToggle") : null
+            name: "SoundLabel"
+        }
         x: roomScreen.width - width - roomScreen.unit * 0.3
         y: roomScreen.unit * 0.3
         width: roomScreen.unit * 0.9
@@ -113,6 +134,10 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         // Below the seat across the table.
         y: roomScreen.portrait ? roomScreen.height * 0.2 : roomScreen.unit * 2.3
+    }
+    GameLogView {
+        log: roomScreen.rum ? roomScreen.rum.child("GameLog") : null
+        unit: roomScreen.unit
     }
     SceneLookup {
         id: addBotLabel

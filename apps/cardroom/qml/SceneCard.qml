@@ -31,8 +31,15 @@ CardImage {
                                     canvas.width, canvas.height, Scene.placeRevision, Scene.placementOf(item))
                                  : null
     readonly property bool tinted: item.color.r < 0.99 || item.color.g < 0.99 || item.color.b < 0.99
+    // The keyboard's focus is on this card, and the card the keyboard chose (held up a little).
+    readonly property bool keyFocused: keyFocus.item !== null && keyFocus.item.text === item.name
+    readonly property bool keyChosen: keyChoice.item !== null && keyChoice.item.text === item.name
 
     objectName: "Card-" + item.name
+    // The card's name for the screen reader, told again when its face, tint, place or the focus changes.
+    Accessible.role: Accessible.Button
+    Accessible.name: (item.sprite, item.color, keyFocused, Scene.playableRevision, Scene.spokenName(item))
+    Accessible.focused: keyFocused
     parent: place ?? canvas
     visible: item.active && (place !== null || world !== null)
     sprite: item.sprite
@@ -41,12 +48,17 @@ CardImage {
     x: arranged ? arranged.x : world ? world.x - width / 2 : (parent ? parent.width / 2 : 0) + item.position.x - width / 2
     y: arranged ? arranged.y : world ? world.y - height / 2 : (parent ? parent.height / 2 : 0) + item.position.y - height / 2
     rotation: arranged ? arranged.rotation : world ? world.rotation : item.rotation
-    transform: Scale {
-        origin.x: card.width / 2
-        origin.y: card.height / 2
-        xScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.x
-        yScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.y
-    }
+    transform: [
+        Scale {
+            origin.x: card.width / 2
+            origin.y: card.height / 2
+            xScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.x
+            yScale: card.arranged ? 1 : card.world ? card.world.scale : card.item.scale.y
+        },
+        Translate {
+            y: card.keyChosen ? -card.height * 0.18 : 0
+        }
+    ]
     z: flying ? 1000 + item.siblingIndex : world ? 500 + (item.parentItem ? item.parentItem.siblingIndex : 0)
                                                  : arranged ? arranged.z : item.siblingIndex
 
@@ -58,6 +70,33 @@ CardImage {
         color: Qt.rgba(card.item.color.r, card.item.color.g, card.item.color.b, 0.45)
         border.color: Qt.rgba(card.item.color.r, card.item.color.g, card.item.color.b, 1)
         border.width: Math.max(2, width * 0.04)
+    }
+
+    SceneLookup {
+        id: keyFocus
+        name: "CardFocusText"
+    }
+    SceneLookup {
+        id: keyChoice
+        name: "CardChosenText"
+    }
+    // The keyboard's focus: a white frame with a notch above the card, so that it shows on any tint.
+    Rectangle {
+        objectName: "KeyFocusFrame"
+        visible: card.keyFocused
+        anchors.fill: parent
+        anchors.margins: -Math.max(3, card.width * 0.05)
+        radius: card.width * 0.1
+        color: "transparent"
+        border.color: "#ffffff"
+        border.width: Math.max(3, card.width * 0.05)
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.top
+            text: "\u25BC"
+            color: "#ffffff"
+            font.pixelSize: Math.max(12, card.width * 0.22)
+        }
     }
 
     // Only the card drawn on top takes the tap: the grab on press keeps it from the cards it covers, which

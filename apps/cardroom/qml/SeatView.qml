@@ -94,6 +94,35 @@ Item {
                 color: "#cc0b2a1a"
                 border.width: Math.max(2, seat.unit * 0.1)
                 border.color: taken.frame ? taken.frame.color : "transparent"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: (nameLookup.item ? nameLookup.item.text : "") + (mark.text !== "" ? " " + mark.text : "")
+
+                SceneLookup {
+                    id: nameLookup
+                    from: taken.player
+                    name: "NameText"
+                }
+                // The turn's and the winner's mark: a shape beside the frame's colour.
+                Rectangle {
+                    objectName: "StateMark" + seat.relativeSeat
+                    visible: mark.text !== ""
+                    width: seat.unit * 0.62
+                    height: width
+                    radius: width / 2
+                    x: -width * 0.15
+                    y: -height * 0.3
+                    z: 5
+                    color: "#f5f0e1"
+                    border.color: parent.border.color
+                    border.width: Math.max(2, seat.unit * 0.06)
+                    SceneText {
+                        id: mark
+                        item: taken.frame ? taken.frame.child("StateMarkText") : null
+                        anchors.centerIn: parent
+                        font.pixelSize: parent.height * 0.6
+                        color: "#0b3f25"
+                    }
+                }
 
                 ScenePicture {
                     item: taken.player ? taken.player.child("AvatarImage") : null

@@ -1,7 +1,8 @@
 import QtQuick
 import Cardroom
 
-// The core's settings panel: its title with its close button, the way to the languages dialog and the leave-confirmation switch.
+// The core's settings panel: its title with its close button, the way to the languages dialog, the
+// leave-confirmation switch and the switches of the cards' looks.
 PanelFrame {
     id: settings
 
@@ -29,6 +30,7 @@ PanelFrame {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: settings.unit * 0.3
             SceneText {
+                id: confirmCaption
                 objectName: "ConfirmLeaveCaption"
                 item: settings.confirmToggle ? settings.confirmToggle.child("ConfirmLeaveLabel") : null
                 anchors.verticalCenter: parent.verticalCenter
@@ -38,7 +40,32 @@ PanelFrame {
             SceneToggle {
                 objectName: "ConfirmLeaveToggle"
                 item: settings.confirmToggle
+                accessibleName: confirmCaption.text
                 implicitHeight: settings.unit * 0.55
+            }
+        }
+        Repeater {
+            model: [["FourColoursToggle", "FourColoursText"], ["LargeCardsToggle", "LargeCardsText"]]
+            Row {
+                id: looks
+                required property var modelData
+                readonly property SceneItem toggle: settings.dialog ? settings.dialog.child(modelData[0]) : null
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: settings.unit * 0.3
+                SceneText {
+                    id: lookCaption
+                    objectName: looks.modelData[1]
+                    item: looks.toggle ? looks.toggle.child(looks.modelData[1]) : null
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.pixelSize: settings.unit * 0.36
+                    color: "#202020"
+                }
+                SceneToggle {
+                    objectName: looks.modelData[0]
+                    item: looks.toggle
+                    accessibleName: lookCaption.text
+                    implicitHeight: settings.unit * 0.55
+                }
             }
         }
     }

@@ -30,6 +30,8 @@ public:
     static constexpr double ShowMoveTime = 1.5;
     // The tint of selected and captured cards.
     static constexpr Color CaptureColor{1, 0.92156863f, 0.015686275f, 1};
+    // The board cards the card a player holds could take.
+    static constexpr Color CapturableColor{0.62f, 0.93f, 0.62f, 1};
     // How often a computer player facing a crowded table gives its first card without looking.
     static constexpr double CarelessShare = 0.3;
 

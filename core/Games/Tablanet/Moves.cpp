@@ -142,6 +142,38 @@ std::optional<Moves::Take> Moves::GetBotTakeMove(const std::vector<CardId>& hand
     return best;
 }
 
+namespace {
+
+// Grows `group` (positions in `board`, rising) by the cards after `from`, marking the cards of every group
+// the hand card may take. A group's values (Ace 1) never pass the highest capture value, the King's 14, so
+// the search stays small on any board.
+void MarkCaptures(CardId handCard, const std::vector<CardId>& board, std::size_t from, int sum,
+                  std::vector<std::size_t>& group, std::vector<bool>& marked) {
+    for (std::size_t i = from; i < board.size(); ++i) {
+        const int value = sum + Rules::CardValueAceOne(board[i]);
+        if (value > Rules::CardValueAceAsEleven({CardSuit::Club, CardRank::King})) continue;
+        group.push_back(i);
+        std::vector<CardId> cards;
+        for (std::size_t g : group) cards.push_back(board[g]);
+        if (Moves::IsLegalTake(handCard, cards))
+            for (std::size_t g : group) marked[g] = true;
+        MarkCaptures(handCard, board, i + 1, value, group, marked);
+        group.pop_back();
+    }
+}
+
+}  // namespace
+
+std::vector<std::size_t> Moves::CapturableBoardCards(CardId handCard, const std::vector<CardId>& board) {
+    std::vector<bool> marked(board.size(), false);
+    std::vector<std::size_t> group;
+    MarkCaptures(handCard, board, 0, 0, group, marked);
+    std::vector<std::size_t> capturable;
+    for (std::size_t i = 0; i < board.size(); ++i)
+        if (marked[i]) capturable.push_back(i);
+    return capturable;
+}
+
 bool Moves::MayPlayCarelessly(int cardsInView, int turnTime) {
     return Algorithms::Fibonacci(cardsInView) > turnTime;
 }

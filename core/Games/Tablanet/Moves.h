@@ -28,6 +28,9 @@ struct Moves {
     // found on a tie; none when no hand card takes anything.
     static std::optional<Take> GetBotTakeMove(const std::vector<CardId>& handCards,
                                               const std::vector<CardId>& boardCards);
+    // The positions of the board cards that `handCard` can take in some legal capture: what the table shows
+    // a player who picks the card up.
+    static std::vector<std::size_t> CapturableBoardCards(CardId handCard, const std::vector<CardId>& board);
     // Whether the computer may play carelessly with `cardsInView` cards in its hand and on the board.
     static bool MayPlayCarelessly(int cardsInView, int turnTime);
 };

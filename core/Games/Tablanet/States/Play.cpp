@@ -11,6 +11,7 @@
 #include "Extensions/ActionExtensions.h"
 #include "Extensions/EnumerableExtensions.h"
 #include "Games/Tablanet/Moves.h"
+#include "Localization/TablePhrases.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Utils/GRandom.h"
@@ -26,9 +27,11 @@ std::vector<CardId> Ids(const std::vector<Card*>& cards) {
     return ids;
 }
 
-// Said by the hand for a moment, while the turn's time runs on: the player corrects the move at once.
+// Said by the hand for a moment, while the turn's time runs on, and why in a word: the only capture the
+// rule refuses is one whose cards do not add up.
 void ShowIllegalMove(Game& game) {
-    game.MoveNotice.Show(Translate::Get(Translation::ErrIllegalMove));
+    game.MoveNotice.Show(Translate::Get(Translation::ErrIllegalMove) + ": " +
+                         Phrase(TablePhrase::NoSumMatch, Translate::CurrentLanguage()));
 }
 
 template <class T>
@@ -82,7 +85,9 @@ void Play::AttachInteraction() {
         _boardClicks.push_back(&click);
     }
     for (Card* card : Ctx.CurrentPlayer->Hand->Cards) {
-        _drags.push_back(&card->AddBehaviour<Draggable>());
+        Draggable& drag = card->AddBehaviour<Draggable>();
+        drag.OnDraggingCb = [this, card](bool dragging) { ShowCaptures(dragging ? card : nullptr); };
+        _drags.push_back(&drag);
         Clickable& click = card->AddBehaviour<Clickable>();
         // A click plays the card as a drop on the board would.
         click.OnClickCb = [this, card] {
@@ -105,9 +110,22 @@ bool Play::IsSelected(const Card& card) const {
            _selectedBoardCards.end();
 }
 
+void Play::ShowCaptures(const Card* handCard) {
+    for (Card* card : _capturable)
+        if (!IsSelected(*card)) card->SetColor(Color::White());
+    _capturable.clear();
+    if (!handCard) return;
+    const std::vector<Card*>& board = Ctx.Board->Cards;
+    for (std::size_t i : Moves::CapturableBoardCards(handCard->Id(), Ids(board))) {
+        _capturable.push_back(board[i]);
+        if (!IsSelected(*board[i])) board[i]->SetColor(Game::CapturableColor);
+    }
+}
+
 void Play::OnBoardCardSelected(Card& card) {
     if (IsSelected(card)) {
-        card.SetColor(Color::White());
+        const bool capturable = std::find(_capturable.begin(), _capturable.end(), &card) != _capturable.end();
+        card.SetColor(capturable ? Game::CapturableColor : Color::White());
         std::erase(_selectedBoardCards, &card);
     } else {
         card.SetColor(Game::CaptureColor);
@@ -132,6 +150,7 @@ bool Play::OnHandCardSelected(Card& dropCard) {
 
 void Play::ResetInteraction() {
     Ctx.Timer.Reset();
+    ShowCaptures(nullptr);
     Remove(_drop);
     for (auto* drag : _drags) Remove(drag);
     for (auto* click : _clicks) Remove(click);

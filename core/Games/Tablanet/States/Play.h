@@ -25,6 +25,10 @@ public:
     bool OnHandCardSelected(Card& dropCard);
     // Selects or deselects a board card.
     void OnBoardCardSelected(Card& card);
+    // Marks the board cards the hand card can capture while the player holds it (picked up, or chosen with
+    // the keyboard); none clears the marks.
+    void ShowCaptures(const Card* handCard);
+    const std::vector<Card*>& CapturableBoardCards() const { return _capturable; }
     void Give(Card& handCard);
     void Take(Card& handCard, const std::vector<Card*>& boardCards);
     // Writes the move: with the compare-and-set for a computer player, without for this device's human.
@@ -49,6 +53,7 @@ private:
 
     bool _hasPlayed = false;
     std::vector<Card*> _selectedBoardCards;  // in selection order
+    std::vector<Card*> _capturable;
     // The affordances belong to the objects they are attached to; these name them for the clean-up.
     Droppable* _drop = nullptr;
     std::vector<Draggable*> _drags;
