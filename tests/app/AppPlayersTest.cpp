@@ -114,12 +114,11 @@ TEST_F(AppPlayersTest, ATablanetCardHeldMarksItsCapturesAndARefusedCaptureSaysWh
             ClickCard(CardItem(*wrongHand));
             ASSERT_TRUE(FramesUntil(
                 [&] {
-                    return ShowsText(ShownItem(QStringLiteral("AlertView")),
+                    return ShowsText(ShownItem(QStringLiteral("MoveNotice")),
                                      QStringLiteral("Move not allowed: wrong sum"));
                 },
                 FramesIn(2)));
             ShootBothWays(QStringLiteral("app-tablanet-refused"));
-            Click(QStringLiteral("AlertDialog-CloseButton"));
             ClickCard(CardItem(*wrongBoard));
             refused = true;
         }

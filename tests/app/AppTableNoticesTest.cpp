@@ -82,7 +82,7 @@ TEST_F(AppTableNoticesTest, ARefusedCaptureIsSaidByTheHandWhileTheTurnTimeRunsOn
     ASSERT_TRUE(FramesUntil([&] { return notice->isVisible(); }, FramesIn(2)));
     {
         DeviceScope scope(app->Device());
-        EXPECT_EQ(game.MoveNotice.Value(), "Move not allowed");
+        EXPECT_EQ(game.MoveNotice.Value(), "Move not allowed: wrong sum");
         EXPECT_TRUE(game.Timer.Running()) << "the turn's time runs on";
     }
     EXPECT_EQ(ShownItem(QStringLiteral("AlertView")), nullptr) << "no dialog stands over the board";

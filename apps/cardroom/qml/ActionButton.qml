@@ -15,6 +15,8 @@ SceneButton {
     height: unit * 1.25
     tint: "#8a5a12"
     label: ""
+    // Read out by its word; a button the core shows without one is read by its symbol.
+    accessibleName: captionText.text !== "" ? captionText.text : fallbackSymbol
 
     Text {
         objectName: "AltActionSymbolText"
@@ -32,7 +34,7 @@ SceneButton {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: action.height * 0.06
-        font.pixelSize: action.unit * 0.24
+        font.pixelSize: Math.max(12, action.unit * 0.24)
         color: "#ffffff"
     }
 }
