@@ -134,6 +134,8 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "RemiHelp",
     "RemiChooseOneCard",
     "FilterRooms",
+    "ConnectionLost",
+    "ResumeFailed",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

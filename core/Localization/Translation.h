@@ -150,9 +150,11 @@ enum class Translation : int {
     RemiHelp = 127,
     RemiChooseOneCard = 128,
     FilterRooms = 129,
+    ConnectionLost = 130,
+    ResumeFailed = 131,
 };
 
-inline constexpr std::size_t TranslationCount = 130;
+inline constexpr std::size_t TranslationCount = 132;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

@@ -265,6 +265,16 @@ Translate::Table BuildTable() {
           {Sl, "Samo moje število igralcev in hitrost"},
           {Sh, "Samo moj broj igrača i brzina"},
           {Ro, "Doar numărul meu de jucători și viteza mea"}}},
+        {K::ConnectionLost,
+         {{En, "Connection lost. Reconnecting…"},
+          {Sl, "Povezava je prekinjena. Ponovno povezovanje…"},
+          {Sh, "Veza je prekinuta. Ponovno povezivanje…"},
+          {Ro, "Conexiune pierdută. Se reconectează…"}}},
+        {K::ResumeFailed,
+         {{En, "The connection was lost for too long: you have left the room."},
+          {Sl, "Povezava je bila predolgo prekinjena: zapustil si sobo."},
+          {Sh, "Veza je predugo bila prekinuta: napustio si sobu."},
+          {Ro, "Conexiunea a fost pierdută prea mult timp: ai părăsit camera."}}},
     };
 }
 }  // namespace

@@ -104,10 +104,12 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiTakenCardUnused,
                                  T::RemiChooseOneCard,
                                  T::FilterRooms,
+                                 T::ConnectionLost,
+                                 T::ResumeFailed,
                                  T::RemiHelp};
     const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau,   T::MauHelp,
                                      T::Cre,         T::CreHelp, T::Email, T::Pin};
-    ASSERT_EQ(allFour.size(), 49u);
+    ASSERT_EQ(allFour.size(), 51u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
