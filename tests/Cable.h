@@ -25,7 +25,7 @@ public:
         ++opened;
         if (_cut)
             inbox->Push(LostMessage());
-        else
+        else if (!_hung)
             link->transport = _server->Open(inbox);
         _links.push_back(link);
         return std::make_unique<End>(link);
@@ -40,7 +40,12 @@ public:
             }
         _links.clear();
     }
-    void Restore() { _cut = false; }
+    void Restore() {
+        _cut = false;
+        _hung = false;
+    }
+    // New connections get through to nowhere: whatever is sent on them is lost and nothing comes back.
+    void Hang() { _hung = true; }
 
     int opened = 0;
 
@@ -66,6 +71,7 @@ private:
 
     std::shared_ptr<RoomConnector> _server;
     bool _cut = false;
+    bool _hung = false;
     std::vector<std::weak_ptr<Link>> _links;
 };
 

@@ -403,7 +403,12 @@ void RoomService::DispatchPending(double now) {
     auto local = std::move(_localEvents);
     _localEvents.clear();
     for (auto& event : local) event();
-    if (_state == State::Reconnecting && !_transport && now >= _resume->nextAttempt) AttemptResume();
+    if (_state == State::Reconnecting) {
+        if (!_transport && now >= _resume->nextAttempt)
+            AttemptResume();
+        else if (_transport && now - _resume->attemptStarted >= ResumeAttemptTimeout)
+            ResumeFailedAttempt();  // a server that took the connection but does not answer
+    }
     if (!_inbox) return;
     const auto inbox = _inbox;
     for (const auto& message : inbox->TakeReady(now)) {
@@ -475,8 +480,12 @@ void RoomService::Handle(const RequestFailed& received) {
     }
     if (_state == State::Reconnecting) {
         // The identity or the place is gone (the window passed, or someone else holds the token).
-        if (m.request == ConnectRequest::Type || m.request == JoinRoomRequest::Type)
+        if (m.request == ConnectRequest::Type || m.request == JoinRoomRequest::Type) {
+            WriteLog(LogLevel::Warning, "Room service: " + m.request +
+                                            " refused on the way back into the room: " +
+                                            std::to_string(m.code) + " " + m.message);
             return GiveUpResume(RoomErrorCode::ResumeFailed);
+        }
         return;
     }
     if (m.request == ConnectRequest::Type) {
@@ -581,7 +590,10 @@ void RoomService::Handle(const RemoteCall& m) {
 }
 
 void RoomService::Handle(const Disconnected& m) {
-    if (_state == State::Reconnecting) return ResumeFailedAttempt();
+    if (_state == State::Reconnecting) {
+        WriteLog(LogLevel::Info, "Room service: no way back into the room yet: " + m.message);
+        return ResumeFailedAttempt();
+    }
     if (Resumes(m.code)) return BeginResume(m.code);
     CloseConnection();
     // The next connection tries the next server.
@@ -613,6 +625,7 @@ void RoomService::AttemptResume() {
     if (_now - _resume->since >= _reconnectWindow) return GiveUpResume(RoomErrorCode::ResumeFailed);
     RoomConnector* connector = CurrentConnector();
     if (!connector) return GiveUpResume(RoomErrorCode::ResumeFailed);
+    _resume->attemptStarted = _now;
     OpenConnection(*connector, _appVersion, _localPlayerName);
     _state = State::Reconnecting;
 }

@@ -60,6 +60,8 @@ public:
     // given up: OnDisconnected(ResumeFailed). Writes and calls made meanwhile are refused (false), as
     // outside a room; LeaveRoom gives the room up at once, with no event (the device is disconnected).
     static constexpr double ReconnectDelay = 1;
+    // An attempt that has not got back into the room by then is given up for the next one.
+    static constexpr double ResumeAttemptTimeout = 10;
     static constexpr double DefaultReconnectWindow = 60;
     // Seconds of the device's clock; the same as the service's reconnection window.
     void SetReconnectWindow(double seconds) { _reconnectWindow = seconds; }
@@ -219,6 +221,7 @@ private:
         std::string room;
         double since = 0;
         double nextAttempt = 0;
+        double attemptStarted = 0;
     };
     std::optional<Resume> _resume;
     double _reconnectWindow = DefaultReconnectWindow;

@@ -115,6 +115,20 @@ TEST_F(RoomServiceReconnectTest, AfterALostConnectionTheNextServerOfTheListIsTri
     EXPECT_EQ(ben().service.CurrentState(), RoomService::State::InRoom);
 }
 
+TEST_F(RoomServiceReconnectTest, AnAttemptThatHearsNothingIsGivenUpForTheNext) {
+    cable->Cut();
+    Run(0.1);
+    cable->Restore();
+    cable->Hang();
+    Run(2);
+    const int attempts = cable->opened;
+    Run(RoomService::ResumeAttemptTimeout - 2);
+    EXPECT_EQ(cable->opened, attempts) << "an attempt waits for its answer";
+    cable->Restore();
+    Run(3);
+    EXPECT_EQ(ben().log.Take(), (Events{Lost, "reconnected"}));
+}
+
 TEST_F(RoomServiceReconnectTest, LeavingWhileReconnectingGivesTheRoomUpAtOnce) {
     cable->Cut();
     Run(0.1);

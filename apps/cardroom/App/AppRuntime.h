@@ -8,6 +8,7 @@
 
 #include "AppOptions.h"
 
+class QLockFile;
 class QQmlApplicationEngine;
 
 namespace cardroom {
@@ -51,12 +52,14 @@ public:
 
 private:
     void InstallPlatform();
+    void ClaimIdentity();
     void ScreenshotAndQuit();
 
     AppOptions _options;
     std::shared_ptr<RoomServerChoice> _rooms;  // before the device, whose room service connects through it
     std::unique_ptr<DeviceContext> _device;
     std::unique_ptr<DeviceScope> _scope;
+    std::unique_ptr<QLockFile> _identityLock;  // held while this app uses the stored identity
     std::unique_ptr<SceneBridge> _scene;
     std::unique_ptr<DeviceScene> _screens;
     std::unique_ptr<Pictures> _pictures;

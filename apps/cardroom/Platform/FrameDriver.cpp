@@ -46,15 +46,20 @@ void FrameDriver::RunFrame() {
     emit frameDone();
 }
 
+void FrameDriver::RequestDraw() {
+    ++_drawRequests;
+    if (_window && _window->isExposed()) _window->update();
+}
+
 void FrameDriver::OnWindowFrame() {
     RunFrame();
-    if (_window) _window->update();
+    if (_stepped && _window) _window->update();
 }
 
 void FrameDriver::OnIdleCheck() {
     if (_sinceFrame.elapsed() < IdleAfterMs) return;
     RunFrame();
-    if (_window && _window->isExposed()) _window->update();
+    if (_stepped && _window && _window->isExposed()) _window->update();
 }
 
 }  // namespace cardroom

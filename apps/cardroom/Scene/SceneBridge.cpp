@@ -160,6 +160,7 @@ void SceneBridge::Flush() {
         ++_revision;
         emit revisionChanged();
     }
+    emit changed();
 }
 
 QAbstractItemModel* SceneBridge::cards() const {

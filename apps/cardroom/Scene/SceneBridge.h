@@ -85,6 +85,8 @@ public:
 signals:
     void revisionChanged();
     void placeRevisionChanged();
+    // A flush changed what the items show: the window has something new to draw.
+    void changed();
 
 private:
     void Watch(SceneObject& object);
