@@ -131,6 +131,13 @@ TEST_F(RoomServerChoiceTest, TheServingProcessOutlivesItsFirstWindowAndEndsWhenT
     EXPECT_NE(third->ServingProcessId(), serving);
 }
 
+TEST(RoomServerChoice, AProgramThatEndsWithoutServingServesNothing) {
+    RoomServerChoice rooms("", 0, "/bin/true");
+    EXPECT_FALSE(rooms.ServeIfFree());
+    EXPECT_FALSE(rooms.ServesHere());
+    EXPECT_EQ(rooms.ServingProcessId(), 0);
+}
+
 TEST(RoomServerChoice, SeveralConfiguredServersAreConnectedToInTheirOrder) {
     RoomServerChoice rooms("ws://a.example:7411,,wss://b.example", 0);
     EXPECT_FALSE(rooms.Embedded());

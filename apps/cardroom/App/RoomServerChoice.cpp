@@ -112,8 +112,10 @@ bool RoomServerChoice::ServeIfFree() {
     QElapsedTimer waited;
     waited.start();
     QByteArray line;
-    while (!line.endsWith('\n') && waited.elapsed() < ServingStartMs) {
+    bool ended = false;  // a process that ended has said all it will
+    while (!line.endsWith('\n') && !ended && waited.elapsed() < ServingStartMs) {
         QThread::msleep(ServingPollMs);
+        ended = !ProcessRuns(pid);
         answer.seek(0);
         line = answer.readAll();
     }
