@@ -24,6 +24,7 @@
 
 #include "App/AppRuntime.h"
 #include "App/Automation.h"
+#include "App/ServingProcess.h"
 #include "Cards/Card.h"
 #include "Cards/CardStack.h"
 #include "Core/Player.h"
@@ -173,7 +174,9 @@ int GameChild(int argc, char** argv) {
     QElapsedTimer game;
     long rssPeak = 0;
 
-    QObject::connect(runtime.Window(), &QQuickWindow::frameSwapped, [&] {
+    // Every frame of the core: the window draws only when something changed, so an idle lobby swaps no
+    // frames, while a deal's flights are drawn frame by frame.
+    QObject::connect(runtime.Frames(), &FrameDriver::frameDone, [&] {
         const std::int64_t now = MonotonicNs();
         const int state = rooms.InRoom() ? rooms.RoomProperties().GetInt("state").value_or(-1) : -1;
         // The deal runs from the room's Deal until every card lies in its place.
@@ -285,6 +288,8 @@ int Parent(const QString& program, int runs) {
 }  // namespace cardroom
 
 int main(int argc, char** argv) {
+    // The benchmarked app serves its rooms in a process of this program, as the app does in its own.
+    if (cardroom::ServingProcess::Requested(argc, argv)) return cardroom::ServingProcess::Run(argc, argv);
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() == 2 && words[0] == "--child") {
         if (words[1] == "startup") return cardroom::StartupChild(argc, argv);

@@ -10,6 +10,9 @@ APP_PACKAGES=(qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-multimed
               qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
               qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-shapes
               qml6-module-qtqml-workerscript qml6-module-qtmultimedia fonts-noto-color-emoji libgl1-mesa-dri)
+# bench/app.sh measures the idle client on an X server as well as offscreen: rendering through Mesa there
+# costs what offscreen rendering does not.
+BENCH_PACKAGES=(xvfb xauth)
 
 ensure_packages() {
     local missing=()

@@ -126,6 +126,8 @@ public:
 
     void OnConnectedToLobby() override { Add("lobby"); }
     void OnDisconnected(std::int32_t code) override { Add("disconnected " + std::to_string(code)); }
+    void OnConnectionLost(std::int32_t code) override { Add("lost " + std::to_string(code)); }
+    void OnReconnected() override { Add("reconnected"); }
     void OnRoomListUpdate(const std::vector<RoomInfo>&) override { Add("list"); }
     void OnCreatedRoom() override { Add("created"); }
     void OnJoinedRoom() override { Add("joined"); }

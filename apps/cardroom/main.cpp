@@ -7,10 +7,14 @@
 #include "App/AppOptions.h"
 #include "App/AppRuntime.h"
 #include "App/Automation.h"
+#include "App/ServingProcess.h"
+#include "Platform/RenderBackend.h"
 
 Q_IMPORT_QML_PLUGIN(CardroomPlugin)
 
 int main(int argc, char** argv) {
+    // The room server for this machine's windows, started by the first of them: no window of its own.
+    if (cardroom::ServingProcess::Requested(argc, argv)) return cardroom::ServingProcess::Run(argc, argv);
     // The arguments are read before Qt starts, so a wrong one costs no window system.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setOrganizationName(QStringLiteral("Cardroom"));
     QGuiApplication::setApplicationName(QStringLiteral("cardroom"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Cardroom"));
+    cardroom::ChooseRenderBackend();
     cardroom::AppRuntime runtime(*options);
     if (!runtime.Start()) {
         std::fprintf(stderr, "cardroom: the main window could not be loaded\n");

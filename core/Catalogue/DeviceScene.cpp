@@ -29,8 +29,8 @@ DeviceScene::DeviceScene() : Lobby(*Lobby::Instance()), Rum(*Rum::Instance()) {
     // The screen is found by its own name, as the one made by the single-instance access is not.
     Rum.SetName("Rum");
     Rum.SetParent(&Root);
-    for (SceneObject* element : std::initializer_list<SceneObject*>{&Rum.ExitButton, &Rum.AddBotButton,
-                                                                    &Rum.SoundToggle, &Rum.RoomText})
+    for (SceneObject* element : std::initializer_list<SceneObject*>{
+             &Rum.ExitButton, &Rum.AddBotButton, &Rum.SoundToggle, &Rum.RoomText, &Rum.ConnectionText})
         element->SetParent(&Rum);
     Rum.SoundImage.SetParent(&Rum.SoundToggle);
     AddLabel(Rum.AddBotButton, "AddBotLabel");

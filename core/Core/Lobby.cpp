@@ -67,7 +67,9 @@ int Lobby::Speed() {
 Lobby::Lobby() : RoomSingleton<Lobby>("Lobby") {
     BuildScene();
     Room().SetLogLevel(LogLevel::Error);
-    Room().SetLocalPlayerName(NewGuid());
+    // A platform that keeps the identity of an earlier run has set it already (the app takes up its own
+    // again, so that a place a room holds for it is its own).
+    if (Room().LocalPlayerName().empty()) Room().SetLocalPlayerName(NewGuid());
     Room().Connect(Version());
     VersionText.SetText("Version " + Version());
     ListenToElements();

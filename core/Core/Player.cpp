@@ -254,14 +254,17 @@ void Player::OnPlayerLeft(const RoomMember& member) {
         if (Rum* rum = Rum::Instance()) rum->DestroyPlayer(this);  // the last use of this object
         return;
     }
-    OfflineImage.SetActive(true);
-    if (_room.IsMasterClient()) ReplaceWithBotButton.SetActive(true);
+    ShowAway(true);
+}
+
+void Player::ShowAway(bool away) {
+    OfflineImage.SetActive(away);
+    ReplaceWithBotButton.SetActive(away && _room.IsMasterClient());
 }
 
 void Player::OnPlayerEntered(const RoomMember& member) {
     if (member.id != Id) return;
-    OfflineImage.SetActive(false);
-    ReplaceWithBotButton.SetActive(false);
+    ShowAway(false);
 }
 
 void Player::OnMasterClientSwitched(const RoomMember& newMaster) {

@@ -79,6 +79,8 @@ public:
     bool Local() const;
     // The seat's human is away (shown by OfflineImage).
     bool Offline() const { return OfflineImage.ActiveSelf(); }
+    // Shows the seat's human as away (the master client may then put a computer player in) or back.
+    void ShowAway(bool away);
 
     void OnRoomPropertiesChanged(const PropertyTable& changed) override;
     void OnPlayerLeft(const RoomMember& member) override;

@@ -28,6 +28,7 @@ namespace {
 constexpr const char* PropGame = "game";
 constexpr const char* MethodGiftReceived = "GiftReceived";
 constexpr double GiftNoticeSeconds = 3;
+constexpr double ResumeFailedNoticeSeconds = 6;
 constexpr const char* PropSpeed = "speed";
 // Longer private room names do not fit the table; counted in characters, as the table draws them.
 constexpr std::size_t LongestShownRoomName = 19;
@@ -73,6 +74,7 @@ Rum::Rum() : RoomSingleton<Rum>("Rum") {
     ExitButton.OnClick.Connect([this] { OnExit(); });
     SoundToggle.OnValueChanged.Connect([this](bool on) { OnSoundToggleChanged(on); });
     AddBotButton.SetActive(false);
+    ConnectionText.SetActive(false);
     // The room screen is shown only while the device is in a room.
     SetActive(false);
 }
@@ -143,6 +145,7 @@ void Rum::OnActivated() {
             ShowAddBotButton();
     }
     OnRoomPropertiesChanged(room);
+    MarkAbsentSeats();
     if (!Me()) SelectSeat();
     StartTask(StartGameWhenFull());
     StartTask(BackKeyRoutine());
@@ -202,8 +205,21 @@ void Rum::AddBot(int seat) {
     Room().SetRoomProperties(Player::GetBotProps(seat), std::move(expected));
 }
 
+// A device that enters a room whose humans are not all there (it comes back to a running game) shows their
+// seats as away, as it would have had it seen them go.
+void Rum::MarkAbsentSeats() {
+    const auto& members = Room().Players();
+    for (Player* player : Players()) {
+        if (!player->Other) continue;
+        const bool present = std::any_of(members.begin(), members.end(),
+                                         [player](const RoomMember& m) { return m.id == player->Id; });
+        player->ShowAway(!present);
+    }
+}
+
 void Rum::OnRoomPropertiesChanged(const PropertyTable& changed) {
-    if (!_seating) return;
+    // What changed while the connection was lost is taken in by setting the table up again (OnReconnected).
+    if (!_seating || Room().CatchingUp()) return;
     const int seats = MaxPlayers();
     for (int seat = 0; seat < seats; ++seat) {
         const std::string key = Player::PropId(seat);
@@ -318,8 +334,25 @@ void Rum::OnLeftRoom() {
     ToLobby();
 }
 
-void Rum::OnDisconnected(std::int32_t) {
+void Rum::OnDisconnected(std::int32_t code) {
+    const bool atTable = ActiveSelf();
     ToLobby();
+    if (atTable && code == RoomErrorCode::ResumeFailed)
+        Popup::ShowNew(Translate::Get(Translation::ResumeFailed), ResumeFailedNoticeSeconds);
+}
+
+void Rum::OnConnectionLost(std::int32_t) {
+    if (!ActiveSelf()) return;
+    ConnectionText.SetText(Translate::Get(Translation::ConnectionLost));
+    ConnectionText.SetActive(true);
+}
+
+void Rum::OnReconnected() {
+    if (!ActiveSelf()) return;
+    ConnectionText.SetActive(false);
+    // The seats, the game and its state are made again from the room, as for a device that enters it.
+    SetActive(false);
+    SetActive(true);
 }
 
 void Rum::OnRequestFailed(const RequestFailed& failure) {
@@ -366,6 +399,7 @@ void Rum::GiftReceived(const std::string& username) {
 
 void Rum::OnDeactivated() {
     _seating = false;
+    ConnectionText.SetActive(false);
     Room().RemoveRemoteMethod(MethodGiftReceived);
     RoomText.SetText("");
     AddBotButton.SetActive(false);

@@ -66,6 +66,10 @@ public:
     void OnMasterClientSwitched(const RoomMember& newMaster) override;
     void OnLeftRoom() override;
     void OnDisconnected(std::int32_t code) override;
+    // The table stays while the device gets back into the room, and says so; back in the room, the table is
+    // set up again from the room as it is now, so the game goes on from where the room is.
+    void OnConnectionLost(std::int32_t code) override;
+    void OnReconnected() override;
     // A write the room refused for good (not a lost compare-and-set, which is the normal race): the game
     // cannot go on from it, so the player is told and the error is logged.
     void OnRequestFailed(const RequestFailed& failure) override;
@@ -77,6 +81,8 @@ public:
     Toggle SoundToggle{"SoundToggle"};
     Image SoundImage{"SoundImage"};
     Text RoomText{"RoomText"};
+    // Shown while the connection is lost and the device is getting back into the room.
+    Text ConnectionText{"ConnectionText"};
     std::string VolumeUpSprite = "volume-up";
     std::string VolumeMuteSprite = "volume-mute";
     // The seat anchors: "Seat0" is this device's own seat at the bottom.
@@ -96,6 +102,7 @@ private:
     void ShowAddBotButton();
     void ShowRoomName();
     void ClaimedSeat(int seat);
+    void MarkAbsentSeats();
     void DestroyPlayers();
     void ToLobby();
 

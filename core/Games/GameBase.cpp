@@ -40,6 +40,9 @@ class GameBase::Events final : public RoomServiceListener {
 public:
     explicit Events(GameBase& game) : _game(game) {}
     void OnRoomPropertiesChanged(const PropertyTable& changed) override {
+        // What changed while the device was away is no state to run: the room controller starts the game
+        // again from the whole room once it is back (OnReconnected).
+        if (_game.Room().CatchingUp()) return;
         try {
             _game.OnRoomPropertiesChanged(changed);
         } catch (const std::exception& e) {

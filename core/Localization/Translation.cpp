@@ -149,6 +149,8 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "RemiLayDown",
     "RemiDiscard",
     "RemiOpeningSum",
+    "ConnectionLost",
+    "ResumeFailed",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

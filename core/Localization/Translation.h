@@ -165,9 +165,11 @@ enum class Translation : int {
     RemiLayDown = 142,
     RemiDiscard = 143,
     RemiOpeningSum = 144,
+    ConnectionLost = 145,
+    ResumeFailed = 146,
 };
 
-inline constexpr std::size_t TranslationCount = 145;
+inline constexpr std::size_t TranslationCount = 147;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

@@ -297,6 +297,16 @@ Translate::Table BuildTable() {
         // {0} the worth of the melds chosen for a first lay-down, {1} what it must reach.
         {K::RemiOpeningSum,
          {{En, "{0} of {1}"}, {Sl, "{0} od {1}"}, {Sh, "{0} od {1}"}, {Ro, "{0} din {1}"}}},
+        {K::ConnectionLost,
+         {{En, "Connection lost. Reconnecting…"},
+          {Sl, "Povezava je prekinjena. Ponovno povezovanje…"},
+          {Sh, "Veza je prekinuta. Ponovno povezivanje…"},
+          {Ro, "Conexiune pierdută. Se reconectează…"}}},
+        {K::ResumeFailed,
+         {{En, "The connection was lost for too long: you have left the room."},
+          {Sl, "Povezava je bila predolgo prekinjena: zapustil si sobo."},
+          {Sh, "Veza je predugo bila prekinuta: napustio si sobu."},
+          {Ro, "Conexiunea a fost pierdută prea mult timp: ai părăsit camera."}}},
     };
 }
 }  // namespace

@@ -57,6 +57,9 @@ inline constexpr std::int32_t NotConnected = 33012;
 inline constexpr std::int32_t ConnectionLost = 33013;
 // Disconnect was called (OnDisconnected).
 inline constexpr std::int32_t ClientDisconnected = 33014;
+// After a lost connection the device could not get back into its room: the room no longer held its place,
+// or the reconnection window passed (OnDisconnected).
+inline constexpr std::int32_t ResumeFailed = 33050;
 
 }  // namespace RoomErrorCode
 

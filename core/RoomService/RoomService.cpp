@@ -55,7 +55,23 @@ RoomService& RoomService::Instance() {
 }
 
 void RoomService::SetConnector(std::shared_ptr<RoomConnector> connector) {
-    _connector = std::move(connector);
+    _connectors.clear();
+    if (connector) _connectors.push_back(std::move(connector));
+    _currentConnector = 0;
+}
+
+void RoomService::SetConnectors(std::vector<std::shared_ptr<RoomConnector>> connectors) {
+    std::erase(connectors, nullptr);
+    _connectors = std::move(connectors);
+    _currentConnector = 0;
+}
+
+RoomConnector* RoomService::CurrentConnector() const {
+    return _connectors.empty() ? nullptr : _connectors[_currentConnector % _connectors.size()].get();
+}
+
+void RoomService::NextServer() {
+    if (!_connectors.empty()) _currentConnector = (_currentConnector + 1) % _connectors.size();
 }
 
 void RoomService::SetLocalPlayerName(std::string id) {
@@ -66,13 +82,15 @@ void RoomService::SetLocalPlayerName(std::string id) {
 
 bool RoomService::Connect(const std::string& appVersion) {
     if (_offline || _state != State::Disconnected) return false;
-    if (!_connector || _localPlayerName.empty()) {
+    RoomConnector* connector = CurrentConnector();
+    if (!connector || _localPlayerName.empty()) {
         QueueLocal([this] {
             Notify([](RoomServiceListener& l) { l.OnDisconnected(RoomErrorCode::NotConnected); });
         });
         return false;
     }
-    OpenConnection(*_connector, appVersion, _localPlayerName);
+    _appVersion = appVersion;
+    OpenConnection(*connector, appVersion, _localPlayerName);
     return true;
 }
 
@@ -91,11 +109,16 @@ void RoomService::OpenConnection(RoomConnector& connector, const std::string& ap
 }
 
 void RoomService::CloseConnection() {
+    DropTransport();
+    _state = State::Disconnected;
+    _room = {};
+    _resume.reset();
+}
+
+void RoomService::DropTransport() {
     if (_transport) _transport->Close();
     _transport.reset();
     _inbox.reset();
-    _state = State::Disconnected;
-    _room = {};
     _unanswered.clear();
     _refused.clear();
     _waiting.clear();
@@ -263,6 +286,7 @@ bool RoomService::SetRoomListFilter(PropertyTable expectedProperties, std::int32
 }
 
 bool RoomService::LeaveRoom() {
+    if (_state == State::Reconnecting) CloseConnection();  // the player gives the room up
     if (_state != State::InRoom) return false;
     _state = State::Leaving;
     return Send(LeaveRoomRequest{});
@@ -379,6 +403,12 @@ void RoomService::DispatchPending(double now) {
     auto local = std::move(_localEvents);
     _localEvents.clear();
     for (auto& event : local) event();
+    if (_state == State::Reconnecting) {
+        if (!_transport && now >= _resume->nextAttempt)
+            AttemptResume();
+        else if (_transport && now - _resume->attemptStarted >= ResumeAttemptTimeout)
+            ResumeFailedAttempt();  // a server that took the connection but does not answer
+    }
     if (!_inbox) return;
     const auto inbox = _inbox;
     for (const auto& message : inbox->TakeReady(now)) {
@@ -409,6 +439,11 @@ void RoomService::Handle(const Welcome& m) {
 }
 
 void RoomService::Handle(const LobbyEntered&) {
+    if (_state == State::Reconnecting) {
+        // Back with the identity: the room holds the place for it.
+        Transmit({_nextSerial++, JoinRoomRequest{_resume->room}});
+        return;
+    }
     _state = State::InLobby;
     if (!_offline) Notify([](RoomServiceListener& l) { l.OnConnectedToLobby(); });
 }
@@ -428,7 +463,8 @@ void RoomService::Handle(const RoomListUpdate& m) {
                                   [&](const RoomInfo& r) { return r.order < room.order; });
         _roomList.insert(place, room);
     }
-    if (!_offline) Notify([this](RoomServiceListener& l) { l.OnRoomListUpdate(_roomList); });
+    if (!_offline && _state != State::Reconnecting)
+        Notify([this](RoomServiceListener& l) { l.OnRoomListUpdate(_roomList); });
 }
 
 void RoomService::Handle(const RequestFailed& received) {
@@ -441,6 +477,16 @@ void RoomService::Handle(const RequestFailed& received) {
         m.request = TypeOf(refused.message);
     } else {
         AnsweredType(m.request);
+    }
+    if (_state == State::Reconnecting) {
+        // The identity or the place is gone (the window passed, or someone else holds the token).
+        if (m.request == ConnectRequest::Type || m.request == JoinRoomRequest::Type) {
+            WriteLog(LogLevel::Warning, "Room service: " + m.request +
+                                            " refused on the way back into the room: " +
+                                            std::to_string(m.code) + " " + m.message);
+            return GiveUpResume(RoomErrorCode::ResumeFailed);
+        }
+        return;
     }
     if (m.request == ConnectRequest::Type) {
         CloseConnection();
@@ -468,6 +514,7 @@ void RoomService::NotifyFailure(const RequestFailed& m) {
 
 void RoomService::Handle(const JoinedRoom& m) {
     Answered(IsJoin);
+    if (_state == State::Reconnecting) return Resumed(m);
     _state = State::InRoom;
     _room = m.room;
     if (m.created) Notify([](RoomServiceListener& l) { l.OnCreatedRoom(); });
@@ -543,8 +590,77 @@ void RoomService::Handle(const RemoteCall& m) {
 }
 
 void RoomService::Handle(const Disconnected& m) {
+    if (_state == State::Reconnecting) {
+        WriteLog(LogLevel::Info, "Room service: no way back into the room yet: " + m.message);
+        return ResumeFailedAttempt();
+    }
+    if (Resumes(m.code)) return BeginResume(m.code);
     CloseConnection();
+    // The next connection tries the next server.
+    if (m.code == RoomErrorCode::ConnectionLost || m.code == RoomErrorCode::ServerShuttingDown) NextServer();
     Notify([&](RoomServiceListener& l) { l.OnDisconnected(m.code); });
+}
+
+// ---- Getting back into the room after a lost connection
+
+// The network or the server went away; a connection that the service ended for a reason of its own
+// (replaced by another, refused) is not taken up again.
+bool RoomService::Resumes(std::int32_t code) const {
+    return !_offline && _state == State::InRoom && !_room.name.empty() &&
+           (code == RoomErrorCode::ConnectionLost || code == RoomErrorCode::ServerShuttingDown ||
+            code == RoomErrorCode::SlowReader);
+}
+
+void RoomService::BeginResume(std::int32_t code) {
+    DropTransport();
+    _state = State::Reconnecting;
+    _resume = Resume{_room.name, _now, _now};
+    NextServer();
+    WriteLog(LogLevel::Warning, "Room service: the connection was lost in room " + _room.name + " (" +
+                                    std::to_string(code) + "); reconnecting");
+    Notify([code](RoomServiceListener& l) { l.OnConnectionLost(code); });
+}
+
+void RoomService::AttemptResume() {
+    if (_now - _resume->since >= _reconnectWindow) return GiveUpResume(RoomErrorCode::ResumeFailed);
+    RoomConnector* connector = CurrentConnector();
+    if (!connector) return GiveUpResume(RoomErrorCode::ResumeFailed);
+    _resume->attemptStarted = _now;
+    OpenConnection(*connector, _appVersion, _localPlayerName);
+    _state = State::Reconnecting;
+}
+
+// This attempt found no server, or lost it before the room was reached: the next goes to the next server.
+void RoomService::ResumeFailedAttempt() {
+    DropTransport();
+    NextServer();
+    _resume->nextAttempt = _now + ReconnectDelay;
+    if (_resume->nextAttempt - _resume->since >= _reconnectWindow) GiveUpResume(RoomErrorCode::ResumeFailed);
+}
+
+void RoomService::GiveUpResume(std::int32_t code) {
+    WriteLog(LogLevel::Warning, "Room service: could not get back into room " + _resume->room);
+    CloseConnection();
+    Notify([code](RoomServiceListener& l) { l.OnDisconnected(code); });
+}
+
+// The room as it is now replaces the one last delivered; what changed meanwhile arrives as one change.
+void RoomService::Resumed(const JoinedRoom& m) {
+    PropertyTable changed;
+    for (const auto& [key, value] : m.room.properties)
+        if (!_room.properties.Contains(key) || !(_room.properties.Get(key) == value)) changed.Set(key, value);
+    for (const auto& [key, value] : _room.properties)
+        if (!m.room.properties.Contains(key)) changed.Set(key, PropertyValue{});
+    _room = m.room;
+    _state = State::InRoom;
+    _resume.reset();
+    WriteLog(LogLevel::Info, "Room service: back in room " + _room.name);
+    if (!changed.Empty()) {
+        _catchingUp = true;
+        Notify([&](RoomServiceListener& l) { l.OnRoomPropertiesChanged(changed); });
+        _catchingUp = false;
+    }
+    Notify([](RoomServiceListener& l) { l.OnReconnected(); });
 }
 
 }  // namespace cardroom

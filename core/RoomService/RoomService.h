@@ -30,7 +30,8 @@ class PreferencesStore;
 // NotConnected) so a screen waiting on them hears back.
 class RoomService {
 public:
-    enum class State { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };
+    // Reconnecting: the connection dropped while in a room, and the service is getting back into it (below).
+    enum class State { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving, Reconnecting };
     using RemoteMethod = std::function<void(const RemoteCall& call)>;
 
     RoomService();
@@ -46,6 +47,25 @@ public:
 
     // Where Connect goes: an in-process server, a WebSocket URL's connector. Without one, Connect fails.
     void SetConnector(std::shared_ptr<RoomConnector> connector);
+    // Several servers of one deployment: connections go to the first, and after a connection is lost the
+    // next one in the list is tried (round the list), so a player whose server went away reaches another.
+    void SetConnectors(std::vector<std::shared_ptr<RoomConnector>> connectors);
+
+    // A connection lost in a room (the network, the server going away) does not end the game: the service
+    // says so (OnConnectionLost), keeps the room as last delivered, and tries every ReconnectDelay seconds,
+    // each time on the next server, to connect again with its resume token and join the room by name,
+    // which takes up the place the room holds for it. Back in the room, the room's properties changed
+    // meanwhile arrive as one change (CatchingUp() true while it is delivered), then OnReconnected. When the
+    // room no longer holds the place, or no attempt succeeded within the reconnection window, the room is
+    // given up: OnDisconnected(ResumeFailed). Writes and calls made meanwhile are refused (false), as
+    // outside a room; LeaveRoom gives the room up at once, with no event (the device is disconnected).
+    static constexpr double ReconnectDelay = 1;
+    // An attempt that has not got back into the room by then is given up for the next one.
+    static constexpr double ResumeAttemptTimeout = 10;
+    static constexpr double DefaultReconnectWindow = 60;
+    // Seconds of the device's clock; the same as the service's reconnection window.
+    void SetReconnectWindow(double seconds) { _reconnectWindow = seconds; }
+    bool CatchingUp() const { return _catchingUp; }
 
     // The local network identity; takes effect at the next Connect.
     void SetLocalPlayerName(std::string id);
@@ -69,7 +89,9 @@ public:
     bool OfflineMode() const { return _offline; }
 
     State CurrentState() const { return _state; }
-    bool IsConnected() const { return _state != State::Disconnected && _state != State::Connecting; }
+    bool IsConnected() const {
+        return _state != State::Disconnected && _state != State::Connecting && _state != State::Reconnecting;
+    }
     bool InRoom() const { return _state == State::InRoom; }
 
     // A null name lets the service pick a unique one.
@@ -172,6 +194,16 @@ private:
     void Handle(const RoomFlagsChanged& m);
     void Handle(const RemoteCall& m);
     void Handle(const Disconnected& m);
+    RoomConnector* CurrentConnector() const;
+    void NextServer();
+    // The transport and everything in flight on it go; the room's view and the state stay.
+    void DropTransport();
+    bool Resumes(std::int32_t code) const;
+    void BeginResume(std::int32_t code);
+    void AttemptResume();
+    void ResumeFailedAttempt();
+    void GiveUpResume(std::int32_t code);
+    void Resumed(const JoinedRoom& m);
     // Room events count only inside the room they belong to; true when this one does.
     bool Accept(std::uint64_t sequence);
     bool BeginJoin(std::string_view request);
@@ -181,7 +213,19 @@ private:
     template <class Handler>
     void Notify(Handler&& handler);
 
-    std::shared_ptr<RoomConnector> _connector;
+    std::vector<std::shared_ptr<RoomConnector>> _connectors;
+    std::size_t _currentConnector = 0;
+    std::string _appVersion;
+    // The room this device is getting back into after a lost connection.
+    struct Resume {
+        std::string room;
+        double since = 0;
+        double nextAttempt = 0;
+        double attemptStarted = 0;
+    };
+    std::optional<Resume> _resume;
+    double _reconnectWindow = DefaultReconnectWindow;
+    bool _catchingUp = false;
     std::unique_ptr<LocalRoomServer> _offlineServer;
     std::unique_ptr<RoomTransport> _transport;
     std::shared_ptr<RoomInbox> _inbox;

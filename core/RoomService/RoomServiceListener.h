@@ -18,6 +18,12 @@ public:
     virtual void OnConnectedToLobby() {}
     // The connection is gone: lost, resumed elsewhere, refused, or ended by Disconnect.
     virtual void OnDisconnected(std::int32_t /*code*/) {}
+    // The connection was lost while in a room; the service is getting back into it and the room's view
+    // stays as last delivered. OnReconnected or OnDisconnected(ResumeFailed) follows.
+    virtual void OnConnectionLost(std::int32_t /*code*/) {}
+    // Back in the room after OnConnectionLost: the room's view, its members and master client included, is
+    // the room as it is now. The properties changed meanwhile arrived just before (RoomService::CatchingUp).
+    virtual void OnReconnected() {}
     virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
 
     // OnCreatedRoom comes first for the member that created the room, then OnJoinedRoom for every join.

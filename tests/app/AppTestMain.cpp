@@ -5,6 +5,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QGuiApplication>
 
+#include "App/ServingProcess.h"
 #include "QmlWarnings.h"
 
 Q_IMPORT_QML_PLUGIN(CardroomPlugin)
@@ -28,6 +29,8 @@ void FailOnQmlWarnings() {
 }  // namespace cardroom::test
 
 int main(int argc, char** argv) {
+    // The tests' apps serve their rooms in a process of this program, as the app does in its own.
+    if (cardroom::ServingProcess::Requested(argc, argv)) return cardroom::ServingProcess::Run(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);

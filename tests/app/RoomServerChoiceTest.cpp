@@ -52,6 +52,16 @@ protected:
                    device.log.events.end();
         });
     }
+    // `a` makes a private room of four and `b` joins it.
+    static void ShareARoom(RoomDevice& a, RoomDevice& b) {
+        RoomOptions table;
+        table.maxPlayers = 4;
+        table.isVisible = false;
+        ASSERT_TRUE(a.service.CreateRoom("kitchen", table));
+        ASSERT_TRUE(Sees(a, "joined"));
+        ASSERT_TRUE(b.service.JoinRoom("kitchen"));
+        ASSERT_TRUE(Sees(b, "joined"));
+    }
     // Devices go before the choices they hold, so each room service closes its connection first.
     std::vector<std::unique_ptr<RoomDevice>> _devices;
 };
@@ -70,13 +80,7 @@ TEST_F(RoomServerChoiceTest, TheFirstWindowServesAtItsFirstConnectionAndTheNextP
     EXPECT_FALSE(second->ServesHere());
     EXPECT_EQ(second->Url(), first->Url());
 
-    RoomOptions table;
-    table.maxPlayers = 4;
-    table.isVisible = false;
-    ASSERT_TRUE(a.service.CreateRoom("kitchen", table));
-    ASSERT_TRUE(Sees(a, "joined"));
-    ASSERT_TRUE(b.service.JoinRoom("kitchen"));
-    EXPECT_TRUE(Sees(b, "joined"));
+    ASSERT_NO_FATAL_FAILURE(ShareARoom(a, b));
     EXPECT_TRUE(Sees(a, "entered b"));
 }
 
@@ -96,20 +100,50 @@ TEST_F(RoomServerChoiceTest, JoinsTheServerThatHoldsThePortAlready) {
     EXPECT_EQ(running.Stats().connections, 1u);
 }
 
-TEST_F(RoomServerChoiceTest, AWindowThatJoinedServesOnceTheServingWindowHasGone) {
+TEST_F(RoomServerChoiceTest, TheServingProcessOutlivesItsFirstWindowAndEndsWhenTheLastHasLeft) {
     auto first = Choice("", 0);
-    ASSERT_TRUE(first->ServeIfFree());
-    const std::string url = first->Url();
-    auto second = Choice("", PortOf(url));
+    RoomDevice& a = Device("a", first);
+    ASSERT_TRUE(InLobby(a));
+    const std::int64_t serving = first->ServingProcessId();
+    ASSERT_GT(serving, 0);
+    auto second = Choice("", PortOf(first->Url()));
     RoomDevice& b = Device("b", second);
     ASSERT_TRUE(InLobby(b));
-    ASSERT_FALSE(second->ServesHere());
+    ASSERT_NO_FATAL_FAILURE(ShareARoom(a, b));
 
-    first.reset();  // the serving window quits
-    ASSERT_TRUE(Until(b, [&] { return b.service.CurrentState() == RoomService::State::Disconnected; }));
-    ASSERT_TRUE(InLobby(b));
-    EXPECT_TRUE(second->ServesHere());
-    EXPECT_EQ(second->Url(), url);
+    // The window that started the server quits; the other one plays on in the same room.
+    a.service.LeaveRoom();
+    ASSERT_TRUE(Sees(a, "left"));
+    _devices.front().reset();
+    first.reset();
+    ASSERT_TRUE(Sees(b, "gone a"));
+    ASSERT_TRUE(b.service.SetRoomProperties({{"step", 1}}));
+    ASSERT_TRUE(Until(b, [&] { return b.service.RoomProperties().GetInt("step") == 1; }));
+    EXPECT_TRUE(RoomServerChoice::ProcessRuns(serving));
+
+    // The last window leaves: the serving process ends, and the next window to connect serves anew.
+    b.service.LeaveRoom();
+    ASSERT_TRUE(Sees(b, "left"));
+    b.service.Disconnect();
+    ASSERT_TRUE(Until(b, [&] { return !RoomServerChoice::ProcessRuns(serving); }));
+    auto third = Choice("", PortOf(second->Url()));
+    EXPECT_TRUE(third->ServeIfFree());
+    EXPECT_NE(third->ServingProcessId(), serving);
+}
+
+TEST(RoomServerChoice, AProgramThatEndsWithoutServingServesNothing) {
+    RoomServerChoice rooms("", 0, "/bin/true");
+    EXPECT_FALSE(rooms.ServeIfFree());
+    EXPECT_FALSE(rooms.ServesHere());
+    EXPECT_EQ(rooms.ServingProcessId(), 0);
+}
+
+TEST(RoomServerChoice, SeveralConfiguredServersAreConnectedToInTheirOrder) {
+    RoomServerChoice rooms("ws://a.example:7411,,wss://b.example", 0);
+    EXPECT_FALSE(rooms.Embedded());
+    EXPECT_EQ(rooms.Url(), "ws://a.example:7411");
+    EXPECT_EQ(rooms.Connectors(nullptr).size(), 2u);
+    EXPECT_EQ(RoomServerChoice::SplitList("ws://a,ws://b,"), (std::vector<std::string>{"ws://a", "ws://b"}));
 }
 
 TEST_F(RoomServerChoiceTest, AConfiguredServerIsUsedAsItIsAndNothingIsServedHere) {
@@ -140,6 +174,8 @@ TEST(RoomServerChoice, TheCommandLineWinsOverTheSettingAndAnUnusableSettingIsIgn
         {"", "wss://rooms.example", "wss://rooms.example", false},
         {"ws://here:1", "ws://rooms.example:7411", "ws://here:1", false},
         {"", "rooms.example:7411", "", true},
+        {"", "ws://a.example:7411,wss://b.example", "ws://a.example:7411,wss://b.example", false},
+        {"", "ws://a.example:7411,b.example", "", true},
     };
     for (const auto& c : cases) {
         test::TestDevice device;

@@ -454,20 +454,25 @@ TEST(Lobby, ReconnectsTwoSecondsAfterEveryDrop) {
     EXPECT_EQ(scene.connector->opened, 4) << "connected, it stops trying";
 }
 
-TEST(Lobby, AConnectionLostInARoomIsTakenUpAgainBackInTheLobby) {
+TEST(Lobby, AConnectionLostInARoomThatCannotBeResumedIsTakenUpAgainBackInTheLobby) {
     LocalRoomServer server;
     LobbyScene scene(server);
     scene.RunUntilInLobby();
+    scene.Service().SetReconnectWindow(1);
     scene.lobby->JoinRandomRoomButton.Click();
     scene.Run(0.1);
     ASSERT_TRUE(scene.InRoomScreen());
+    scene.connector->refuse = true;
     scene.connector->Cut();
-    scene.Run(LobbyScene::Frame);
-    // The room screen goes back to the lobby when its connection is gone.
+    scene.Run(1.1);
+    ASSERT_EQ(scene.Service().CurrentState(), RoomService::State::Disconnected) << "the room is given up";
+    // The room screen goes back to the lobby when the room is given up.
     Screens::Instance()->SwitchToLobby();
     EXPECT_TRUE(scene.lobby->DisconnectedNotification.ActiveSelf());
+    scene.connector->refuse = false;
+    const int opened = scene.connector->opened;
     scene.Run(2.1);
-    EXPECT_EQ(scene.connector->opened, 2);
+    EXPECT_EQ(scene.connector->opened, opened + 1);
     EXPECT_EQ(scene.Service().CurrentState(), RoomService::State::InLobby);
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <set>
 
+#include "Cable.h"
 #include "Cards/Card.h"
 #include "Core/BotNames.h"
 #include "Core/Shared.h"
@@ -368,6 +369,74 @@ TEST(RumTest, TheSoundSwitchShowsAndStoresTheSetting) {
     EXPECT_EQ(rum.SoundImage.Sprite(), rum.VolumeUpSprite);
     EXPECT_TRUE(table.devices[0].With([] { return Shared::HasSound(); }));
     EXPECT_EQ(table.devices[0].With([] { return Preferences::GetInt("sound", -1); }), 1);
+}
+
+std::vector<std::string> PopupTexts(TableDevice& device);
+
+// Two humans and two bots play; the second human's connection goes through a cable that the test cuts.
+class CutConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table.AddScreen(table.Add("master"));
+        cable = std::make_shared<Cable>(table.server.ConnectorFor(nullptr));
+        TableDevice& ben = table.devices.emplace_back("ben", 2);
+        ben.context.Log().ToStderr(false);
+        ben.Room().SetConnector(cable);
+        ben.Room().SetLocalPlayerName("ben");
+        ben.Room().Connect("2");
+        ASSERT_TRUE(
+            table.RunUntil([&] { return ben.Room().CurrentState() == RoomService::State::InLobby; }, 5));
+        ben.With([] { SharedDialogs::RegisterDefaultTemplates(); });
+        table.AddScreen(ben);
+        table.Open(4);
+        table.Run(0.5);
+        for (int bot = 0; bot < 2; ++bot) {
+            table.devices[0].With([&] { table.RumOf(0).AddBot(); });
+            table.Run(0.3);
+        }
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0) && table.GameRunning(1); }, 5));
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameOf(1).EndsRun >= 1; }, 120));
+        seat = table.devices[1].With([] { return Rum::Me()->Seat; });
+    }
+    FakeTable table;
+    std::shared_ptr<Cable> cable;
+    int seat = -1;
+};
+
+TEST_F(CutConnectionTest, TheTableSaysItIsReconnectingAndTheGameGoesOnInTheSameSeatOnceItIsBack) {
+    cable->Cut();
+    table.Run(0.2);
+    Rum& ben = table.RumOf(1);
+    EXPECT_TRUE(ben.ActiveSelf()) << "the table stays";
+    EXPECT_TRUE(ben.ConnectionText.ActiveSelf());
+    EXPECT_EQ(ben.ConnectionText.Value(), "Connection lost. Reconnecting\u2026");
+    EXPECT_TRUE(table.SeatOn(0, seat)->OfflineImage.ActiveSelf()) << "the others see the seat away";
+
+    table.Run(4);
+    cable->Restore();
+    table.Run(1.5);
+    EXPECT_FALSE(ben.ConnectionText.ActiveSelf());
+    EXPECT_FALSE(table.SeatOn(0, seat)->OfflineImage.ActiveSelf());
+    ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(1); }, 5));
+    EXPECT_EQ(table.devices[1].With([] { return Rum::Me()->Seat; }), seat);
+    for (Player* player : table.devices[1].With([] { return Rum::Players(); }))
+        EXPECT_FALSE(player->OfflineImage.ActiveSelf()) << player->Seat;
+    const int ends = table.GameOf(1).EndsRun;
+    ASSERT_TRUE(table.RunUntil(
+        [&] { return table.GameOf(0).EndsRun >= ends + 1 && table.GameOf(1).EndsRun >= ends + 1; }, 120));
+    EXPECT_EQ(table.GameOf(0).Disagreements() + table.GameOf(1).Disagreements(), 0);
+    EXPECT_EQ(table.devices[0].Room().RoomProperties(), table.devices[1].Room().RoomProperties());
+}
+
+TEST_F(CutConnectionTest, AfterTheReconnectionWindowThePlayerIsBackInTheLobbyAndToldWhy) {
+    table.devices[1].Room().SetReconnectWindow(3);
+    cable->Cut();
+    table.Run(2);
+    EXPECT_TRUE(table.RumOf(1).ActiveSelf());
+    table.Run(2);
+    EXPECT_FALSE(table.RumOf(1).ActiveSelf());
+    EXPECT_EQ(PopupTexts(table.devices[1]),
+              (std::vector<std::string>{"The connection was lost for too long: you have left the room."}));
 }
 
 TEST(RumTest, AGiftSentToThisDeviceShowsANoticeForThreeSeconds) {

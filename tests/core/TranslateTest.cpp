@@ -120,9 +120,11 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::ActionGiveUp,
                                  T::RemiLayDown,
                                  T::RemiDiscard,
-                                 T::RemiOpeningSum};
+                                 T::RemiOpeningSum,
+                                 T::ConnectionLost,
+                                 T::ResumeFailed};
     const std::vector<T> englishOnly{T::TblHelp, T::Mau, T::MauHelp, T::Cre, T::CreHelp, T::Email, T::Pin};
-    ASSERT_EQ(allFour.size(), 65u);
+    ASSERT_EQ(allFour.size(), 67u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();

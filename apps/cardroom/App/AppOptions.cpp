@@ -10,9 +10,11 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
     parser.setApplicationDescription(
         QStringLiteral("Cardroom: traditional card games for two or four players"));
     parser.addHelpOption();
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("The room server to use instead of the embedded one."),
-                                    QStringLiteral("ws://host:port"));
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("The room server to use instead of the embedded one; several of one deployment "
+                       "separated by commas, tried in turn when a connection is lost."),
+        QStringLiteral("ws://host:port"));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("Keep the preferences in this file."),
                                       QStringLiteral("file"));
@@ -73,11 +75,12 @@ std::optional<AppOptions> AppOptions::Parse(const QStringList& arguments, QStrin
     }
     AppOptions options;
     options.server = parser.value(server);
-    if (!options.server.isEmpty() && !options.server.startsWith(QStringLiteral("ws://")) &&
-        !options.server.startsWith(QStringLiteral("wss://"))) {
-        error = QStringLiteral("--server wants a ws:// or wss:// address, not ") + options.server;
-        return std::nullopt;
-    }
+    // One server, or several of one deployment separated by commas.
+    for (const QString& url : options.server.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!url.startsWith(QStringLiteral("ws://")) && !url.startsWith(QStringLiteral("wss://"))) {
+            error = QStringLiteral("--server wants ws:// or wss:// addresses, not ") + url;
+            return std::nullopt;
+        }
     bool portIsNumber = false;
     const uint portValue = parser.value(port).toUInt(&portIsNumber);
     if (!portIsNumber || portValue > 65535) {

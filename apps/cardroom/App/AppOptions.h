@@ -18,7 +18,9 @@ enum class AppClock {
 
 // What the app is told on its command line.
 struct AppOptions {
-    QString server;  // ws://host:port of the room server; empty: the "roomServer" setting, else embedded
+    // ws://host:port of the room server, or several separated by commas; empty: the "roomServer" setting,
+    // else embedded
+    QString server;
     std::uint16_t roomPort = server::DefaultPort;  // the embedded server's loopback port; 0: any free one
     QString settingsFile;  // a settings file of its own instead of the user's settings
     QString screenshot;    // save a PNG of the first lobby frames there, then quit

@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "App/BackKeyFilter.h"
@@ -22,6 +25,7 @@
 #include "Platform/DeviceLanguage.h"
 #include "Platform/FrameDriver.h"
 #include "Platform/Log.h"
+#include "Platform/Preferences.h"
 #include "Platform/QtAudio.h"
 #include "Platform/QtDeviceLanguage.h"
 #include "Platform/QtPreferences.h"
@@ -64,7 +68,8 @@ AppRuntime::AppRuntime(AppOptions options, QObject* parent) : QObject(parent), _
     DeviceLanguage::SetSource(std::make_shared<QtDeviceLanguage>());
     _rooms = std::make_shared<RoomServerChoice>(RoomServerChoice::Configured(_options.server.toStdString()),
                                                 _options.roomPort);
-    RoomService::Of(*_device).SetConnector(_rooms);
+    RoomService::Of(*_device).SetConnectors(_rooms->Connectors(_rooms));
+    ClaimIdentity();
     CardLayout::Set(std::make_shared<QtCardLayout>());
     _scene = std::make_unique<SceneBridge>(*_device);
     const auto settings = _options.settingsFile.isEmpty()
@@ -102,6 +107,26 @@ AppRuntime::~AppRuntime() {
     _device.reset();
 }
 
+// An app that is started again takes up the identity its last run had, with that identity's resume token, so
+// that a place a room holds for it (a game it dropped out of) is its own again. Two apps on one settings
+// profile must not use one identity (the second would take the first one's connection over): the one that
+// finds it taken makes an identity of its own.
+void AppRuntime::ClaimIdentity() {
+    PreferencesStore& stored = _device->Preferences();
+    const QString id = QString::fromStdString(stored.GetString(RoomService::PrefsTokenIdentity, {}));
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z-]{1,64}$"));
+    if (!plain.match(id).hasMatch() || stored.GetString(RoomService::PrefsResumeToken, {}).empty()) return;
+    const QString settings = _options.settingsFile.isEmpty() ? QSettings().fileName() : _options.settingsFile;
+    const QDir folder = QFileInfo(settings).absoluteDir();
+    if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) return;
+    auto lock = std::make_unique<QLockFile>(
+        folder.filePath(QStringLiteral("cardroom-") + id + QStringLiteral(".lock")));
+    lock->setStaleLockTime(0);  // only a lock whose app has gone is stale
+    if (!lock->tryLock(0)) return;
+    _identityLock = std::move(lock);
+    RoomService::Of(*_device).SetLocalPlayerName(id.toStdString());
+}
+
 bool AppRuntime::Start() {
     _engine->setInitialProperties({{QStringLiteral("width"), _options.windowSize.width()},
                                    {QStringLiteral("height"), _options.windowSize.height()}});
@@ -112,6 +137,7 @@ bool AppRuntime::Start() {
     _frames = std::make_unique<FrameDriver>(*_device, *_window, _options.clock == AppClock::Stepped,
                                             _options.frameSeconds);
     connect(_frames.get(), &FrameDriver::frameDone, _scene.get(), &SceneBridge::Flush);
+    connect(_scene.get(), &SceneBridge::changed, _frames.get(), &FrameDriver::RequestDraw);
     InstallPlatform();
     if (!_options.screenshot.isEmpty())
         connect(_window, &QQuickWindow::frameSwapped, this, [this] {

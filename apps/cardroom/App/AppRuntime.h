@@ -9,6 +9,7 @@
 
 #include "AppOptions.h"
 
+class QLockFile;
 class QQmlApplicationEngine;
 class QSettings;
 
@@ -57,6 +58,7 @@ private:
     void InstallAdvertising(const QSettings& settings);
     // Hidden or suspended: the app is about to stop, so the room controller pauses.
     void OnApplicationStateChanged(Qt::ApplicationState state);
+    void ClaimIdentity();
     void ScreenshotAndQuit();
 
     std::unique_ptr<QTemporaryDir> _scratch;  // the settings of a run that must not touch the player's
@@ -64,6 +66,7 @@ private:
     std::shared_ptr<RoomServerChoice> _rooms;  // before the device, whose room service connects through it
     std::unique_ptr<DeviceContext> _device;
     std::unique_ptr<DeviceScope> _scope;
+    std::unique_ptr<QLockFile> _identityLock;  // held while this app uses the stored identity
     std::unique_ptr<SceneBridge> _scene;
     std::unique_ptr<DeviceScene> _screens;
     std::unique_ptr<Demo> _demo;

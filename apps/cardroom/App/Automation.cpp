@@ -39,6 +39,13 @@ namespace cardroom {
 
 namespace {
 
+// The cards shown in an object and everything under it (a hand, a pile, a board).
+int ShownCards(const SceneObject& object) {
+    int cards = dynamic_cast<const Card*>(&object) != nullptr && object.ActiveInHierarchy();
+    for (const SceneObject* child : object.Children()) cards += ShownCards(*child);
+    return cards;
+}
+
 // The object that a QML item draws: the scene components name it in their `item` property.
 SceneItem* ShownBy(const QQuickItem& view) {
     return qobject_cast<SceneItem*>(view.property("item").value<QObject*>());
@@ -140,6 +147,11 @@ bool Automation::Try(Command& command) {
         const SceneItem* item = Resolve(command.words[1]);
         Answer(item && item->active() && Drawn(item) ? QStringLiteral("ok true")
                                                      : QStringLiteral("ok false"));
+        return true;
+    }
+    if (verb == QStringLiteral("cards") && command.words.size() == 2) {
+        const SceneItem* item = Resolve(command.words[1]);
+        Answer(QStringLiteral("ok %1").arg(item && item->Object() ? ShownCards(*item->Object()) : 0));
         return true;
     }
     if (verb == QStringLiteral("frames")) {

@@ -31,6 +31,7 @@ class SceneItem;
 //   text PATH         answers "ok TEXT" with the text the object shows (a picture: its name)
 //   wait PATH [TEXT]  until the object is shown (and shows TEXT)
 //   shown PATH        answers at once, "ok true" or "ok false"
+//   cards PATH        answers at once "ok N": the cards shown in the object and under it
 //   frames N          after N more frames
 //   autoplay on|off   on this device's turns, click the topmost clickable card of its own hand
 //   shot FILE         a PNG of the window

@@ -47,16 +47,21 @@ void FrameDriver::RunFrame() {
     emit frameDone();
 }
 
+void FrameDriver::RequestDraw() {
+    ++_drawRequests;
+    if (_window && _window->isExposed()) _window->update();
+}
+
 void FrameDriver::OnWindowFrame() {
     if (_manual) return;
     RunFrame();
-    if (_window) _window->update();
+    if (_stepped && _window) _window->update();
 }
 
 void FrameDriver::OnIdleCheck() {
     if (_manual || _sinceFrame.elapsed() < IdleAfterMs) return;
     RunFrame();
-    if (_window && _window->isExposed()) _window->update();
+    if (_stepped && _window && _window->isExposed()) _window->update();
 }
 
 }  // namespace cardroom

@@ -14,10 +14,12 @@ class DeviceContext;
 
 // Runs the device's frames in step with the window: one frame of the core (its frame hooks, which deliver
 // the room service's events, then its frame tasks) before each rendered frame, on the GUI thread, timed
-// by the device's clock. It asks the window for the next frame straight away, so waits and flights keep
-// running while nothing on screen changes; while the window renders nothing (hidden, minimised) a timer
-// keeps the frames going at a slower pace, so the rooms are still served. A stepped driver moves the device's
-// simulated clock on by one frame of FrameSeconds before each frame, however long the frame took.
+// by the device's clock. On the real clock the window draws only when something changed (RequestDraw: the
+// scene's items after a frame, a card in flight, the turn timer, input, an animation of the view), since
+// drawing every frame keeps a software renderer busy; while nothing is drawn a timer runs the core's frames
+// at a slower pace, so waits run out and the rooms are still served. A stepped driver moves the device's
+// simulated clock on by one frame of FrameSeconds before each frame, however long the frame took, and asks
+// for the next frame straight away: tests and scripts count frames, and they follow one another.
 class FrameDriver : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,9 @@ public:
     // Frames only through RunFrame: neither a drawn frame nor the idle timer runs one. A test that steps the
     // app then makes every frame the device runs, however long the machine takes to draw.
     void SetManual(bool manual) { _manual = manual; }
+    // Something shown has changed: the window draws its next frame (and runs the core's frame before it).
+    void RequestDraw();
+    std::uint64_t DrawRequests() const { return _drawRequests; }
 
 signals:
     // After each frame of the core, when its changes are ready to be shown.
@@ -54,6 +59,7 @@ private:
     QTimer _idle;
     QElapsedTimer _sinceFrame;
     std::uint64_t _frames = 0;
+    std::uint64_t _drawRequests = 0;
     double _lastCoreSeconds = 0;
     double _maxCoreSeconds = 0;
 };

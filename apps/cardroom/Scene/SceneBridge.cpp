@@ -181,6 +181,7 @@ void SceneBridge::Flush() {
         ++_playableRevision;
         emit playableRevisionChanged();
     }
+    emit changed();
 }
 
 QAbstractItemModel* SceneBridge::cards() const {

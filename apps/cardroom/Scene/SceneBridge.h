@@ -92,6 +92,8 @@ signals:
     void revisionChanged();
     void placeRevisionChanged();
     void playableRevisionChanged();
+    // A flush changed what the items show: the window has something new to draw.
+    void changed();
 
 private:
     void Watch(SceneObject& object);

@@ -139,6 +139,25 @@ Item {
         log: roomScreen.rum ? roomScreen.rum.child("GameLog") : null
         unit: roomScreen.unit
     }
+    // While the connection is lost the table stays as it was, under this notice.
+    Rectangle {
+        objectName: "ConnectionNotice"
+        visible: connectionText.item !== null && connectionText.item.active
+        anchors.centerIn: parent
+        width: connectionText.implicitWidth + roomScreen.unit * 0.8
+        height: connectionText.implicitHeight + roomScreen.unit * 0.5
+        radius: roomScreen.unit * 0.2
+        color: "#d9000000"
+        z: 5
+        SceneText {
+            id: connectionText
+            objectName: "ConnectionText"
+            item: roomScreen.rum ? roomScreen.rum.child("ConnectionText") : null
+            anchors.centerIn: parent
+            font.pixelSize: roomScreen.unit * 0.4
+            color: "#ffd166"
+        }
+    }
     SceneLookup {
         id: addBotLabel
         from: addBotButton.button

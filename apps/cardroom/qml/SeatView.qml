@@ -162,10 +162,10 @@ Item {
                 // The seat's human is away.
                 Rectangle {
                     objectName: "OfflineMarker" + seat.relativeSeat
-                    readonly property SceneItem marker: taken.player ? taken.player.child("OfflineImage") : null
+                    readonly property SceneItem item: taken.player ? taken.player.child("OfflineImage") : null
                     anchors.fill: parent
                     radius: parent.radius
-                    visible: marker !== null && marker.active
+                    visible: item !== null && item.active
                     color: "#99000000"
                     Text {
                         anchors.centerIn: parent
