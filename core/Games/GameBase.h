@@ -9,6 +9,7 @@
 
 #include "Core/RoomGame.h"
 #include "Games/StateImpl.h"
+#include "Games/Strong/Observation.h"
 #include "Platform/PropertyTable.h"
 #include "Platform/Scene.h"
 
@@ -68,6 +69,12 @@ public:
     // Adds every seat's new total, its points as this device shows them plus its award, to the successor
     // write of the end of a game. See GameBase.cpp for why points travel this way.
     void AddPointsToWrite(PropertyTable& successor, const std::vector<std::int32_t>& awardBySeat) const;
+
+    // What `seat` may see of the room now: the input of the strong computer player.
+    Strong::Observation Observe(const Player& seat) const;
+    // The computer player in `seat` plays at the strong level, and the room's view matches the stacks its
+    // move is played on: its own hand and the board as the room holds them.
+    bool PlaysStrong(const Player& seat) const;
 
     // Every card stack of the table: the hands, the team piles and the game's own stacks.
     virtual std::vector<CardStack*> Stacks() const;

@@ -13,6 +13,7 @@
 #include "Extensions/ListExtensions.h"
 #include "Games/SheddingGame.h"
 #include "Games/StateImpl.h"
+#include "Games/Strong/Think.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 #include "Utils/SubtractiveRandom.h"
@@ -118,6 +119,12 @@ private:
             Apply(Rules::DrawAction(turn));
             co_return;
         }
+        if (game.CurrentPlayer->Bot && game.PlaysStrong(*game.CurrentPlayer)) {
+            auto move = Strong::Think(TGame::StrongMove, game.Observe(*game.CurrentPlayer));
+            co_await WaitSeconds(game.Table().BotTime());
+            ApplyChecked(move.get(), turn);
+            co_return;
+        }
         if (game.CurrentPlayer->Bot) {
             co_await WaitSeconds(game.Table().BotTime());
             std::vector<CardId> hand;
@@ -143,6 +150,19 @@ private:
             DropWild(*hand[move.Card], move.Suit);
         else
             Write(this->Ctx.StateOf(move.Kind), {});
+    }
+
+    // A move of the strong player, played only if the rule allows it; otherwise the classic move.
+    void ApplyChecked(const typename TGame::Move& move, const typename TGame::Turn& turn) {
+        const std::vector<Card*>& hand = this->Ctx.CurrentPlayer->Hand->Cards;
+        const bool drops = move.Kind == TGame::MoveKind::Drop || move.Kind == Rules::DropWild;
+        const bool legal =
+            !drops || (move.Card < hand.size() && Rules::IsAcceptable(hand[move.Card]->Id(), turn) &&
+                       (move.Kind == Rules::DropWild) == (hand[move.Card]->Rank() == Rules::Wild));
+        if (legal && (drops || move == Rules::DrawAction(turn))) return Apply(move);
+        std::vector<CardId> ids;
+        for (const Card* card : hand) ids.push_back(card->Id());
+        Apply(Rules::BotMove(ids, turn));
     }
 
     void Drop(Card& card) { Write(State::Dropped, {{TGame::PropDropCard, card.Name()}}); }
