@@ -134,6 +134,9 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "RemiHelp",
     "RemiChooseOneCard",
     "FilterRooms",
+    "Level",
+    "LevelClassic",
+    "LevelStrong",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

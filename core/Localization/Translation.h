@@ -150,9 +150,12 @@ enum class Translation : int {
     RemiHelp = 127,
     RemiChooseOneCard = 128,
     FilterRooms = 129,
+    Level = 130,
+    LevelClassic = 131,
+    LevelStrong = 132,
 };
 
-inline constexpr std::size_t TranslationCount = 130;
+inline constexpr std::size_t TranslationCount = 133;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

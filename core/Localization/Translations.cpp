@@ -265,6 +265,9 @@ Translate::Table BuildTable() {
           {Sl, "Samo moje število igralcev in hitrost"},
           {Sh, "Samo moj broj igrača i brzina"},
           {Ro, "Doar numărul meu de jucători și viteza mea"}}},
+        {K::Level, {{En, "Computer"}, {Sl, "Računalnik"}, {Sh, "Računar"}, {Ro, "Calculator"}}},
+        {K::LevelClassic, {{En, "Classic"}, {Sl, "Klasičen"}, {Sh, "Klasičan"}, {Ro, "Clasic"}}},
+        {K::LevelStrong, {{En, "Strong"}, {Sl, "Močan"}, {Sh, "Jak"}, {Ro, "Puternic"}}},
     };
 }
 }  // namespace

@@ -10,6 +10,7 @@ RoomEntry::RoomEntry(std::string name) : SceneObject(std::move(name)) {
         flag.SetActive(false);
     }
     Status.SetParent(this);
+    Level.SetParent(this);
     Join.SetParent(this);
 }
 
@@ -19,6 +20,7 @@ std::unique_ptr<RoomEntry> RoomEntry::Copy(std::string name) const {
     for (std::size_t i = 0; i < Countries.size(); ++i)
         copy->Countries[i].SetTransform(Countries[i].Transform());
     copy->Status.SetTransform(Status.Transform());
+    copy->Level.SetTransform(Level.Transform());
     copy->Join.SetTransform(Join.Transform());
     copy->SetActive(ActiveSelf());
     return copy;

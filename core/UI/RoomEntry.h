@@ -22,6 +22,8 @@ public:
     std::array<Image, FlagCount> Countries{Image("Country0"), Image("Country1"), Image("Country2"),
                                            Image("Country3")};
     Text Status{"Status"};
+    // The level of the room's computer players, translated.
+    Text Level{"Level"};
     Button Join{"Join"};
 };
 

@@ -3,6 +3,7 @@
 #include "Core/Lobby.h"
 #include "Core/Player.h"
 #include "Core/Sprites.h"
+#include "Localization/Translate.h"
 #include "Utils/PrefsUtil.h"
 
 namespace cardroom {
@@ -75,6 +76,10 @@ void RoomsDialog::AddEntry(const RoomInfo& room) {
     entry->SetParent(&EntriesParent);
     entry->Status.SetText("(" + std::to_string(room.playerCount) + "/" + std::to_string(room.maxPlayers) +
                           ")");
+    // A room created by a device that knows no level plays classic.
+    const BotLevel level = BotLevelOf(room.properties.GetString(Lobby::PropLevel).value_or(""));
+    entry->Level.SetText(
+        Translate::Get(level == BotLevel::Strong ? Translation::LevelStrong : Translation::LevelClassic));
     entry->SetActive(true);
     // Seats without a country value (computer players, free seats) take no flag place.
     std::size_t shown = 0;

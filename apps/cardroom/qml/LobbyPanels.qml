@@ -200,6 +200,12 @@ Item {
                             font.pixelSize: panels.unit * 0.32
                             color: "#202020"
                         }
+                        SceneText {
+                            objectName: "RoomLevel"
+                            item: parent.parent.item.child("Level")
+                            font.pixelSize: panels.unit * 0.32
+                            color: "#202020"
+                        }
                     }
                     SceneTapArea {
                         item: parent.item.child("Join")
