@@ -104,10 +104,13 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiTakenCardUnused,
                                  T::RemiChooseOneCard,
                                  T::FilterRooms,
-                                 T::RemiHelp};
+                                 T::RemiHelp,
+                                 T::Level,
+                                 T::LevelClassic,
+                                 T::LevelStrong};
     const std::vector<T> englishOnly{T::SedmiceHelp, T::TblHelp, T::Mau,   T::MauHelp,
                                      T::Cre,         T::CreHelp, T::Email, T::Pin};
-    ASSERT_EQ(allFour.size(), 49u);
+    ASSERT_EQ(allFour.size(), 52u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
