@@ -201,7 +201,15 @@ FrameTask GameBase::Loop() {
 Strong::Observation GameBase::Observe(const Player& seat) const {
     const PropertyTable& room = Room().RoomProperties();
     const auto game = static_cast<GameName>(room.GetInt("game").value_or(static_cast<int>(GameName::All)));
-    return Strong::ObserveRoom(room, game, seat.Seat, static_cast<std::int32_t>(Table().Players().size()));
+    Strong::Observation view =
+        Strong::ObserveRoom(room, game, seat.Seat, static_cast<std::int32_t>(Table().Players().size()));
+    if (const Strong::PlayRecord* record = Record()) {
+        for (const auto& each : record->Seats()) {
+            view.RuledOut.push_back(each.RuledOut);
+            view.TakenSince.push_back(each.TakenSince);
+        }
+    }
+    return view;
 }
 
 bool GameBase::PlaysStrong(const Player& seat) const {

@@ -10,6 +10,7 @@
 #include "Core/RoomGame.h"
 #include "Games/StateImpl.h"
 #include "Games/Strong/Observation.h"
+#include "Games/Strong/PlayRecord.h"
 #include "Platform/PropertyTable.h"
 #include "Platform/Scene.h"
 
@@ -104,6 +105,9 @@ protected:
     virtual std::unique_ptr<CardStack> CopyHandTemplate() = 0;
     // The cards of the game's deck (the agreement check counts them).
     virtual std::size_t DeckSize() const = 0;
+
+    // What the open play has told about the hands, for the games that keep such a record.
+    virtual const Strong::PlayRecord* Record() const { return nullptr; }
 
     // Steps of activation and deactivation that belong to some games only.
     virtual void SetUpTeams() {}

@@ -36,6 +36,18 @@ protected:
     }
 };
 
+// Every card that would go on the board now: what a seat that draws or passes is seen not to hold.
+template <class TGame>
+std::vector<CardId> AcceptableNow(const TGame& game) {
+    const typename TGame::Turn turn = game.CurrentTurn();
+    std::vector<CardId> cards;
+    if (game.Board->Cards.empty()) return cards;
+    for (CardSuit suit : AllSuits)
+        for (CardRank rank : CardReference::AllRanks())
+            if (TGame::Rules::IsAcceptable({suit, rank}, turn)) cards.push_back({suit, rank});
+    return cards;
+}
+
 // The state object for the value of "state" among `TStates` (each names its value as Value), built from the
 // change; none for a value that none of them has.
 template <class... TStates, class TGame>
@@ -71,6 +83,7 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        game.OpenPlay.Clear();
         SubtractiveRandom random(_seed);
         ListExtensions::Shuffle(game.Deck->Cards, random);
         PropertyTable props;
@@ -204,6 +217,7 @@ public:
         game.OnTurnOver();
         Card* card = game.GetCard(_handCardRef);
         PropertyTable props;
+        if (card) game.OpenPlay.Played(game.CurrentPlayer->Seat, card->Id());
         if (!card || !DropOnBoard(game, *card, props)) {
             Log::Error("Dropped: " + _handCardRef + " is not in the hand on turn");
             co_return;
@@ -252,6 +266,7 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        game.OpenPlay.HeldNone(game.CurrentPlayer->Seat, AcceptableNow(game));
         game.CurrentPlayer->ResetColor();
         game.OnTurnOver();
         game.CurrentPlayer = game.NextPlayer();
@@ -273,6 +288,7 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        game.OpenPlay.HeldNone(game.CurrentPlayer->Seat, AcceptableNow(game));
         std::vector<Card*>& deck = game.Deck->Cards;
         CardStack& hand = *game.CurrentPlayer->Hand;
         PropertyTable props;
@@ -284,6 +300,7 @@ public:
             deck.erase(deck.begin());
             moves.emplace_back(card, &hand);
             hand.Cards.push_back(card);
+            game.OpenPlay.Took(game.CurrentPlayer->Seat, 1);
         }
         hand.AddTo(props);
         if (TGame::RefillsAfterDraw && deck.empty()) RefillStock(game, TGame::DrawOrder, props, moves);

@@ -27,6 +27,10 @@ struct Observation {
     // The room's integer and boolean keys (booleans as 0 and 1), the shuffle seed left out: with the seed
     // and the deck order every hidden card could be worked out.
     std::map<std::string, std::int32_t, std::less<>> Keys;
+    // By seat, what the open play ruled out of its hand (a shedding game's draws and passes) and how many of
+    // its cards it has taken since; empty where nothing is known.
+    std::vector<std::vector<CardId>> RuledOut;
+    std::vector<std::int32_t> TakenSince;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.
     std::uint64_t SearchSeed = 0;

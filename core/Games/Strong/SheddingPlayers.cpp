@@ -25,7 +25,7 @@ struct CrazyEightsRules {
     static constexpr const char* SuitKey = "chosenSuit";
     // Rollouts per decision, over every candidate together: a game of drawing until a card goes runs
     // longer, so it gets fewer within the same budget.
-    static constexpr int Rollouts = 3000;
+    static constexpr int Rollouts = 2000;
 };
 
 struct MaumauRules {
