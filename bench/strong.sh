@@ -4,15 +4,19 @@
 # a seat that depends on the one before), and prints the strong side's share of the wins with a 95%
 # confidence interval and the time each strong move took to choose, p50 and p99.
 #   bench/strong.sh [--games N] [--jobs J] [--sim PATH] [--only tbl,sdm,cre,mau]
-# Tablanet and Sevens: two seats, one strong against one classic. Crazy Eights and Mau-Mau: four seats, one
+# The move times are of the strong moves played through the human path (the seat the device's bot driver
+# plays, when it is a strong one), taken on the thread that chose them. Tablanet and Sevens: two seats, one strong against one classic. Crazy Eights and Mau-Mau: four seats, one
 # strong against three classic (an even share is 25%). Runs are split into chunks of CHUNK games with seeds
-# of their own, J at a time.
+# of their own, J at a time. A chunk that has not ended after CHUNK_SECONDS (a Crazy Eights game can circle
+# for ever when the wild cards keep naming suits through a stock rebuilt without shuffling) is stopped and
+# left out, and the figures say how many games were.
 set -euo pipefail
 games=10000
 jobs=4
 sim=build/release/apps/sim/cardroom-sim
 only="tbl,sdm,cre,mau"
 chunk=${CHUNK:-250}
+chunk_seconds=${CHUNK_SECONDS:-900}
 while [ $# -gt 0 ]; do
   case "$1" in
     --games) games=$2; shift 2 ;;
@@ -47,16 +51,19 @@ for game in ${only//,/ }; do
   done
 done | xargs -P "$jobs" -L 1 bash -c '
   game=$0 i=$1 n=$2 seats=$3 levels=$4 strong=$5
-  "'"$sim"'" play --game "$game" --seats "$seats" --games "$n" --seed $((9100 + i)) --levels "$levels" \
+  timeout "'"$chunk_seconds"'" "'"$sim"'" play --game "$game" --seats "$seats" --games "$n" --seed $((9100 + i)) --levels "$levels" \
       --move-times "'"$out"'/$game-$i.times" | tail -1 | sed "s/^/$strong /" > "'"$out"'/$game-$i.json"'
 
 for game in ${only//,/ }; do
   python3 - "$game" "$out" <<'PY'
 import glob, json, math, sys
 game, out = sys.argv[1], sys.argv[2]
-played = won = 0
+played = won = stopped = 0
 for path in glob.glob(f"{out}/{game}-*.json"):
     line = open(path).read().strip()
+    if " " not in line:
+        stopped += 1
+        continue
     strong, summary = line.split(" ", 1)
     s = json.loads(summary)
     played += s["gamesCompleted"]
@@ -69,6 +76,7 @@ p = won / played if played else 0
 half = 1.96 * math.sqrt(p * (1 - p) / played) if played else 0
 pct = lambda q: times[min(len(times) - 1, int(q * len(times)))] / 1000 if times else float("nan")
 print(f"{game}: strong won {won}/{played} = {100*p:.1f}% (95% CI {100*(p-half):.1f}-{100*(p+half):.1f}%), "
-      f"move time p50 {pct(0.5):.1f} ms p99 {pct(0.99):.1f} ms over {len(times)} moves")
+      f"move time p50 {pct(0.5):.1f} ms p99 {pct(0.99):.1f} ms over {len(times)} moves"
+      + (f"; {stopped} chunks stopped unfinished and left out" if stopped else ""))
 PY
 done
