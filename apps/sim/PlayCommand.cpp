@@ -9,6 +9,7 @@
 #include "Catalogue/GameCatalogue.h"
 #include "Commands.h"
 #include "PlaySession.h"
+#include "StrongMoves.h"
 
 namespace cardroom::sim {
 
@@ -48,6 +49,12 @@ DeliveryDelay DelayOption(const Args& args) {
     return {low / 1000.0, high / 1000.0};
 }
 
+BotLevel LevelOption(const std::string& name, const std::string& option) {
+    if (name != "classic" && name != "strong")
+        throw UsageError(option + " must be classic or strong, got '" + name + "'");
+    return BotLevelOf(name);
+}
+
 std::int32_t OneOf(const Args& args, const std::string& name, std::int32_t fallback,
                    std::initializer_list<std::int32_t> allowed) {
     if (!args.Has(name)) return fallback;
@@ -74,6 +81,18 @@ PlayOptions Options(const Args& args) {
         args.Has("pace") ? static_cast<double>(args.NonNegative("pace")) : DefaultServerPace;
     options.Delay = DelayOption(args);
     options.Speed = OneOf(args, "speed", 0, {0, 1});
+    if (args.Has("bot-level")) options.Level = LevelOption(args.String("bot-level"), "--bot-level");
+    if (args.Has("levels")) {
+        const std::string text = args.String("levels");
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            const std::size_t comma = std::min(text.find(',', from), text.size());
+            options.SeatLevels.push_back(LevelOption(text.substr(from, comma - from), "--levels"));
+            from = comma + 1;
+        }
+        if (static_cast<std::int32_t>(options.SeatLevels.size()) != options.Seats)
+            throw UsageError("--levels must name one level per seat, got '" + text + "'");
+    }
     return options;
 }
 
@@ -81,7 +100,7 @@ PlayOptions Options(const Args& args) {
 
 int PlayCommand(const std::vector<std::string>& words, std::ostream& out) {
     Args args(words, {"game", "seats", "games", "devices", "driver", "seed", "server", "delay-ms", "speed",
-                      "trace", "pace"});
+                      "trace", "pace", "bot-level", "levels", "move-times"});
     const std::string code = args.String("game");
     const auto gameName = ParseGameCode(code);
     if (!gameName) throw UsageError("unknown game '" + code + "' (" + GameCodeList() + ")");
@@ -95,7 +114,21 @@ int PlayCommand(const std::vector<std::string>& words, std::ostream& out) {
         options.Trace = &trace;
     }
 
+    StrongMoveMicros().clear();
     const PlayResult result = Play(*game, options);
+    if (args.Has("move-times")) {
+        std::ofstream times(args.String("move-times"), std::ios::trunc);
+        if (!times)
+            throw std::runtime_error("cannot write the move times file '" + args.String("move-times") + "'");
+        for (std::int64_t micros : StrongMoveMicros()) times << micros << '\n';
+    }
+    std::vector<std::string> levels;
+    for (std::int32_t seat = 0; seat < options.Seats; ++seat) {
+        const auto seatLevel = static_cast<std::size_t>(seat) < options.SeatLevels.size()
+                                   ? options.SeatLevels[static_cast<std::size_t>(seat)]
+                                   : options.Level.value_or(BotLevel::Classic);
+        levels.emplace_back(BotLevelName(seatLevel));
+    }
     if (!result.Failure.empty()) std::cerr << "cardroom-sim: " << result.Failure << '\n';
     const nlohmann::json summary = {{"game", code},
                                     {"seats", options.Seats},
@@ -103,7 +136,9 @@ int PlayCommand(const std::vector<std::string>& words, std::ostream& out) {
                                     {"seed", options.Seed},
                                     {"gamesCompleted", result.GamesCompleted},
                                     {"steps", result.Steps},
+                                    {"levels", levels},
                                     {"points", result.Points},
+                                    {"wins", result.Wins},
                                     {"agreed", result.Agreed},
                                     {"errors", result.Errors},
                                     {"simulatedSeconds", result.SimulatedSeconds},

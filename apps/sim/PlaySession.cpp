@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "Core/Player.h"
 #include "Core/Rum.h"
+#include "Core/SeatLevels.h"
 #include "Games/GameBase.h"
 #include "Network/WebSocketRoomConnector.h"
 #include "Platform/DeviceContext.h"
@@ -117,13 +119,16 @@ public:
             ++GamesCompleted;
             CompletedStep = step;
             CompletedSequence = _room.CurrentRoom().sequence;
+            const std::vector<std::int32_t> before = Points;
             Points.clear();
             for (std::int32_t seat = 0; seat < _room.CurrentRoom().maxPlayers; ++seat)
                 Points.push_back(_room.RoomProperties().GetInt(Player::PropPoints(seat)).value_or(0));
+            CountWins(before);
         }
     }
 
     std::int64_t GamesCompleted = 0;
+    std::vector<std::int64_t> Wins;
     std::int32_t CompletedStep = 0;
     std::uint64_t CompletedSequence = 0;
     std::vector<std::int32_t> Points;
@@ -131,6 +136,18 @@ public:
     std::uint64_t Progress = 0;
 
 private:
+    void CountWins(const std::vector<std::int32_t>& before) {
+        Wins.resize(Points.size(), 0);
+        std::vector<std::int64_t> gains;
+        for (std::size_t seat = 0; seat < Points.size(); ++seat)
+            gains.push_back(std::int64_t{Points[seat]} - (seat < before.size() ? before[seat] : 0));
+        if (gains.empty()) return;
+        const auto [least, most] = std::minmax_element(gains.begin(), gains.end());
+        if (*least == *most) return;
+        for (std::size_t seat = 0; seat < gains.size(); ++seat)
+            if (gains[seat] == *most) ++Wins[seat];
+    }
+
     RoomService& _room;
     std::ostream* _trace;
 };
@@ -153,6 +170,7 @@ public:
                 _result.GamesCompleted = _watch->GamesCompleted;
                 _result.Steps = _watch->Step;
                 _result.Points = _watch->Points;
+                _result.Wins = _watch->Wins;
             }
         }
         _result.WallSeconds = Since(start);
@@ -225,6 +243,7 @@ private:
     void MakeScreen(SimDevice& device) {
         DeviceScope scope(device.context);
         device.rum = Rum::Instance();
+        SeatLevels::Current().BySeat = _options.SeatLevels;
         device.game = _game.MakeController();
         device.game->SetAgreementCheck(true);
         device.rum->RegisterGame(_game.Game, device.game.get());
@@ -234,9 +253,11 @@ private:
         PropertyTable props = _game.InitialProperties();
         props.Set("game", static_cast<std::int32_t>(_game.Game));
         props.Set("speed", _options.Speed);
+        if (_options.Level) props.Set(PropBotLevel, std::string(BotLevelName(*_options.Level)));
         RoomOptions room;
         room.maxPlayers = _options.Seats;
         room.lobbyProperties = {"game", "speed"};
+        if (_options.Level) room.lobbyProperties.push_back(PropBotLevel);
         for (std::int32_t seat = 0; seat < _options.Seats; ++seat) {
             props.Set(Player::PropId(seat), PropertyValue{});
             room.lobbyProperties.push_back(Player::PropCountry(seat));
@@ -296,6 +317,7 @@ private:
         _result.GamesCompleted = _watch->GamesCompleted;
         _result.Steps = _watch->CompletedStep;
         _result.Points = _watch->Points;
+        _result.Wins = _watch->Wins;
         _watch->Stop();
         // Every device receives the last completed game before the points are compared.
         const std::uint64_t sequence = _watch->CompletedSequence;

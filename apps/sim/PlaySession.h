@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Games/BotLevel.h"
 #include "Play.h"
 #include "RoomService/LocalRoomServer.h"
 
@@ -24,6 +25,10 @@ struct PlayOptions {
     double MessagesPerSecond = 0;
     DeliveryDelay Delay;  // of what each device receives (in-process service only)
     std::int32_t Speed = 0;
+    // The room's "level" for its computer players; none writes no such key (the classic level).
+    std::optional<BotLevel> Level;
+    // Levels by seat that every device gives its seats whatever the room says; empty for none.
+    std::vector<BotLevel> SeatLevels;
     std::ostream* Trace = nullptr;  // JSON Lines of the room's changes
     double Frame = 1.0 / 60;        // simulated seconds per frame
     // A run fails when the room's step stands still this long, in simulated seconds and in wall seconds
@@ -39,6 +44,9 @@ struct PlayResult {
     std::int64_t GamesCompleted = 0;
     std::int32_t Steps = 0;
     std::vector<std::int32_t> Points;  // by seat, as the room holds them after the last completed game
+    // By seat, the completed games that seat won: it gained most, and someone gained less (a team's seats
+    // gain alike, so both win).
+    std::vector<std::int64_t> Wins;
     bool Agreed = false;
     std::int64_t Errors = 0;            // error log lines of every device, and failures of the run itself
     std::uint64_t RetriedRequests = 0;  // sent again after the server refused them over its rate

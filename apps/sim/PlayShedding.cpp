@@ -8,6 +8,7 @@
 #include "Games/SheddingRules.h"
 #include "GestureDriver.h"
 #include "Play.h"
+#include "StrongMoves.h"
 #include "UI/SuitDialog.h"
 
 namespace cardroom::sim {
@@ -67,7 +68,9 @@ private:
     }
 
     void PlayLikeTheBot() {
-        const auto move = TRules::BotMove(Ids(Hand()), _game.CurrentTurn());
+        _strong = OwnSeatPlaysStrong(_game);
+        const auto move = _strong ? ChooseStrong(_game, TGame::StrongMove)
+                                  : TRules::BotMove(Ids(Hand()), _game.CurrentTurn());
         _suit = move.Suit;
         if (move.Kind == decltype(WildDrop)::Drop || move.Kind == WildDrop)
             Click(*Hand()[move.Card]);
@@ -114,7 +117,8 @@ private:
         // When every seat names its most frequent suit, the wild cards can circle for ever through a stock
         // rebuilt from the board without shuffling, each player naming a suit the next one lacks; a person
         // names another suit now and then, and so do the scripted players.
-        if (Kind() == DriverKind::Monkey || Random().Next(SuitWhimOneIn) == 0)
+        // The strong player's suit is its search's, not a whim.
+        if (Kind() == DriverKind::Monkey || (!_strong && Random().Next(SuitWhimOneIn) == 0))
             suit = AllSuits[Random().Next(4)];
         _askedAt = -1;
         picker->ButtonOf(suit).Click();
@@ -122,6 +126,7 @@ private:
     }
 
     bool _lettingTimeRunOut = false;
+    bool _strong = false;
     double _askedAt = -1;
     CardSuit _suit = CardSuit::Club;
 };

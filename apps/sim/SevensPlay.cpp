@@ -10,11 +10,13 @@
 #include "Games/Sevens/Game.h"
 #include "Games/Sevens/Props.h"
 #include "Games/Sevens/Rules.h"
+#include "Games/Strong/SevensPlayer.h"
 #include "GestureDriver.h"
 #include "Platform/Log.h"
 #include "Play.h"
 #include "RoomService/RoomService.h"
 #include "ScoreAudit.h"
+#include "StrongMoves.h"
 
 namespace cardroom::sim {
 
@@ -71,6 +73,11 @@ private:
         const std::vector<Card*> hand = Hand();
         const std::vector<Card*>& board = Board();
         if (hand.empty()) return;
+        if (OwnSeatPlaysStrong(_game)) {
+            const auto card = ChooseStrong(_game, Strong::ChooseSevens);
+            if (card && *card < hand.size()) return PlayCard(*hand[*card]);
+            if (MaySurrender()) return Surrender();
+        }
         if (MaySurrender()) {
             const auto card = Rules::BotContinueCard(Ids(hand), board.front()->Rank(), Random());
             if (!card) return Surrender();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Games/Strong/TablanetPlayer.h"
 #include "Games/Tablanet/Game.h"
 #include "Games/Tablanet/Moves.h"
 #include "Games/Tablanet/Props.h"
@@ -12,6 +13,7 @@
 #include "Play.h"
 #include "RoomService/RoomService.h"
 #include "ScoreAudit.h"
+#include "StrongMoves.h"
 
 namespace cardroom::sim {
 
@@ -55,6 +57,14 @@ private:
         const std::vector<Card*> hand = Hand();
         const std::vector<Card*> board = Board();
         if (hand.empty()) return;
+        if (OwnSeatPlaysStrong(_game)) {
+            const auto move = ChooseStrong(_game, Strong::ChooseTablanet);
+            if (move.Hand < hand.size()) {
+                for (std::size_t b : move.Board)
+                    if (b < board.size()) Click(*board[b]);
+                return PlayCard(*hand[move.Hand]);
+            }
+        }
         if (auto take = Moves::GetBotTakeMove(Ids(hand), Ids(board))) {
             std::vector<Card*> selected;
             for (std::size_t b : take->BoardIndices) selected.push_back(board[b]);

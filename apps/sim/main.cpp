@@ -31,9 +31,11 @@ std::vector<Command> Commands() {
         {"play", PlayCommand,
          "--game " + games +
              " --games G [--seats 2|4 --devices D --driver bot|monkey|idle --seed S\n"
-             "          --speed 0|1 --delay-ms A-B --server URL --trace FILE]   devices play G games through "
-             "the\n"
-             "          human path (in-process, or on a cardroomd) and report what the room went through"},
+             "          --speed 0|1 --delay-ms A-B --server URL --trace FILE --bot-level classic|strong\n"
+             "          --levels L,L[,L,L] --move-times FILE]   devices play G games through the human path\n"
+             "          (in-process, or on a cardroomd) and report what the room went through; --levels "
+             "gives\n"
+             "          each seat its level, --move-times writes each strong move's microseconds"},
         {"replay", ReplayCommand,
          "TRACE [--language English|Slovene|SerboCroatian|Romanian]   a --trace file told move by move"},
         {"watch", WatchCommand,

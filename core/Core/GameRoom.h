@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Games/BotLevel.h"
 #include "Platform/PropertyTable.h"
 
 namespace cardroom {
@@ -29,6 +30,8 @@ public:
     virtual int Speed() const = 0;
     // Seconds a computer player waits before it moves.
     virtual double BotTime() const = 0;
+    // How the computer player in `seat` plays: the room's "level", classic for a room without one.
+    virtual BotLevel LevelOf(const Player& /*seat*/) const { return BotLevel::Classic; }
 
     // Writes `properties` to the room; with `expected` not empty, only if the room still holds it.
     virtual void SetRoomProperties(PropertyTable properties, PropertyTable expected) = 0;

@@ -32,6 +32,7 @@ struct Choices {
     GameName Game = Lobby::DefaultGame;
     int Players = 4;
     int Speed = 0;
+    BotLevel Level = BotLevel::Classic;
 };
 
 Choices& Current() {
@@ -61,6 +62,9 @@ int Lobby::Players() {
 int Lobby::Speed() {
     return Current().Speed;
 }
+BotLevel Lobby::Level() {
+    return Current().Level;
+}
 
 // ---- Creation
 
@@ -84,17 +88,34 @@ Lobby::~Lobby() {
 }
 
 void Lobby::BuildScene() {
-    for (SceneObject* element : std::initializer_list<SceneObject*>{
-             &VersionText, &ExitButton, &SoundToggle, &HelpButton, &HelpDialog, &FourPlayersToggle,
-             &FastSpeedToggle, &UsernameInputField, &AvatarImage, &CountryImage, &CreateOfflineRoomButton,
-             &DisconnectedNotification, &JoinRandomRoomButton, &JoinRoomButton, &JoinRoomDialog,
-             &CreateRoomButton, &CreateRoomDialog, &AllHeader, &GameToggles})
+    for (SceneObject* element : std::initializer_list<SceneObject*>{&VersionText,
+                                                                    &ExitButton,
+                                                                    &SoundToggle,
+                                                                    &HelpButton,
+                                                                    &HelpDialog,
+                                                                    &FourPlayersToggle,
+                                                                    &FastSpeedToggle,
+                                                                    &StrongLevelToggle,
+                                                                    &UsernameInputField,
+                                                                    &AvatarImage,
+                                                                    &CountryImage,
+                                                                    &CreateOfflineRoomButton,
+                                                                    &DisconnectedNotification,
+                                                                    &JoinRandomRoomButton,
+                                                                    &JoinRoomButton,
+                                                                    &JoinRoomDialog,
+                                                                    &CreateRoomButton,
+                                                                    &CreateRoomDialog,
+                                                                    &AllHeader,
+                                                                    &GameToggles})
         element->SetParent(this);
     SoundImage.SetParent(&SoundToggle);
     TwoPlayersGo.SetParent(&FourPlayersToggle);
     FourPlayersGo.SetParent(&FourPlayersToggle);
     SpeedNormalGo.SetParent(&FastSpeedToggle);
     SpeedFastGo.SetParent(&FastSpeedToggle);
+    LevelClassicGo.SetParent(&StrongLevelToggle);
+    LevelStrongGo.SetParent(&StrongLevelToggle);
     for (SceneObject* element :
          std::initializer_list<SceneObject*>{&JoinRoomNameInputField, &JoinRoomErrText, &JoinRoomButton2})
         element->SetParent(&JoinRoomDialog);
@@ -123,6 +144,7 @@ void Lobby::ListenToElements() {
     JoinRoomButton.OnClick.Connect([this] { OnJoinRoomClicked(); });
     FourPlayersToggle.OnValueChanged.Connect([this](bool four) { OnFourPlayersToggleChanged(four); });
     FastSpeedToggle.OnValueChanged.Connect([this](bool fast) { FastSpeedToggleChanged(fast); });
+    StrongLevelToggle.OnValueChanged.Connect([this](bool strong) { StrongLevelToggleChanged(strong); });
     SoundToggle.OnValueChanged.Connect([this](bool on) { OnSoundToggleChanged(on); });
     HelpButton.OnClick.Connect([this] { HelpDialog.SetActive(true); });
     ExitButton.OnClick.Connect([this] { OnExit(); });
@@ -148,6 +170,9 @@ void Lobby::RestoreChoices() {
     Current().Speed = Preferences::GetInt(PrefsSpeed, 0) != 0 ? 1 : 0;
     FastSpeedToggle.SetIsOnWithoutNotify(Speed() != 0);
     ShowSpeed(Speed() != 0);
+    Current().Level = BotLevelOf(Preferences::GetString(PrefsLevel));
+    StrongLevelToggle.SetIsOnWithoutNotify(Level() == BotLevel::Strong);
+    ShowLevel(Level() == BotLevel::Strong);
     SoundToggle.SetIsOnWithoutNotify(Shared::HasSound());
     ShowSound(Shared::HasSound());
 }
@@ -270,6 +295,17 @@ void Lobby::ShowSpeed(bool fast) {
     SpeedFastGo.SetActive(fast);
 }
 
+void Lobby::ShowLevel(bool strong) {
+    LevelClassicGo.SetActive(!strong);
+    LevelStrongGo.SetActive(strong);
+}
+
+void Lobby::StrongLevelToggleChanged(bool strong) {
+    ShowLevel(strong);
+    Current().Level = strong ? BotLevel::Strong : BotLevel::Classic;
+    Preferences::SetString(PrefsLevel, std::string(BotLevelName(Level())));
+}
+
 void Lobby::FastSpeedToggleChanged(bool fast) {
     ShowSpeed(fast);
     Current().Speed = fast ? 1 : 0;
@@ -389,6 +425,8 @@ RoomOptions Lobby::GetRoomOptions() const {
     // What the room list and join-random matching see: the seated players' flags, then game and speed.
     for (int seat = 0; seat < Players(); ++seat) options.lobbyProperties.push_back(Player::PropCountry(seat));
     for (const auto& [key, value] : options.initialProperties) options.lobbyProperties.push_back(key);
+    options.initialProperties.Set(PropLevel, std::string(BotLevelName(Level())));
+    options.lobbyProperties.push_back(PropLevel);
     if (_getGameProps)
         for (const auto& [key, value] : _getGameProps()) options.initialProperties.Set(key, value);
     for (int seat = 0; seat < options.maxPlayers; ++seat)

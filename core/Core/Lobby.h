@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/Sprites.h"
+#include "Games/BotLevel.h"
 #include "Games/GameName.h"
 #include "Platform/Elements.h"
 #include "Platform/PropertyTable.h"
@@ -47,9 +48,13 @@ public:
     static constexpr std::string_view PrefsCountry = "country";
     static constexpr std::string_view PrefsGame = "game";
     static constexpr std::string_view PrefsSpeed = "speed";
+    static constexpr std::string_view PrefsLevel = "botLevel";
     // The room keys of the game and the speed, written when a room is created.
     static constexpr const char* PropGame = "game";
     static constexpr const char* PropSpeed = "speed";
+    // The level of the room's computer players, written when a room is created and shown in the room list;
+    // join-random matching leaves it out, so that older devices, which know no level, still find rooms.
+    static constexpr const char* PropLevel = PropBotLevel;
     static constexpr std::string_view DefaultCountry = "Iceland";
     // The stored player name holds at most this many characters; the field keeps what was typed.
     static constexpr std::size_t PlayerNameLength = 20;
@@ -61,6 +66,7 @@ public:
     static GameName Game();
     static int Players();
     static int Speed();
+    static BotLevel Level();
 
     Lobby();
     ~Lobby() override;
@@ -91,6 +97,7 @@ public:
     void OnExit();
 
     void FastSpeedToggleChanged(bool fast);
+    void StrongLevelToggleChanged(bool strong);
     void OnFourPlayersToggleChanged(bool four);
     void OnSoundToggleChanged(bool on);
     void OnUsernameChanged(const std::string& name);
@@ -125,6 +132,9 @@ public:
     Toggle FastSpeedToggle{"FastSpeedToggle"};
     SceneObject SpeedNormalGo{"SpeedNormalGo"};
     SceneObject SpeedFastGo{"SpeedFastGo"};
+    Toggle StrongLevelToggle{"StrongLevelToggle"};
+    SceneObject LevelClassicGo{"LevelClassicGo"};
+    SceneObject LevelStrongGo{"LevelStrongGo"};
     InputField UsernameInputField{"UsernameInputField"};
     Image AvatarImage{"AvatarImage"};
     Image CountryImage{"CountryImage"};
@@ -158,6 +168,7 @@ private:
     void Activated();
     void ShowPlayers(bool four);
     void ShowSpeed(bool fast);
+    void ShowLevel(bool strong);
     void ShowSound(bool on);
     void UpdateCreateButton();
     void StartReconnect();

@@ -7,6 +7,7 @@
 #include "Core/Player.h"
 #include "Core/RoomTiming.h"
 #include "Core/Screens.h"
+#include "Core/SeatLevels.h"
 #include "Core/Shared.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
@@ -98,6 +99,13 @@ public:
     bool OthersInRoom() const override { return !RoomService::Of(_device).OtherPlayers().empty(); }
     int Speed() const override { return Rum::Speed(); }
     double BotTime() const override { return Rum::BotTime(); }
+    BotLevel LevelOf(const Player& seat) const override {
+        const auto& bySeat = SeatLevels::Current().BySeat;
+        if (seat.Seat >= 0 && static_cast<std::size_t>(seat.Seat) < bySeat.size())
+            return bySeat[static_cast<std::size_t>(seat.Seat)];
+        const auto level = RoomService::Of(_device).RoomProperties().GetString(PropBotLevel);
+        return BotLevelOf(level.value_or(""));
+    }
 
     void SetRoomProperties(PropertyTable properties, PropertyTable expected) override {
         RoomService::Of(_device).SetRoomProperties(std::move(properties), std::move(expected));

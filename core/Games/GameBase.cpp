@@ -9,6 +9,7 @@
 #include "Cards/CardStack.h"
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
+#include "Games/Strong/ObserveRoom.h"
 #include "Games/Team.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
@@ -205,6 +206,30 @@ FrameTask GameBase::Loop() {
         ++_step;
         ++_statesRun;
     }
+}
+
+Strong::Observation GameBase::Observe(const Player& seat) const {
+    const PropertyTable& room = Room().RoomProperties();
+    const auto game = static_cast<GameName>(room.GetInt("game").value_or(static_cast<int>(GameName::All)));
+    Strong::Observation view =
+        Strong::ObserveRoom(room, game, seat.Seat, static_cast<std::int32_t>(Table().Players().size()));
+    if (const Strong::PlayRecord* record = Record()) {
+        for (const auto& each : record->Seats()) {
+            view.RuledOut.push_back(each.RuledOut);
+            view.TakenSince.push_back(each.TakenSince);
+        }
+    }
+    return view;
+}
+
+bool GameBase::PlaysStrong(const Player& seat) const {
+    if (!seat.Bot || Table().LevelOf(seat) != BotLevel::Strong || !seat.Hand) return false;
+    const Strong::Observation view = Observe(seat);
+    std::vector<CardId> hand, board;
+    for (const Card* card : seat.Hand->Cards) hand.push_back(card->Id());
+    if (Board)
+        for (const Card* card : Board->Cards) board.push_back(card->Id());
+    return view.Hand == hand && view.Stack("Board") == board;
 }
 
 bool GameBase::TurnIsLocalOrQueued() const {

@@ -10,6 +10,8 @@
 
 #include "Core/RoomGame.h"
 #include "Games/StateImpl.h"
+#include "Games/Strong/Observation.h"
+#include "Games/Strong/PlayRecord.h"
 #include "Platform/PropertyTable.h"
 #include "Platform/Scene.h"
 #include "UI/Notice.h"
@@ -77,6 +79,11 @@ public:
     // of. Partners (the seats of one team) share a row. It writes nothing and delays nothing.
     void ShowResult(const std::vector<const Player*>& winners, const std::vector<std::int32_t>& awardBySeat,
                     bool partners, const std::function<std::string(const Player&)>& detailOf = {});
+    // What `seat` may see of the room now: the input of the strong computer player.
+    Strong::Observation Observe(const Player& seat) const;
+    // The computer player in `seat` plays at the strong level, and the room's view matches the stacks its
+    // move is played on: its own hand and the board as the room holds them.
+    bool PlaysStrong(const Player& seat) const;
 
     // Every card stack of the table: the hands, the team piles and the game's own stacks.
     virtual std::vector<CardStack*> Stacks() const;
@@ -109,6 +116,9 @@ protected:
     virtual std::unique_ptr<CardStack> CopyHandTemplate() = 0;
     // The cards of the game's deck (the agreement check counts them).
     virtual std::size_t DeckSize() const = 0;
+
+    // What the open play has told about the hands, for the games that keep such a record.
+    virtual const Strong::PlayRecord* Record() const { return nullptr; }
 
     // Steps of activation and deactivation that belong to some games only.
     virtual void SetUpTeams() {}

@@ -51,8 +51,11 @@ public:
     Image SuitImage{"SuitImage"};
     // The suit named with the last wild card.
     CardSuit ChosenSuit = CardSuit::Club;
+    // What the draws and passes of this game have shown of the hands.
+    Strong::PlayRecord OpenPlay;
 
 protected:
+    const Strong::PlayRecord* Record() const override { return &OpenPlay; }
     // The suit under `key`; Clubs for anything that is not a suit.
     static CardSuit SuitOf(const PropertyTable& changed, const char* key);
 

@@ -13,6 +13,7 @@
 #include "Extensions/ListExtensions.h"
 #include "Games/SheddingGame.h"
 #include "Games/StateImpl.h"
+#include "Games/Strong/Think.h"
 #include "Platform/Frames.h"
 #include "Platform/Log.h"
 #include "Utils/SubtractiveRandom.h"
@@ -34,6 +35,18 @@ protected:
         props.Set(GameBase::PropState, static_cast<std::int32_t>(state));
     }
 };
+
+// Every card that would go on the board now: what a seat that draws or passes is seen not to hold.
+template <class TGame>
+std::vector<CardId> AcceptableNow(const TGame& game) {
+    const typename TGame::Turn turn = game.CurrentTurn();
+    std::vector<CardId> cards;
+    if (game.Board->Cards.empty()) return cards;
+    for (CardSuit suit : AllSuits)
+        for (CardRank rank : CardReference::AllRanks())
+            if (TGame::Rules::IsAcceptable({suit, rank}, turn)) cards.push_back({suit, rank});
+    return cards;
+}
 
 // The state object for the value of "state" among `TStates` (each names its value as Value), built from the
 // change; none for a value that none of them has.
@@ -70,6 +83,7 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        game.OpenPlay.Clear();
         SubtractiveRandom random(_seed);
         ListExtensions::Shuffle(game.Deck->Cards, random);
         PropertyTable props;
@@ -118,6 +132,12 @@ private:
             Apply(Rules::DrawAction(turn));
             co_return;
         }
+        if (game.CurrentPlayer->Bot && game.PlaysStrong(*game.CurrentPlayer)) {
+            auto move = Strong::Think(TGame::StrongMove, game.Observe(*game.CurrentPlayer));
+            co_await WaitSeconds(game.Table().BotTime());
+            ApplyChecked(move.get(), turn);
+            co_return;
+        }
         if (game.CurrentPlayer->Bot) {
             co_await WaitSeconds(game.Table().BotTime());
             std::vector<CardId> hand;
@@ -150,6 +170,19 @@ private:
             DropWild(*hand[move.Card], move.Suit);
         else
             Write(this->Ctx.StateOf(move.Kind), {});
+    }
+
+    // A move of the strong player, played only if the rule allows it; otherwise the classic move.
+    void ApplyChecked(const typename TGame::Move& move, const typename TGame::Turn& turn) {
+        const std::vector<Card*>& hand = this->Ctx.CurrentPlayer->Hand->Cards;
+        const bool drops = move.Kind == TGame::MoveKind::Drop || move.Kind == Rules::DropWild;
+        const bool legal =
+            !drops || (move.Card < hand.size() && Rules::IsAcceptable(hand[move.Card]->Id(), turn) &&
+                       (move.Kind == Rules::DropWild) == (hand[move.Card]->Rank() == Rules::Wild));
+        if (legal && (drops || move == Rules::DrawAction(turn))) return Apply(move);
+        std::vector<CardId> ids;
+        for (const Card* card : hand) ids.push_back(card->Id());
+        Apply(Rules::BotMove(ids, turn));
     }
 
     void Drop(Card& card) { Write(State::Dropped, {{TGame::PropDropCard, card.Name()}}); }
@@ -191,6 +224,7 @@ public:
         game.OnTurnOver();
         Card* card = game.GetCard(_handCardRef);
         PropertyTable props;
+        if (card) game.OpenPlay.Played(game.CurrentPlayer->Seat, card->Id());
         if (!card || !DropOnBoard(game, *card, props)) {
             Log::Error("Dropped: " + _handCardRef + " is not in the hand on turn");
             co_return;
@@ -239,6 +273,7 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        game.OpenPlay.HeldNone(game.CurrentPlayer->Seat, AcceptableNow(game));
         game.CurrentPlayer->ResetColor();
         game.OnTurnOver();
         game.CurrentPlayer = game.NextPlayer();
@@ -260,6 +295,7 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        game.OpenPlay.HeldNone(game.CurrentPlayer->Seat, AcceptableNow(game));
         std::vector<Card*>& deck = game.Deck->Cards;
         CardStack& hand = *game.CurrentPlayer->Hand;
         PropertyTable props;
@@ -271,6 +307,7 @@ public:
             deck.erase(deck.begin());
             moves.emplace_back(card, &hand);
             hand.Cards.push_back(card);
+            game.OpenPlay.Took(game.CurrentPlayer->Seat, 1);
         }
         hand.AddTo(props);
         if (TGame::RefillsAfterDraw && deck.empty()) RefillStock(game, TGame::DrawOrder, props, moves);

@@ -151,6 +151,9 @@ constexpr std::array<std::string_view, TranslationCount> KeyNames{
     "RemiOpeningSum",
     "ConnectionLost",
     "ResumeFailed",
+    "Level",
+    "LevelClassic",
+    "LevelStrong",
 };
 
 constexpr std::array<std::string_view, 4> LanguageNames{"English", "Slovene", "SerboCroatian", "Romanian"};

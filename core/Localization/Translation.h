@@ -167,9 +167,12 @@ enum class Translation : int {
     RemiOpeningSum = 144,
     ConnectionLost = 145,
     ResumeFailed = 146,
+    Level = 147,
+    LevelClassic = 148,
+    LevelStrong = 149,
 };
 
-inline constexpr std::size_t TranslationCount = 147;
+inline constexpr std::size_t TranslationCount = 150;
 
 // The key's own name ("CreateRoom"): labels name their key this way.
 std::string_view TranslationName(Translation key);

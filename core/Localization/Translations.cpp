@@ -307,6 +307,9 @@ Translate::Table BuildTable() {
           {Sl, "Povezava je bila predolgo prekinjena: zapustil si sobo."},
           {Sh, "Veza je predugo bila prekinuta: napustio si sobu."},
           {Ro, "Conexiunea a fost pierdută prea mult timp: ai părăsit camera."}}},
+        {K::Level, {{En, "Computer"}, {Sl, "Računalnik"}, {Sh, "Računar"}, {Ro, "Calculator"}}},
+        {K::LevelClassic, {{En, "Classic"}, {Sl, "Klasičen"}, {Sh, "Klasičan"}, {Ro, "Clasic"}}},
+        {K::LevelStrong, {{En, "Strong"}, {Sl, "Močan"}, {Sh, "Jak"}, {Ro, "Puternic"}}},
     };
 }
 }  // namespace

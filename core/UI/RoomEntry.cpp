@@ -11,6 +11,7 @@ RoomEntry::RoomEntry(std::string name) : SceneObject(std::move(name)) {
     }
     Status.SetParent(this);
     Speed.SetParent(this);
+    Level.SetParent(this);
     Join.SetParent(this);
     JoinText.SetParent(&Join);
 }
@@ -22,6 +23,7 @@ std::unique_ptr<RoomEntry> RoomEntry::Copy(std::string name) const {
         copy->Countries[i].SetTransform(Countries[i].Transform());
     copy->Status.SetTransform(Status.Transform());
     copy->Speed.SetTransform(Speed.Transform());
+    copy->Level.SetTransform(Level.Transform());
     copy->Join.SetTransform(Join.Transform());
     copy->SetActive(ActiveSelf());
     return copy;

@@ -23,6 +23,8 @@ public:
                                            Image("Country3")};
     Text Status{"Status"};
     Text Speed{"Speed"};
+    // The level of the room's computer players, translated.
+    Text Level{"Level"};
     Button Join{"Join"};
     Text JoinText{"JoinText"};
 };

@@ -85,6 +85,10 @@ void RoomsDialog::AddEntry(const RoomInfo& room) {
     const bool fast = room.properties.GetInt(Lobby::PropSpeed).value_or(0) != 0;
     entry->Speed.SetText(Translate::Get(fast ? Translation::SpeedFast : Translation::SpeedNormal));
     entry->JoinText.SetText(Translate::Get(Translation::Join));
+    // A room created by a device that knows no level plays classic.
+    const BotLevel level = BotLevelOf(room.properties.GetString(Lobby::PropLevel).value_or(""));
+    entry->Level.SetText(
+        Translate::Get(level == BotLevel::Strong ? Translation::LevelStrong : Translation::LevelClassic));
     entry->SetActive(true);
     // Seats without a country value (computer players, free seats) take no flag place.
     std::size_t shown = 0;

@@ -61,6 +61,25 @@ TEST_F(AppLobbyTest, TheRulesShowTheChosenGameAndTheirPanelCloses) {
     EXPECT_TRUE(FramesUntil([&] { return !panel->isVisible(); }, FramesIn(5)));
 }
 
+TEST_F(AppLobbyTest, TheComputerSwitchShowsTheLevelAndAClickChoosesTheStrongOne) {
+    QQuickItem* level = Item(QStringLiteral("LobbyLevel"));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return level->isVisible(); }, FramesIn(5)));
+    QQuickItem* classic = Item(QStringLiteral("Choice-LevelClassicGo"));
+    QQuickItem* strong = Item(QStringLiteral("Choice-LevelStrongGo"));
+    ASSERT_NE(classic, nullptr);
+    ASSERT_NE(strong, nullptr);
+    EXPECT_TRUE(classic->isVisible());
+    EXPECT_EQ(classic->property("text").toString(), QStringLiteral("Classic"));
+    EXPECT_FALSE(strong->isVisible());
+    // The switch lies under its caption.
+    Click(level, 0.5, 0.8);
+    ASSERT_TRUE(FramesUntil([&] { return Lobby::Level() == BotLevel::Strong; }, FramesIn(5)));
+    EXPECT_TRUE(FramesUntil([&] { return strong->isVisible() && !classic->isVisible(); }, FramesIn(5)));
+    EXPECT_EQ(strong->property("text").toString(), QStringLiteral("Strong"));
+    Shot("app-lobby-strong-level.png");
+}
+
 TEST_F(AppLobbyTest, TheCreateDialogOpensWithItsFields) {
     Click(QStringLiteral("LobbyCreateRoomButton"));
     QQuickItem* panel = Item(QStringLiteral("CreateRoomPanel"));

@@ -198,6 +198,30 @@ TEST(Lobby, TheCreateButtonNeedsARoomNameOnlyForAPrivateRoom) {
     EXPECT_EQ(Preferences::GetString("roomName"), "Kitchen");
 }
 
+TEST(Lobby, TheComputerSwitchChoosesTheLevelOfNewRoomsRemembersItAndLeavesMatchingAlone) {
+    LocalRoomServer server;
+    {
+        LobbyScene scene(server);
+        Lobby& lobby = *scene.lobby;
+        EXPECT_EQ(Lobby::Level(), BotLevel::Classic);
+        EXPECT_TRUE(lobby.LevelClassicGo.ActiveSelf());
+        EXPECT_FALSE(lobby.LevelStrongGo.ActiveSelf());
+        EXPECT_EQ(lobby.GetRoomOptions().initialProperties.GetString("level"), "classic");
+        lobby.StrongLevelToggle.Click();
+        EXPECT_EQ(Lobby::Level(), BotLevel::Strong);
+        EXPECT_TRUE(lobby.LevelStrongGo.ActiveSelf());
+        EXPECT_FALSE(lobby.LevelClassicGo.ActiveSelf());
+        EXPECT_EQ(lobby.GetRoomOptions().initialProperties.GetString("level"), "strong");
+        EXPECT_EQ(Preferences::GetString("botLevel"), "strong");
+        EXPECT_FALSE(lobby.GetRoomProps().Contains("level"))
+            << "join-random matching does not ask for a level";
+    }
+    LobbyScene restarted(server, 1, [] { Preferences::SetString("botLevel", "strong"); });
+    restarted.Run(0.1);
+    EXPECT_EQ(Lobby::Level(), BotLevel::Strong);
+    EXPECT_TRUE(restarted.lobby->StrongLevelToggle.IsOn());
+}
+
 TEST(Lobby, RoomOptionsListTheSeatFlagsThenGameAndSpeedAndEmptySeats) {
     LocalRoomServer server;
     LobbyScene scene(server);
@@ -227,6 +251,7 @@ TEST(Lobby, RoomOptionsListTheSeatFlagsThenGameAndSpeedAndEmptySeats) {
             visible.push_back("player" + std::to_string(seat) + "-Country");
         visible.push_back("game");
         visible.push_back("speed");
+        visible.push_back("level");
         EXPECT_EQ(options.lobbyProperties, visible);
         EXPECT_EQ(options.maxPlayers, seats);
         EXPECT_TRUE(options.isVisible);
@@ -245,7 +270,8 @@ TEST(Lobby, RoomOptionsListTheSeatFlagsThenGameAndSpeedAndEmptySeats) {
                 EXPECT_TRUE(IsNull(props.Get(id))) << id;
             }
         }
-        EXPECT_EQ(props.Size(), 2u + 4u + c.ownKeys.size() + static_cast<std::size_t>(seats));
+        EXPECT_EQ(props.GetString("level"), "classic");
+        EXPECT_EQ(props.Size(), 3u + 4u + c.ownKeys.size() + static_cast<std::size_t>(seats));
     }
 }
 
@@ -266,7 +292,7 @@ TEST(Lobby, CreatesAPublicRoomOfTheChoicesAndEntersIt) {
     EXPECT_TRUE(room->isVisible);
     EXPECT_EQ(room->maxPlayers, 4);
     EXPECT_EQ(room->lobbyProperties, (StringArray{"player0-Country", "player1-Country", "player2-Country",
-                                                  "player3-Country", "game", "speed"}));
+                                                  "player3-Country", "game", "speed", "level"}));
     EXPECT_EQ(room->properties.GetInt("game"), 3);
     EXPECT_EQ(room->properties.GetInt("chosenSuit"), 0);
     EXPECT_FALSE(room->properties.Contains("player0-ID")) << "every seat starts empty";

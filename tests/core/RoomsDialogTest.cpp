@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "LobbyScene.h"
 #include "Platform/Preferences.h"
 
@@ -114,6 +116,27 @@ TEST(RoomsDialog, AnEntryShowsThePlayersTheMaximumAndTheFlagsOfSeatsThatHaveOne)
     EXPECT_EQ(entry.Countries[2].Sprite(), "Japan");
     EXPECT_FALSE(entry.Countries[3].ActiveSelf());
     EXPECT_FALSE(scene.dialog->EntryTemplate.ActiveSelf());
+}
+
+TEST(RoomsDialog, AnEntryShowsTheLevelOfTheRoomsComputerPlayersClassicWhenTheRoomNamesNone) {
+    LocalRoomServer server;
+    const std::vector<std::pair<const char*, std::optional<std::string>>> rooms{
+        {"Strong", "strong"}, {"Classic", "classic"}, {"Older", std::nullopt}, {"Newer", "grandmaster"}};
+    std::vector<std::unique_ptr<CorePlayer>> hosts;
+    for (const auto& [name, level] : rooms) {
+        RoomOptions options = LobbyRoom(GameName::Cre, 0, 4);
+        if (level) {
+            options.initialProperties.Set(Lobby::PropLevel, *level);
+            options.lobbyProperties.push_back(Lobby::PropLevel);
+        }
+        hosts.push_back(std::make_unique<CorePlayer>(server, name));
+        hosts.back()->Create(name, options);
+    }
+    ListScene scene(server);
+    EXPECT_EQ(scene.Entry("Strong").Level.Value(), "Strong");
+    EXPECT_EQ(scene.Entry("Classic").Level.Value(), "Classic");
+    EXPECT_EQ(scene.Entry("Older").Level.Value(), "Classic");
+    EXPECT_EQ(scene.Entry("Newer").Level.Value(), "Classic");
 }
 
 TEST(RoomsDialog, TheJoinButtonTakesThePlayerIntoThatRoomAndTheListCloses) {

@@ -122,9 +122,12 @@ TEST(TranslationTable, EveryKeyCarriesExactlyItsLanguages) {
                                  T::RemiDiscard,
                                  T::RemiOpeningSum,
                                  T::ConnectionLost,
-                                 T::ResumeFailed};
+                                 T::ResumeFailed,
+                                 T::Level,
+                                 T::LevelClassic,
+                                 T::LevelStrong};
     const std::vector<T> englishOnly{T::TblHelp, T::Mau, T::MauHelp, T::Cre, T::CreHelp, T::Email, T::Pin};
-    ASSERT_EQ(allFour.size(), 67u);
+    ASSERT_EQ(allFour.size(), 70u);
 
     const auto in = [](const std::vector<T>& keys, T key) {
         return std::find(keys.begin(), keys.end(), key) != keys.end();

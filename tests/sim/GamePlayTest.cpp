@@ -166,6 +166,30 @@ TEST_P(GamePlay, TheSameSeedPlaysTheSameGames) {
     EXPECT_EQ(runs.first.Points, runs.second.Points);
 }
 
+// Strong computer players beside classic ones, and a strong human seat played through the human path:
+// the search is seeded from the room, so the run replays, and every move it makes is one the rules allow.
+TEST_P(GamePlay, TheSameSeedPlaysTheSameStrongMovesWithAgreedStacks) {
+    sim::PlayOptions options = Options(GetParam().replayed);
+    // Two devices, each seat played by the bot driver, and two computer players.
+    options.Seats = 4;
+    options.Games = 1;
+    options.Devices = 2;
+    options.Driver = sim::DriverKind::Bot;
+    options.Delay = {0.01, 0.04};
+    options.Level = BotLevel::Strong;
+    for (std::int32_t seat = 0; seat < options.Seats; ++seat)
+        options.SeatLevels.push_back(seat % 2 == 0 ? BotLevel::Strong : BotLevel::Classic);
+    const TwoRuns runs = PlayTwice(Game(), options);
+    EXPECT_EQ(runs.first.Failure, "");
+    EXPECT_EQ(runs.first.GamesCompleted, 1);
+    EXPECT_TRUE(runs.first.Agreed) << sim::Explain(runs.first);
+    EXPECT_EQ(runs.first.Errors, 0);
+    EXPECT_NE(runs.firstTrace.find(R"("level":"strong")"), std::string::npos);
+    EXPECT_EQ(runs.firstTrace, runs.secondTrace);
+    EXPECT_EQ(runs.first.Wins, runs.second.Wins);
+    EXPECT_EQ(runs.first.Wins.size(), static_cast<std::size_t>(options.Seats));
+}
+
 TEST_P(GamePlay, DevicesPlayThroughARealServer) {
     RealServer server;
     ASSERT_FALSE(server.Url.empty());

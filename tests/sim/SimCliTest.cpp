@@ -73,6 +73,17 @@ TEST(SimPlay, ShortSevensRunsOfTheLongRunsShapePrintAnAgreedSummaryAndExitZero) 
     }
 }
 
+TEST(SimPlay, LevelsBySeatEndTheSummaryWithEachSeatsLevelPointsAndWins) {
+    const SimRun run = Sim("play --game sdm --seats 2 --games 2 --seed 5 --levels strong,classic");
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* field : {"\"levels\":[\"strong\",\"classic\"]", "\"points\":[", "\"wins\":["})
+        EXPECT_NE(run.out.find(field), std::string::npos) << run.out;
+    // Sevens gives a point to the winners only, so the wins are the points.
+    const auto points = run.out.substr(run.out.find("\"points\":") + 9);
+    const auto wins = run.out.substr(run.out.find("\"wins\":") + 7);
+    EXPECT_EQ(points.substr(0, points.find(']')), wins.substr(0, wins.find(']')));
+}
+
 TEST(SimArguments, AnErrorIsOneLineOnStderr) {
     const std::string command = std::string(CARDROOM_SIM) + " shuffle --game xyz --seed 1 2>&1 >/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
@@ -88,14 +99,18 @@ TEST(SimArguments, AnErrorIsOneLineOnStderr) {
 }  // namespace
 
 TEST(SimPlay, BadArgumentsExitWithStatusTwo) {
-    for (const char* bad : {"play --seats 2 --games 1", "play --game xyz --seats 2 --games 1",
-                            "play --game tbl --seats 3 --games 1", "play --game tbl --seats 2 --games 0",
-                            "play --game tbl --seats 2 --games 1 --devices 3",
-                            "play --game tbl --seats 4 --games 1 --devices 0",
-                            "play --game tbl --seats 2 --games 1 --driver fast",
-                            "play --game tbl --seats 2 --games 1 --delay-ms 50-10",
-                            "play --game tbl --seats 2 --games 1 --delay-ms x",
-                            "play --game tbl --seats 2 --games 1 --speed 2", "play --game tbl --seats 2"}) {
+    for (const char* bad :
+         {"play --seats 2 --games 1", "play --game xyz --seats 2 --games 1",
+          "play --game tbl --seats 3 --games 1", "play --game tbl --seats 2 --games 0",
+          "play --game tbl --seats 2 --games 1 --devices 3",
+          "play --game tbl --seats 4 --games 1 --devices 0",
+          "play --game tbl --seats 2 --games 1 --driver fast",
+          "play --game tbl --seats 2 --games 1 --delay-ms 50-10",
+          "play --game tbl --seats 2 --games 1 --delay-ms x", "play --game tbl --seats 2 --games 1 --speed 2",
+          "play --game tbl --seats 2", "play --game tbl --seats 2 --games 1 --bot-level expert",
+          "play --game tbl --seats 2 --games 1 --levels strong",
+          "play --game tbl --seats 2 --games 1 --levels strong,classic,strong",
+          "play --game tbl --seats 2 --games 1 --levels strong,"}) {
         const SimRun run = Sim(bad);
         EXPECT_EQ(run.status, 2) << bad;
         EXPECT_EQ(run.out, "") << bad;

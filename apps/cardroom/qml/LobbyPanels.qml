@@ -239,6 +239,13 @@ Item {
                             font.pixelSize: panels.unit * 0.32
                             color: "#4a4a4a"
                         }
+                        SceneText {
+                            objectName: "RoomLevel"
+                            item: entry.item.child("Level")
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.pixelSize: panels.unit * 0.32
+                            color: "#4a4a4a"
+                        }
                     }
                     SceneButton {
                         objectName: "RoomJoin-" + entry.item.name

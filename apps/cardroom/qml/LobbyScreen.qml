@@ -193,6 +193,12 @@ Item {
                         options: ["SpeedNormalGo", "SpeedFastGo"]
                         unit: lobbyScreen.unit
                     }
+                    SwitchChoice {
+                        objectName: "LobbyLevel"
+                        item: lobbyScreen.element("StrongLevelToggle")
+                        options: ["LevelClassicGo", "LevelStrongGo"]
+                        unit: lobbyScreen.unit
+                    }
                 }
             }
 

@@ -11,6 +11,7 @@
 #include "Games/CrazyEights/States/Shuffle.h"
 #include "Games/CrazyEights/States/Start.h"
 #include "Games/CrazyEights/States/Taken.h"
+#include "Games/Strong/SheddingPlayers.h"
 
 namespace cardroom::CrazyEights {
 
@@ -23,6 +24,10 @@ namespace {
 }  // namespace
 
 Game::Game() : SheddingGame("CrazyEights") {}
+
+Move Game::StrongMove(const Strong::Observation& view) {
+    return Strong::ChooseCrazyEights(view);
+}
 
 Game::~Game() = default;
 

@@ -8,6 +8,7 @@
 #include "Games/CrazyEights/Rules.h"
 #include "Games/CrazyEights/State.h"
 #include "Games/SheddingGame.h"
+#include "Games/Strong/Observation.h"
 
 namespace cardroom::CrazyEights {
 
@@ -22,6 +23,9 @@ public:
 
     Game();
     ~Game() override;
+
+    // The strong computer player's move, from what its seat sees (run on a worker thread).
+    static Move StrongMove(const Strong::Observation& view);
 
     State StateOf(MoveKind kind) const override {
         return kind == MoveKind::Take ? State::Taken : State::Passed;

@@ -9,10 +9,15 @@
 #include "Games/Maumau/States/Start.h"
 #include "Games/Maumau/States/Surrended.h"
 #include "Games/Maumau/States/Taken.h"
+#include "Games/Strong/SheddingPlayers.h"
 
 namespace cardroom::Maumau {
 
 Game::Game() : SheddingGame("Maumau") {}
+
+Move Game::StrongMove(const Strong::Observation& view) {
+    return Strong::ChooseMaumau(view);
+}
 
 Game::~Game() = default;
 

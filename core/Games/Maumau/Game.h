@@ -8,6 +8,7 @@
 #include "Games/Maumau/Rules.h"
 #include "Games/Maumau/State.h"
 #include "Games/SheddingGame.h"
+#include "Games/Strong/Observation.h"
 
 namespace cardroom::Maumau {
 
@@ -25,6 +26,9 @@ public:
 
     Game();
     ~Game() override;
+
+    // The strong computer player's move, from what its seat sees (run on a worker thread).
+    static Move StrongMove(const Strong::Observation& view);
 
     // The player after the one on turn in the direction of play.
     Player* NextPlayer() const override;

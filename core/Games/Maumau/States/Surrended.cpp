@@ -5,6 +5,7 @@
 namespace cardroom::Maumau {
 
 FrameTask Surrended::Handle() {
+    Ctx.OpenPlay.HeldNone(Ctx.CurrentPlayer->Seat, Shedding::AcceptableNow(Ctx));
     std::vector<Card*>& deck = Ctx.Deck->Cards;
     CardStack& hand = *Ctx.CurrentPlayer->Hand;
     PropertyTable props;
@@ -18,6 +19,7 @@ FrameTask Surrended::Handle() {
         hand.Cards.push_back(card);
         moves.emplace_back(card, &hand);
     }
+    Ctx.OpenPlay.Took(Ctx.CurrentPlayer->Seat, static_cast<std::int32_t>(penalty));
     Ctx.Deck->AddTo(props);
     hand.AddTo(props);
     Ctx.OnDrawn(props);

@@ -7,6 +7,8 @@
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ActionExtensions.h"
+#include "Games/Strong/SevensPlayer.h"
+#include "Games/Strong/Think.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Sevens {
@@ -36,6 +38,16 @@ FrameTask Play::Handle() {
     current.ColorAsOnTurn();
     co_await WaitUntil([this] { return Ctx.TurnIsLocalOrQueued(); });
     if (Ctx.HasQueuedStates()) co_return;
+    if (current.Bot && Ctx.PlaysStrong(current)) {
+        auto card = Strong::Think(Strong::ChooseSevens, Ctx.Observe(current));
+        co_await WaitSeconds(Ctx.Table().BotTime());
+        const auto index = card.get();
+        if (index && *index < current.Hand->Cards.size())
+            PerformPlay(*current.Hand->Cards[*index]);
+        else
+            MakeBotMove();
+        co_return;
+    }
     if (current.Bot) {
         co_await WaitSeconds(Ctx.Table().BotTime());
         MakeBotMove();

@@ -5,6 +5,8 @@
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/EnumerableExtensions.h"
+#include "Games/Strong/SevensPlayer.h"
+#include "Games/Strong/Think.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "Utils/GRandom.h"
@@ -34,6 +36,17 @@ FrameTask PlayOrSurrend::Handle() {
         AttachInteraction();
         co_await WaitUntil([this] { return HumanTurnOver(); });
         ResetPlayOrSurrend();
+        co_return;
+    }
+    if (canContinue && Ctx.PlaysStrong(current)) {
+        auto card = Strong::Think(Strong::ChooseSevens, Ctx.Observe(current));
+        co_await WaitSeconds(Ctx.Table().BotTime());
+        const auto index = card.get();
+        if (index && *index < current.Hand->Cards.size() &&
+            Ctx.IsContinuationCard(*current.Hand->Cards[*index]))
+            PerformPlay(*current.Hand->Cards[*index]);
+        else
+            Surrend();
         co_return;
     }
     if (canContinue) {

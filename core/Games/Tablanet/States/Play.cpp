@@ -10,6 +10,8 @@
 #include "Core/Player.h"
 #include "Extensions/ActionExtensions.h"
 #include "Extensions/EnumerableExtensions.h"
+#include "Games/Strong/TablanetPlayer.h"
+#include "Games/Strong/Think.h"
 #include "Games/Tablanet/Moves.h"
 #include "Localization/TablePhrases.h"
 #include "Localization/Translate.h"
@@ -56,6 +58,12 @@ FrameTask Play::Handle() {
     if (Ctx.HasQueuedStates()) co_return;
     _hasPlayed = false;
     _selectedBoardCards.clear();
+    if (current.Bot && Ctx.PlaysStrong(current)) {
+        auto move = Strong::Think(Strong::ChooseTablanet, Ctx.Observe(current));
+        co_await WaitSeconds(Ctx.Table().BotTime());
+        MakeStrongMove(move.get());
+        co_return;
+    }
     if (current.Bot) {
         co_await WaitSeconds(Ctx.Table().BotTime());
         MakeBotMove();
@@ -200,6 +208,19 @@ void Play::MakeBotMove() {
         Take(*dropCard, takeCards);
     else
         Give(*GetBotGiveMove(hand));
+}
+
+void Play::MakeStrongMove(const Strong::TablanetMove& move) {
+    const std::vector<Card*>& hand = Ctx.CurrentPlayer->Hand->Cards;
+    const std::vector<Card*>& board = Ctx.Board->Cards;
+    if (move.Hand >= hand.size()) return MakeBotMove();
+    if (move.Board.empty()) return Give(*hand[move.Hand]);
+    std::vector<Card*> taken;
+    for (std::size_t b : move.Board) {
+        if (b >= board.size()) return MakeBotMove();
+        taken.push_back(board[b]);
+    }
+    Take(*hand[move.Hand], taken);
 }
 
 Card* Play::GetBotGiveMove(const std::vector<Card*>& handCards) {

@@ -10,6 +10,10 @@ class Draggable;
 class Droppable;
 }  // namespace cardroom
 
+namespace cardroom::Strong {
+struct TablanetMove;
+}
+
 namespace cardroom::Tablanet {
 
 // The turn of one seat: it gives a hand card to the board or takes board cards with it. This device's human
@@ -47,6 +51,7 @@ public:
 
 private:
     void MakeBotMove();
+    void MakeStrongMove(const Strong::TablanetMove& move);
     void AttachInteraction();
     void OnTimeout();
     bool IsSelected(const Card& card) const;

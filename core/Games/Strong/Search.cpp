@@ -1,0 +1,92 @@
+#include "Games/Strong/Search.h"
+
+#include <algorithm>
+
+namespace cardroom::Strong {
+
+std::vector<CardId> DeckFrom(CardRank lowest) {
+    std::vector<CardId> deck;
+    for (CardSuit suit : AllSuits)
+        for (int rank = static_cast<int>(lowest); rank <= static_cast<int>(CardRank::Ace); ++rank)
+            deck.push_back({suit, static_cast<CardRank>(rank)});
+    return deck;
+}
+
+std::vector<CardId> Unseen(const Observation& view, const std::vector<CardId>& deck) {
+    auto seen = [&view](CardId card) {
+        if (std::find(view.Hand.begin(), view.Hand.end(), card) != view.Hand.end()) return true;
+        for (const auto& [name, cards] : view.OpenStacks)
+            if (std::find(cards.begin(), cards.end(), card) != cards.end()) return true;
+        return false;
+    };
+    std::vector<CardId> unseen;
+    for (CardId card : deck)
+        if (!seen(card)) unseen.push_back(card);
+    return unseen;
+}
+
+namespace {
+
+bool RuledOut(const Observation& view, std::size_t seat, CardId card) {
+    if (seat >= view.RuledOut.size()) return false;
+    const auto& out = view.RuledOut[seat];
+    return std::find(out.begin(), out.end(), card) != out.end();
+}
+
+// Deals the shuffled unseen cards: first to every seat whose hand the play has narrowed, as many cards as
+// it held at its last draw or pass from those it did not rule out, then the rest in order to the others,
+// to the cards those seats took since, and to the stock. None when the narrowed hands cannot be filled.
+std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> pool, bool narrow) {
+    const std::size_t seats = view.HandCounts.size();
+    Deal deal;
+    deal.Hands.resize(seats);
+    std::vector<std::size_t> open(seats, 0);
+    for (std::size_t seat = 0; seat < seats; ++seat) {
+        if (static_cast<std::int32_t>(seat) == view.Seat) {
+            deal.Hands[seat] = view.Hand;
+            continue;
+        }
+        const auto count = static_cast<std::size_t>(std::max(view.HandCounts[seat], 0));
+        const std::size_t taken =
+            seat < view.TakenSince.size() ? static_cast<std::size_t>(std::max(view.TakenSince[seat], 0)) : 0;
+        std::size_t narrowed = narrow && seat < view.RuledOut.size() && !view.RuledOut[seat].empty()
+                                   ? count - std::min(count, taken)
+                                   : 0;
+        for (auto card = pool.begin(); narrowed > 0 && card != pool.end();) {
+            if (RuledOut(view, seat, *card)) {
+                ++card;
+                continue;
+            }
+            deal.Hands[seat].push_back(*card);
+            card = pool.erase(card);
+            --narrowed;
+        }
+        if (narrowed > 0) return std::nullopt;
+        open[seat] = count - deal.Hands[seat].size();
+    }
+    std::size_t next = 0;
+    for (std::size_t seat = 0; seat < seats; ++seat) {
+        deal.Hands[seat].insert(deal.Hands[seat].end(), pool.begin() + static_cast<std::ptrdiff_t>(next),
+                                pool.begin() + static_cast<std::ptrdiff_t>(next + open[seat]));
+        next += open[seat];
+    }
+    deal.Stock.assign(pool.begin() + static_cast<std::ptrdiff_t>(next), pool.end());
+    return deal;
+}
+
+}  // namespace
+
+std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId>& deck,
+                               SearchRandom& random) {
+    std::vector<CardId> unseen = Unseen(view, deck);
+    std::size_t hidden = static_cast<std::size_t>(std::max(view.DeckCount, 0));
+    for (std::size_t seat = 0; seat < view.HandCounts.size(); ++seat)
+        if (static_cast<std::int32_t>(seat) != view.Seat)
+            hidden += static_cast<std::size_t>(std::max(view.HandCounts[seat], 0));
+    if (hidden != unseen.size()) return std::nullopt;
+    random.Shuffle(unseen);
+    if (auto deal = DealRespecting(view, unseen, true)) return deal;
+    return DealRespecting(view, unseen, false);
+}
+
+}  // namespace cardroom::Strong

@@ -1,0 +1,220 @@
+#include "Games/Strong/SheddingPlayers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Games/Strong/Search.h"
+
+namespace cardroom::Strong {
+
+namespace {
+
+constexpr int MinSamples = 8;
+// A rollout that has not ended after this many moves (the wild cards can circle through a stock rebuilt
+// without shuffling) is judged by the hands' sizes.
+constexpr int Horizon = 400;
+// How much one card more in a hand lowers the share of the win a hand is judged to have.
+constexpr double CardWeight = 0.7;
+
+// What sets the two games apart, for a world played out with plain cards.
+struct CrazyEightsRules {
+    using Rules = CrazyEights::Rules;
+    using Turn = CrazyEights::Turn;
+    using Move = CrazyEights::Move;
+    using Kind = CrazyEights::MoveKind;
+    static constexpr const char* SuitKey = "chosenSuit";
+    // Rollouts per decision, over every candidate together: a game of drawing until a card goes runs
+    // longer, so it gets fewer within the same budget.
+    static constexpr int Rollouts = 2000;
+};
+
+struct MaumauRules {
+    using Rules = Maumau::Rules;
+    using Turn = Maumau::Turn;
+    using Move = Maumau::Move;
+    using Kind = Maumau::MoveKind;
+    static constexpr const char* SuitKey = "jackSuit";
+    static constexpr int Rollouts = 6000;
+};
+
+template <class G>
+struct World {
+    using Rules = typename G::Rules;
+    using Move = typename G::Move;
+    using Kind = typename G::Kind;
+    static constexpr bool IsMaumau = std::is_same_v<G, MaumauRules>;
+
+    int Seats = 2;
+    std::vector<std::vector<CardId>> Hands;
+    std::vector<CardId> Stock;
+    std::vector<CardId> Board;
+    int Current = 0;
+    CardSuit ChosenSuit = CardSuit::Club;
+    bool Clockwise = true;
+    bool HasTakenCard = false;
+    int Sevens = 0;
+    int Winner = -1;
+
+    typename G::Turn CurrentTurn() const {
+        typename G::Turn turn;
+        turn.Top = Board.back();
+        turn.ChosenSuit = ChosenSuit;
+        turn.CanDraw = Shedding::CanDraw(Stock.size(), Board.size());
+        if constexpr (IsMaumau) {
+            turn.HasTakenCard = HasTakenCard;
+            turn.SevensDropped = Sevens;
+        }
+        return turn;
+    }
+
+    int Next(int seat) const {
+        const int step = Clockwise ? 1 : Seats - 1;
+        return (seat + step) % Seats;
+    }
+
+    std::vector<CardId>& Hand() { return Hands[static_cast<std::size_t>(Current)]; }
+
+    void Refill() {
+        Shedding::TurnBoard(Board, Stock,
+                            IsMaumau ? Shedding::StockOrder::ReverseBoard : Shedding::StockOrder::Board);
+    }
+
+    void Apply(const Move& move) {
+        if (move.Kind == Kind::Drop || move.Kind == Rules::DropWild) return Drop(move);
+        if (move.Kind == Kind::Take) return Draw();
+        if constexpr (IsMaumau) {
+            if (move.Kind == Kind::Surrend) return Penalty();
+        }
+        HasTakenCard = false;
+        Current = Next(Current);
+    }
+
+    void Drop(const Move& move) {
+        auto& hand = Hand();
+        const CardId card = hand[move.Card];
+        hand.erase(hand.begin() + static_cast<std::ptrdiff_t>(move.Card));
+        Board.push_back(card);
+        HasTakenCard = false;
+        if (move.Kind == Rules::DropWild) ChosenSuit = move.Suit;
+        if (hand.empty()) {
+            Winner = Current;
+            return;
+        }
+        if constexpr (IsMaumau) {
+            if (card.Rank == CardRank::Nine) Clockwise = !Clockwise;
+            if (card.Rank == CardRank::Eight) Current = Next(Current);
+            if (card.Rank == CardRank::Seven) ++Sevens;
+        }
+        Current = Next(Current);
+    }
+
+    void Draw() {
+        if (Stock.empty()) Refill();
+        if (!Stock.empty()) {
+            Hand().push_back(Stock.front());
+            Stock.erase(Stock.begin());
+        }
+        if constexpr (IsMaumau) {
+            if (Stock.empty()) Refill();
+            HasTakenCard = true;
+        }
+    }
+
+    void Penalty() {
+        const std::size_t penalty = Maumau::Rules::PenaltyCards(Sevens, Stock.size(), Board.size());
+        if (2 * static_cast<std::size_t>(std::max(Sevens, 0)) >= Stock.size()) Refill();
+        for (std::size_t i = 0; i < penalty && !Stock.empty(); ++i) {
+            Hand().push_back(Stock.back());
+            Stock.pop_back();
+        }
+        HasTakenCard = true;
+        Sevens = 0;
+    }
+
+    Move Classic() const {
+        const auto turn = CurrentTurn();
+        return Rules::BotMove(Hands[static_cast<std::size_t>(Current)], turn);
+    }
+
+    // 1 for a win of `seat`, 0 for a win of another; an unfinished game by the hands' sizes, each hand's
+    // share falling by a constant factor with every card it holds more (a wild card counting none).
+    double Outcome(int seat) const {
+        if (Winner >= 0) return Winner == seat ? 1.0 : 0.0;
+        double total = 0;
+        double mine = 0;
+        for (std::size_t s = 0; s < Hands.size(); ++s) {
+            double cards = 0;
+            for (CardId card : Hands[s]) cards += card.Rank == Rules::Wild ? 0.0 : 1.0;
+            const double share = std::exp(-CardWeight * cards);
+            total += share;
+            if (static_cast<int>(s) == seat) mine = share;
+        }
+        return mine / total;
+    }
+};
+
+template <class G>
+std::vector<typename G::Move> Candidates(const World<G>& world) {
+    using Move = typename G::Move;
+    const auto turn = world.CurrentTurn();
+    const auto& hand = world.Hands[static_cast<std::size_t>(world.Current)];
+    std::vector<Move> candidates;
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        if (!G::Rules::IsAcceptable(hand[i], turn)) continue;
+        if (hand[i].Rank != G::Rules::Wild) {
+            candidates.push_back({G::Kind::Drop, i});
+            continue;
+        }
+        // One wild card stands for all: they differ only in the suit they are of.
+        const bool wildSeen = std::any_of(candidates.begin(), candidates.end(),
+                                          [](const Move& m) { return m.Kind == G::Rules::DropWild; });
+        if (wildSeen) continue;
+        for (CardSuit suit : AllSuits) candidates.push_back({G::Rules::DropWild, i, suit});
+    }
+    // Drawing while a card could go is never better in these games but for taking a seven chain's penalty
+    // instead of passing it on; leaving it out keeps the rollouts for the moves that matter.
+    const auto draw = G::Rules::DrawAction(turn);
+    if (candidates.empty() || draw.Kind != G::Kind::Take) candidates.push_back(draw);
+    return candidates;
+}
+
+template <class G>
+typename G::Move Choose(const Observation& view) {
+    World<G> start;
+    start.Seats = view.Seats;
+    start.Board = view.Stack("Board");
+    start.Current = view.Seat;
+    start.ChosenSuit = static_cast<CardSuit>(std::clamp(view.Key(G::SuitKey), 0, 3));
+    start.Clockwise = view.Key("clockwise", 1) != 0;
+    start.HasTakenCard = view.Key("taken") != 0;
+    start.Sevens = view.Key("sevens");
+    start.Hands.assign(static_cast<std::size_t>(view.Seats), {});
+    start.Hands[static_cast<std::size_t>(view.Seat)] = view.Hand;
+    if (start.Board.empty() || view.Hand.empty()) return G::Rules::BotMove(view.Hand, {});
+    const auto candidates = Candidates(start);
+    const int samples = std::max(MinSamples, G::Rollouts / static_cast<int>(candidates.size()));
+    const std::size_t best =
+        BestCandidate(view, DeckFrom(CardRank::Two), candidates.size(), samples,
+                      [&](std::size_t c, const Deal& deal, std::uint64_t /*seed*/) {
+                          World<G> world = start;
+                          world.Hands = deal.Hands;
+                          world.Stock = deal.Stock;
+                          world.Apply(candidates[c]);
+                          for (int moves = 0; world.Winner < 0 && moves < Horizon; ++moves)
+                              world.Apply(world.Classic());
+                          return world.Outcome(view.Seat);
+                      });
+    return candidates[best];
+}
+
+}  // namespace
+
+CrazyEights::Move ChooseCrazyEights(const Observation& view) {
+    return Choose<CrazyEightsRules>(view);
+}
+
+Maumau::Move ChooseMaumau(const Observation& view) {
+    return Choose<MaumauRules>(view);
+}
+
+}  // namespace cardroom::Strong

@@ -1,0 +1,90 @@
+#include "Games/Strong/Search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace cardroom {
+namespace {
+
+using Strong::Observation;
+using Strong::SearchRandom;
+
+// Seat 0 holds five clubs; three other seats hold five cards each; the stock the rest.
+Observation FourSeats() {
+    Observation view;
+    view.Seats = 4;
+    view.Seat = 0;
+    for (int rank = 0; rank < 5; ++rank) view.Hand.push_back({CardSuit::Club, static_cast<CardRank>(rank)});
+    view.OpenStacks["Board"] = {{CardSuit::Heart, CardRank::King}};
+    view.HandCounts = {5, 5, 5, 5};
+    view.DeckCount = 52 - 5 - 1 - 15;
+    return view;
+}
+
+bool Contains(const std::vector<CardId>& cards, CardId card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+TEST(StrongSearch, ADealGivesEveryUnseenCardOnceAndEverySeatItsCount) {
+    const Observation view = FourSeats();
+    SearchRandom random(5);
+    const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+    ASSERT_TRUE(deal);
+    EXPECT_EQ(deal->Hands[0], view.Hand);
+    std::vector<CardId> all = deal->Stock;
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(deal->Hands[seat].size(), 5u);
+        if (seat > 0) all.insert(all.end(), deal->Hands[seat].begin(), deal->Hands[seat].end());
+    }
+    EXPECT_EQ(all.size(), 46u);
+    for (CardId card : all) {
+        EXPECT_FALSE(Contains(view.Hand, card));
+        EXPECT_FALSE(Contains(view.Stack("Board"), card));
+        EXPECT_EQ(std::count(all.begin(), all.end(), card), 1);
+    }
+}
+
+TEST(StrongSearch, ASeatThatDrewHoldsNoRuledOutCardButThoseItTookSince) {
+    Observation view = FourSeats();
+    std::vector<CardId> hearts;
+    for (int rank = 0; rank <= 12; ++rank) hearts.push_back({CardSuit::Heart, static_cast<CardRank>(rank)});
+    view.RuledOut = {{}, hearts, hearts, {}};
+    view.TakenSince = {0, 0, 2, 0};
+    SearchRandom random(11);
+    int heartsOfSeatTwo = 0;
+    for (int sample = 0; sample < 200; ++sample) {
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+        ASSERT_TRUE(deal);
+        for (CardId card : deal->Hands[1]) EXPECT_NE(card.Suit, CardSuit::Heart);
+        int count = 0;
+        for (CardId card : deal->Hands[2]) count += card.Suit == CardSuit::Heart;
+        EXPECT_LE(count, 2);
+        heartsOfSeatTwo += count;
+    }
+    EXPECT_GT(heartsOfSeatTwo, 0) << "the cards it took since may be hearts";
+}
+
+TEST(StrongSearch, WhatCannotBeHonouredIsSampledWithoutIt) {
+    Observation view = FourSeats();
+    // Every unseen card ruled out of seat 1: a draw made by choice, not for want of a card.
+    view.RuledOut = {{}, Strong::DeckFrom(CardRank::Two), {}, {}};
+    SearchRandom random(3);
+    const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+    ASSERT_TRUE(deal);
+    EXPECT_EQ(deal->Hands[1].size(), 5u);
+}
+
+TEST(StrongSearch, BestCandidateFindsTheBetterMoveAndReplaysFromItsSeed) {
+    const Observation view = FourSeats();
+    // Candidate 2 does better by half a point in every world; the worlds differ by more than that.
+    const auto evaluate = [](std::size_t c, const Strong::Deal& /*deal*/, std::uint64_t seed) {
+        return static_cast<double>(seed % 3) + (c == 2 ? 0.5 : 0.0);
+    };
+    const auto deck = Strong::DeckFrom(CardRank::Two);
+    EXPECT_EQ(Strong::BestCandidate(view, deck, 5, 40, evaluate), 2u);
+    EXPECT_EQ(Strong::BestCandidate(view, deck, 1, 40, evaluate), 0u);
+}
+
+}  // namespace
+}  // namespace cardroom
