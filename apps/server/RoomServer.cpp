@@ -13,6 +13,7 @@
 #include "CoreLoop.h"
 #include "Network/RoomProtocol.h"
 #include "Network/TransportErrorCode.h"
+#include "RedisRoomStore.h"
 #include "ServerLog.h"
 #include "WebSocketServer.h"
 
@@ -101,6 +102,7 @@ struct RoomServer::Impl {
     std::unique_ptr<ServerLog> log;
     std::unique_ptr<WebSocketServer> listener;
     std::unique_ptr<CoreLoop> core;
+    std::shared_ptr<RedisRoomStore> store;  // shared rooms, when the settings name a store
     std::thread io;
 };
 
@@ -134,9 +136,17 @@ std::uint16_t RoomServer::Start(const ServerSettings& settings, LogSink log) {
     coreOptions.limits = s.settings.limits;
     coreOptions.seed = static_cast<std::int32_t>(std::random_device()() & 0x7fffffff);
     coreOptions.secureRoomNames = true;
+    if (auto nodes = s.settings.StoreNodes(); !nodes.empty()) {
+        // The store only posts once started, and the core exists by then.
+        s.store = std::make_shared<RedisRoomStore>(
+            RedisStoreOptions{std::move(nodes), s.settings.storeLogLength},
+            [&s](std::function<void()> work) { s.core->Post(std::move(work)); }, *s.log);
+        coreOptions.shared = s.store;
+    }
     s.core = std::make_unique<CoreLoop>(std::move(coreOptions), *s.listener, *s.log,
                                         std::chrono::milliseconds(s.settings.roomListMilliseconds));
     s.core->Start();
+    if (s.store) s.store->Start();
     s.io = std::thread([listener = s.listener.get()] { listener->Run(); });
     s.log->Line("listening on " + s.listener->Url());
     _impl = std::move(impl);
@@ -148,6 +158,8 @@ void RoomServer::Stop() {
     _impl->listener->Shutdown();
     _impl->io.join();
     _impl->core->Stop();
+    // After the core, whose last members' leaving still goes to the store.
+    if (_impl->store) _impl->store->Stop();
     _impl->log->Line("stopped");
     _impl.reset();
 }

@@ -1,0 +1,188 @@
+#pragma once
+
+// The one script that decides every change of a room in Redis, run with the room's keys:
+// KEYS meta (hash), props (hash: key -> "BYTES JSON"), members (list of identities in joining order),
+// numbers (hash: member -> number), held (hash: identities whose places are held), log (stream).
+// ARGV: operation, the room's channel, the log's length, then the operation's own words.
+// An entry is its fields, each written as LENGTH ":" TEXT: position, event number (0 for an entry members
+// see without one), kind, then the kind's fields.
+namespace cardroom::server {
+
+inline constexpr const char* RedisRoomScript = R"lua(
+local meta, props, members, numbers, held, log = KEYS[1], KEYS[2], KEYS[3], KEYS[4], KEYS[5], KEYS[6]
+local op, channel, keep = ARGV[1], ARGV[2], ARGV[3]
+
+local function pack(fields)
+  local out = {}
+  for i = 1, #fields do
+    local f = tostring(fields[i])
+    out[i] = #f .. ':' .. f
+  end
+  return table.concat(out)
+end
+
+local function append(kind, sequenced, a, b, c)
+  local pos = redis.call('HINCRBY', meta, 'pos', 1)
+  local seq = 0
+  if sequenced then seq = redis.call('HINCRBY', meta, 'seq', 1) end
+  local entry = pack({pos, seq, kind, a or '', b or '', c or ''})
+  redis.call('XADD', log, 'MAXLEN', '~', keep, pos .. '-0', 'e', entry)
+  redis.call('SPUBLISH', channel, entry)
+  return pos
+end
+
+local function refused(code, message) return {'refused', code, message} end
+
+local function snapshot(pos)
+  local ids = redis.call('LRANGE', members, 0, -1)
+  local nums = {}
+  for i, id in ipairs(ids) do nums[i] = redis.call('HGET', numbers, id) end
+  return {'joined', pos, redis.call('HGETALL', meta), redis.call('HGETALL', props), ids, nums,
+          redis.call('HKEYS', held)}
+end
+
+local function remove_if_deserted()
+  if redis.call('LLEN', members) > 0 or redis.call('HLEN', held) > 0 then return false end
+  local pos = redis.call('HINCRBY', meta, 'pos', 1)
+  redis.call('DEL', meta, props, members, numbers, held, log)
+  redis.call('SPUBLISH', channel, pack({pos, 0, 'X', '', '', ''}))
+  return true
+end
+
+local function join(id, maker)
+  local returning = redis.call('HEXISTS', held, id) == 1
+  if redis.call('HEXISTS', numbers, id) == 1 then
+    return refused(33004, 'the identity is in the room through another server')
+  end
+  if not returning and not maker then
+    if redis.call('HGET', meta, 'open') ~= '1' then return refused(32764, 'the room is closed') end
+    local taken = redis.call('LLEN', members) + redis.call('HLEN', held)
+    if taken >= tonumber(redis.call('HGET', meta, 'max')) then return refused(33001, 'the room is full') end
+  end
+  redis.call('HDEL', held, id)
+  local number = redis.call('HINCRBY', meta, 'next', 1) - 1
+  redis.call('RPUSH', members, id)
+  redis.call('HSET', numbers, id, number)
+  if redis.call('HGET', meta, 'master') == '' then redis.call('HSET', meta, 'master', id) end
+  return snapshot(append('E', true, id, number))
+end
+
+local function leave(id, dropped)
+  local number = redis.call('HGET', numbers, id)
+  if not number then return {'ok'} end
+  redis.call('HDEL', numbers, id)
+  redis.call('LREM', members, 1, id)
+  if dropped then redis.call('HSET', held, id, '1') end
+  append('L', true, id, number, dropped and '1' or '0')
+  if redis.call('HGET', meta, 'master') == id then
+    local first = redis.call('LINDEX', members, 0)
+    if first then
+      redis.call('HSET', meta, 'master', first)
+      append('M', true, first, redis.call('HGET', numbers, first))
+    else
+      redis.call('HSET', meta, 'master', '')
+    end
+  end
+  remove_if_deserted()
+  return {'ok'}
+end
+
+if op == 'create' then
+  if redis.call('EXISTS', meta) == 1 then return refused(33002, 'a room of that name exists') end
+  redis.call('HSET', meta, 'seq', 0, 'pos', 0, 'master', '', 'next', 1, 'max', ARGV[5], 'visible', ARGV[6],
+             'open', ARGV[7], 'lobby', ARGV[8], 'keys', ARGV[9], 'bytes', ARGV[10], 'lobbyBytes', ARGV[11])
+  for i = 12, #ARGV, 2 do redis.call('HSET', props, ARGV[i], ARGV[i + 1]) end
+  return join(ARGV[4], true)
+end
+
+if redis.call('EXISTS', meta) == 0 then
+  if op == 'leave' or op == 'release' then return {'ok'} end
+  return refused(32758, 'the room does not exist')
+end
+
+if op == 'join' then return join(ARGV[4], false) end
+if op == 'leave' then return leave(ARGV[4], ARGV[5] == '1') end
+
+if op == 'release' then
+  if redis.call('HDEL', held, ARGV[4]) == 1 and not remove_if_deserted() then append('R', false, ARGV[4]) end
+  return {'ok'}
+end
+
+if op == 'write' then
+  if redis.call('HEXISTS', numbers, ARGV[4]) == 0 then return refused(33006, 'not in a room') end
+  local at = 6
+  for i = 1, tonumber(ARGV[5]) do
+    local have = redis.call('HGET', props, ARGV[at])
+    local want = ARGV[at + 1]
+    if want == '' then
+      if have then return {'mismatch'} end
+    elseif have ~= want then
+      return {'mismatch'}
+    end
+    at = at + 2
+  end
+  local n = tonumber(ARGV[at])
+  at = at + 1
+  local keys = tonumber(redis.call('HGET', meta, 'keys'))
+  local bytes = tonumber(redis.call('HGET', meta, 'bytes'))
+  local lobby = tonumber(redis.call('HGET', meta, 'lobbyBytes'))
+  for i = 0, n - 1 do
+    local k, v, b, l = ARGV[at + 4 * i], ARGV[at + 4 * i + 1], tonumber(ARGV[at + 4 * i + 2]), ARGV[at + 4 * i + 3] == '1'
+    local old = redis.call('HGET', props, k)
+    if old then
+      local was = tonumber(string.match(old, '^%d+'))
+      keys = keys - 1
+      bytes = bytes - was
+      if l then lobby = lobby - was end
+    end
+    if v ~= '' then
+      keys = keys + 1
+      bytes = bytes + b
+      if l then lobby = lobby + b end
+    end
+  end
+  local limits = at + 4 * n
+  if keys > tonumber(ARGV[limits]) then
+    return refused(33005, 'the room would hold more than ' .. ARGV[limits] .. ' keys')
+  end
+  if bytes > tonumber(ARGV[limits + 1]) then
+    return refused(33005, 'the room would hold more than ' .. ARGV[limits + 1] .. ' bytes')
+  end
+  if lobby > tonumber(ARGV[limits + 2]) then
+    return refused(33005, "the room's lobby-visible properties would hold more than " .. ARGV[limits + 2] .. ' bytes')
+  end
+  for i = 0, n - 1 do
+    local k, v = ARGV[at + 4 * i], ARGV[at + 4 * i + 1]
+    if v == '' then redis.call('HDEL', props, k) else redis.call('HSET', props, k, v) end
+  end
+  redis.call('HSET', meta, 'keys', keys, 'bytes', bytes, 'lobbyBytes', lobby)
+  return {'applied', append('P', true, ARGV[limits + 3])}
+end
+
+if op == 'flags' then
+  if ARGV[4] ~= '' then redis.call('HSET', meta, 'visible', ARGV[4]) end
+  if ARGV[5] ~= '' then redis.call('HSET', meta, 'open', ARGV[5]) end
+  append('F', true, redis.call('HGET', meta, 'visible'), redis.call('HGET', meta, 'open'))
+  return {'ok'}
+end
+
+if op == 'master' then
+  if redis.call('HGET', meta, 'master') ~= ARGV[4] then return refused(33009, 'only the master client may') end
+  local number = redis.call('HGET', numbers, ARGV[5])
+  if not number then return refused(33010, 'no such member') end
+  redis.call('HSET', meta, 'master', ARGV[5])
+  append('M', true, ARGV[5], number)
+  return {'ok'}
+end
+
+if op == 'call' then
+  if redis.call('HEXISTS', numbers, ARGV[4]) == 0 then return refused(33006, 'not in a room') end
+  if ARGV[5] ~= '' and redis.call('HEXISTS', numbers, ARGV[5]) == 0 then return refused(33010, 'no such member') end
+  append('C', false, ARGV[5], ARGV[6])
+  return {'ok'}
+end
+
+return redis.error_reply('ERR unknown room operation')
+)lua";
+
+}  // namespace cardroom::server

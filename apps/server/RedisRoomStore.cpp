@@ -1,0 +1,669 @@
+#include "RedisRoomStore.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <charconv>
+#include <map>
+#include <thread>
+#include <unordered_map>
+
+#include "Network/RoomProtocol.h"
+#include "RedisConnection.h"
+#include "RedisRoomScript.h"
+#include "RoomService/LogText.h"
+#include "RoomService/RoomErrorCode.h"
+#include "RoomService/RoomLimits.h"
+#include "ServerLog.h"
+
+namespace cardroom::server {
+
+namespace asio = boost::asio;
+
+namespace {
+
+// Entries a catch-up reads from a room's log at once.
+constexpr std::size_t CatchUpBatch = 256;
+
+void AppendField(std::string& out, std::string_view field) {
+    out += std::to_string(field.size());
+    out += ':';
+    out += field;
+}
+
+std::string PackFields(const StringArray& fields) {
+    std::string out;
+    for (const auto& f : fields) AppendField(out, f);
+    return out;
+}
+
+// The fields of a packed text; nullopt when it is not one.
+std::optional<std::vector<std::string_view>> UnpackFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    while (!text.empty()) {
+        std::size_t length = 0;
+        auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+        if (error != std::errc() || at == text.data() + text.size() || *at != ':') return std::nullopt;
+        const std::size_t start = static_cast<std::size_t>(at - text.data()) + 1;
+        if (start + length > text.size()) return std::nullopt;
+        fields.push_back(text.substr(start, length));
+        text.remove_prefix(start + length);
+    }
+    return fields;
+}
+
+std::uint64_t Number(std::string_view text) {
+    std::uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// A value as the room's hash keeps it: what it counts against the room's bytes, then its JSON.
+std::string StoredValue(const std::string& key, const PropertyValue& value) {
+    return std::to_string(RoomLimits::PropertyBytes(key, value)) + " " + RoomProtocol::EncodeValue(value);
+}
+
+std::optional<PropertyValue> ReadStoredValue(std::string_view stored) {
+    const auto space = stored.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    return RoomProtocol::DecodeValue(stored.substr(space + 1));
+}
+
+std::optional<RoomLogEntry> ParseEntry(std::string_view text) {
+    auto fields = UnpackFields(text);
+    if (!fields || fields->size() != 6 || (*fields)[2].size() != 1) return std::nullopt;
+    const auto& f = *fields;
+    RoomLogEntry entry;
+    entry.position = Number(f[0]);
+    entry.sequence = Number(f[1]);
+    entry.kind = static_cast<RoomLogEntry::Kind>(f[2][0]);
+    using Kind = RoomLogEntry::Kind;
+    switch (entry.kind) {
+        case Kind::Entered:
+        case Kind::Master:
+        case Kind::Left:
+            entry.member = {std::string(f[3]), static_cast<std::int32_t>(Number(f[4]))};
+            entry.dropped = f[5] == "1";
+            break;
+        case Kind::Released:
+            entry.member.id = std::string(f[3]);
+            break;
+        case Kind::Flags:
+            entry.visible = f[3] == "1";
+            entry.open = f[4] == "1";
+            break;
+        case Kind::Properties: {
+            auto decoded = RoomProtocol::DecodeServerMessage(f[3]);
+            auto* message = std::get_if<ServerMessage>(&decoded);
+            auto* changed = message ? std::get_if<PropertiesChanged>(message) : nullptr;
+            if (!changed) return std::nullopt;
+            entry.changes = std::move(changed->changes);
+            entry.writer = std::move(changed->writer);
+            break;
+        }
+        case Kind::Call: {
+            entry.target = std::string(f[3]);
+            auto decoded = RoomProtocol::DecodeServerMessage(f[4]);
+            auto* message = std::get_if<ServerMessage>(&decoded);
+            auto* call = message ? std::get_if<RemoteCall>(message) : nullptr;
+            if (!call) return std::nullopt;
+            entry.call = std::move(*call);
+            break;
+        }
+        case Kind::Removed:
+            break;
+        default:
+            return std::nullopt;
+    }
+    return entry;
+}
+
+const RedisReply* Element(const RedisReply& reply, std::size_t i) {
+    return reply.type == RedisReply::Type::Array && i < reply.elements.size() ? &reply.elements[i] : nullptr;
+}
+
+std::string ElementText(const RedisReply& reply, std::size_t i) {
+    const RedisReply* e = Element(reply, i);
+    if (!e) return {};
+    return e->type == RedisReply::Type::Integer ? std::to_string(e->integer) : e->text;
+}
+
+SharedRoomRefusal Unavailable(const RedisReply& reply) {
+    return {RoomErrorCode::StoreUnavailable,
+            "the room store cannot be reached (" + LogText(reply.text) + ")"};
+}
+
+// A script's refusal {"refused", code, message}, or the store's failure; nullopt when it did what it was
+// asked.
+std::optional<SharedRoomRefusal> RefusalIn(const RedisReply& reply) {
+    if (reply.IsError()) return Unavailable(reply);
+    if (ElementText(reply, 0) != "refused") return std::nullopt;
+    return SharedRoomRefusal{static_cast<std::int32_t>(Element(reply, 1)->integer), ElementText(reply, 2)};
+}
+
+std::optional<SharedRoomJoined> ParseJoined(const RedisReply& reply, const std::string& name) {
+    SharedRoomJoined joined;
+    joined.position = static_cast<std::uint64_t>(Element(reply, 1)->integer);
+    const RedisReply* meta = Element(reply, 2);
+    const RedisReply* props = Element(reply, 3);
+    const RedisReply* ids = Element(reply, 4);
+    const RedisReply* numbers = Element(reply, 5);
+    const RedisReply* held = Element(reply, 6);
+    if (!meta || !props || !ids || !numbers || !held) return std::nullopt;
+    RoomSnapshot& room = joined.room;
+    room.name = name;
+    for (std::size_t i = 0; i + 1 < meta->elements.size(); i += 2) {
+        const std::string& key = meta->elements[i].text;
+        const std::string& value = meta->elements[i + 1].text;
+        if (key == "seq") room.sequence = Number(value);
+        if (key == "master") room.masterClient = value;
+        if (key == "max") room.maxPlayers = static_cast<std::int32_t>(Number(value));
+        if (key == "visible") room.isVisible = value == "1";
+        if (key == "open") room.isOpen = value == "1";
+        if (key == "lobby") {
+            auto names = UnpackFields(value);
+            if (!names) return std::nullopt;
+            for (auto n : *names) room.lobbyProperties.emplace_back(n);
+        }
+    }
+    PropertyTable::Entries entries;
+    for (std::size_t i = 0; i + 1 < props->elements.size(); i += 2) {
+        auto value = ReadStoredValue(props->elements[i + 1].text);
+        if (!value) return std::nullopt;
+        entries.emplace_back(props->elements[i].text, std::move(*value));
+    }
+    room.properties = PropertyTable::FromEntries(std::move(entries));
+    for (std::size_t i = 0; i < ids->elements.size() && i < numbers->elements.size(); ++i)
+        room.members.push_back(
+            {ids->elements[i].text, static_cast<std::int32_t>(Number(numbers->elements[i].text))});
+    for (const auto& h : held->elements) joined.held.push_back(h.text);
+    return joined;
+}
+
+std::string Flag(std::optional<bool> flag) {
+    return flag ? (*flag ? "1" : "0") : "";
+}
+
+}  // namespace
+
+std::string RedisRoomKey(const std::string& appVersion, const std::string& name) {
+    return "cardroom:{" + std::to_string(appVersion.size()) + ":" + appVersion + name + "}:";
+}
+
+struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl> {
+    // A room this process follows.
+    struct Watch {
+        std::string appVersion;
+        std::string name;
+        bool subscribed = false;
+        std::vector<std::function<void()>> whenSubscribed;
+        bool positionKnown = false;
+        std::uint64_t position = 0;                   // of the last entry handed to the core
+        std::map<std::uint64_t, RoomLogEntry> early;  // entries past a gap, or before the position is known
+        bool catchingUp = false;
+    };
+
+    Impl(RedisStoreOptions o, std::function<void(std::function<void()>)> p, ServerLog& l)
+        : options(std::move(o)), post(std::move(p)), log(l), keepRunning(asio::make_work_guard(io)) {}
+
+    RedisStoreOptions options;
+    std::function<void(std::function<void()>)> post;
+    ServerLog& log;
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning;
+    std::thread thread;
+    std::shared_ptr<RedisConnection> commands;
+    std::shared_ptr<RedisConnection> subscriber;
+    std::string sha;
+    Listener listener;
+    std::unordered_map<std::string, Watch> watches;          // by room key prefix
+    std::unordered_map<std::string, std::string> byChannel;  // channel -> room key prefix
+
+    // ---- Connections ----
+
+    void Start() {
+        std::string host;
+        std::uint16_t port = 0;
+        ParseRedisAddress(options.nodes.front(), host, port);
+        commands = RedisConnection::Make(
+            io, host, port, {[this] { CommandsUp(); }, [this] { Log("commands: lost"); }, nullptr});
+        subscriber = RedisConnection::Make(io, host, port,
+                                           {[this] { SubscriberUp(); }, [this] { SubscriberDown(); },
+                                            [this](const RedisReply& push) { Pushed(push); }});
+        commands->Start();
+        subscriber->Start();
+        thread = std::thread([this] { io.run(); });
+    }
+
+    // What is still on its way to Redis (the last members' leaving) goes first, for a moment at most.
+    void Stop() {
+        if (!thread.joinable()) return;
+        asio::post(io, [this] { Close(std::chrono::steady_clock::now() + std::chrono::seconds(2)); });
+        thread.join();
+    }
+
+    void Close(std::chrono::steady_clock::time_point by) {
+        if (commands->Busy() && std::chrono::steady_clock::now() < by) {
+            auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(5));
+            return timer->async_wait([this, timer, by](const boost::system::error_code&) { Close(by); });
+        }
+        commands->Close();
+        subscriber->Close();
+        keepRunning.reset();
+    }
+
+    void Log(const std::string& line) { log.Line("redis " + line); }
+
+    void CommandsUp() {
+        Log("commands: connected to " + commands->Address());
+        commands->Command({"SCRIPT", "LOAD", RedisRoomScript}, [this](const RedisReply& reply) {
+            if (!reply.IsError()) sha = reply.text;
+        });
+        // What the subscriber may have missed while the commands could not catch it up.
+        for (auto& [key, watch] : watches)
+            if (watch.positionKnown) Verify(key);
+    }
+
+    // A Redis that restarted may have lost its last writes (up to a second of them with an append-only
+    // file synced each second): a room behind this process's copy cannot be followed any more.
+    void Verify(const std::string& key) {
+        commands->Command({"HGET", key + "meta", "pos"}, [this, key](const RedisReply& reply) {
+            auto it = watches.find(key);
+            if (it == watches.end() || reply.IsError()) return;
+            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < it->second.position)
+                return Lose(key);
+            CatchUp(key);
+        });
+    }
+
+    void SubscriberUp() {
+        Log("subscriber: connected to " + subscriber->Address());
+        for (auto& [key, watch] : watches) {
+            watch.subscribed = false;
+            Subscribe(key);
+        }
+    }
+
+    void SubscriberDown() {
+        Log("subscriber: lost");
+        for (auto& [key, watch] : watches) watch.subscribed = false;
+    }
+
+    // ---- Scripts ----
+
+    void Eval(const std::string& key, const std::string& op, std::vector<std::string> words,
+              std::function<void(const RedisReply&)> done) {
+        std::vector<std::string> command{sha.empty() ? "EVAL" : "EVALSHA",
+                                         sha.empty() ? RedisRoomScript : sha, "6"};
+        for (const char* suffix : {"meta", "props", "members", "numbers", "held", "log"})
+            command.push_back(key + suffix);
+        command.push_back(op);
+        command.push_back(key + "events");
+        command.push_back(std::to_string(options.logLength));
+        for (auto& w : words) command.push_back(std::move(w));
+        commands->Command(command, [this, command, done = std::move(done)](const RedisReply& reply) mutable {
+            // A restarted Redis has forgotten the script: it is sent whole once.
+            if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
+                sha.clear();
+                command[0] = "EVAL";
+                command[1] = RedisRoomScript;
+                commands->Command({"SCRIPT", "LOAD", RedisRoomScript}, [this](const RedisReply& loaded) {
+                    if (!loaded.IsError()) sha = loaded.text;
+                });
+                return commands->Command(command, std::move(done));
+            }
+            done(reply);
+        });
+    }
+
+    // Runs `work` on the core's thread.
+    void ToCore(std::function<void()> work) { post(std::move(work)); }
+
+    // ---- Watching rooms ----
+
+    Watch& WatchRoom(const std::string& key, const std::string& appVersion, const std::string& name) {
+        auto [it, added] = watches.try_emplace(key);
+        if (added) {
+            it->second.appVersion = appVersion;
+            it->second.name = name;
+            byChannel[key + "events"] = key;
+            Subscribe(key);
+        }
+        return it->second;
+    }
+
+    void Subscribe(const std::string& key) {
+        subscriber->Command({"SSUBSCRIBE", key + "events"}, [this, key](const RedisReply& reply) {
+            auto it = watches.find(key);
+            if (it == watches.end()) return;
+            Watch& watch = it->second;
+            // Refused or lost: whoever waits goes on, and a later catch-up finds what it missed.
+            watch.subscribed = !reply.IsError();
+            auto waiting = std::move(watch.whenSubscribed);
+            watch.whenSubscribed.clear();
+            for (auto& w : waiting) w();
+            // Whatever was published while the subscription was down is in the log.
+            if (watch.positionKnown) CatchUp(key);
+        });
+    }
+
+    // Runs `work` once the room's entries reach this process, so that none published after it is missed.
+    void Subscribed(const std::string& key, std::function<void()> work) {
+        auto it = watches.find(key);
+        if (it == watches.end()) return;
+        if (it->second.subscribed) return work();
+        it->second.whenSubscribed.push_back(std::move(work));
+        if (!subscriber->Ready()) {
+            // Nobody can be let in while the store is out of reach.
+            auto waiting = std::move(it->second.whenSubscribed);
+            it->second.whenSubscribed.clear();
+            for (auto& w : waiting) w();
+        }
+    }
+
+    void StopWatching(const std::string& key) {
+        auto it = watches.find(key);
+        if (it == watches.end()) return;
+        auto waiting = std::move(it->second.whenSubscribed);
+        watches.erase(it);
+        byChannel.erase(key + "events");
+        subscriber->Command({"SUNSUBSCRIBE", key + "events"}, nullptr);
+        for (auto& w : waiting) w();
+    }
+
+    void Pushed(const RedisReply& push) {
+        const std::string kind = ElementText(push, 0);
+        auto room = byChannel.find(ElementText(push, 1));
+        if (room == byChannel.end()) return;
+        if (kind == "sunsubscribe") {
+            // The server ended the subscription (the room's slot moved): take it up again.
+            auto it = watches.find(room->second);
+            if (it != watches.end()) {
+                it->second.subscribed = false;
+                Subscribe(room->second);
+            }
+            return;
+        }
+        auto entry = ParseEntry(ElementText(push, 2));
+        if (!entry) return Log("unreadable entry on " + LogText(room->second));
+        Arrived(room->second, std::move(*entry));
+    }
+
+    void Arrived(const std::string& key, RoomLogEntry entry) {
+        auto it = watches.find(key);
+        if (it == watches.end()) return;
+        Watch& watch = it->second;
+        if (watch.positionKnown && entry.position <= watch.position) return;
+        watch.early.emplace(entry.position, std::move(entry));
+        if (!watch.positionKnown) return;
+        Drain(key, watch);
+    }
+
+    // Hands the core the entries that follow on from where it is; a gap is filled from the log first.
+    void Drain(const std::string& key, Watch& watch) {
+        while (!watch.early.empty()) {
+            auto first = watch.early.begin();
+            if (first->first <= watch.position) {
+                watch.early.erase(first);
+                continue;
+            }
+            if (first->first != watch.position + 1) return CatchUp(key);
+            RoomLogEntry entry = std::move(first->second);
+            watch.early.erase(first);
+            watch.position = entry.position;
+            const bool removed = entry.kind == RoomLogEntry::Kind::Removed;
+            Hand(watch, std::move(entry));
+            if (removed) return StopWatching(key);
+        }
+    }
+
+    void Hand(const Watch& watch, RoomLogEntry entry) {
+        ToCore([this, appVersion = watch.appVersion, name = watch.name, entry = std::move(entry)]() mutable {
+            if (listener.entry) listener.entry(appVersion, name, std::move(entry));
+        });
+    }
+
+    // Reads the log from the entry after the last one handed on.
+    void CatchUp(const std::string& key) {
+        auto it = watches.find(key);
+        if (it == watches.end() || it->second.catchingUp || !it->second.positionKnown) return;
+        it->second.catchingUp = true;
+        const std::uint64_t from = it->second.position + 1;
+        commands->Command(
+            {"XRANGE", key + "log", std::to_string(from) + "-0", "+", "COUNT", std::to_string(CatchUpBatch)},
+            [this, key, from](const RedisReply& reply) {
+                auto found = watches.find(key);
+                if (found == watches.end()) return;
+                Watch& watch = found->second;
+                watch.catchingUp = false;
+                if (reply.IsError()) return;  // caught up when the commands connect again
+                if (watch.position + 1 != from) return Drain(key, watch);
+                bool first = true;
+                for (const auto& item : reply.elements) {
+                    const RedisReply* fields = Element(item, 1);
+                    auto entry = fields ? ParseEntry(ElementText(*fields, 1)) : std::nullopt;
+                    if (!entry) continue;
+                    if (first && entry->position != from) return Lose(key);
+                    first = false;
+                    watch.early.emplace(entry->position, std::move(*entry));
+                }
+                if (reply.elements.empty() && !watch.early.empty() && watch.early.begin()->first > from) {
+                    // The room's end has no place in the log, which went with the room.
+                    if (watch.early.begin()->second.kind != RoomLogEntry::Kind::Removed) return Lose(key);
+                    RoomLogEntry removed = std::move(watch.early.begin()->second);
+                    Hand(watch, std::move(removed));
+                    return StopWatching(key);
+                }
+                const bool more = reply.elements.size() == CatchUpBatch;
+                Drain(key, watch);
+                if (more) CatchUp(key);
+            });
+    }
+
+    void Lose(const std::string& key) {
+        auto it = watches.find(key);
+        if (it == watches.end()) return;
+        Log("lost the log of " + LogText(key));
+        ToCore([this, appVersion = it->second.appVersion, name = it->second.name] {
+            if (listener.lost) listener.lost(appVersion, name);
+        });
+        StopWatching(key);
+    }
+
+    // A join's answer: its position is where the watch starts when it had none.
+    void Joined(const std::string& key, const std::string& name, const RedisReply& reply,
+                std::function<void(SharedRooms::Joined)> done) {
+        if (auto refusal = RefusalIn(reply)) {
+            return ToCore([done = std::move(done), refusal = std::move(*refusal)] { done(refusal); });
+        }
+        auto joined = ParseJoined(reply, name);
+        if (!joined) {
+            return ToCore([done = std::move(done)] {
+                done(SharedRoomRefusal{RoomErrorCode::StoreUnavailable,
+                                       "the room store gave an unreadable room"});
+            });
+        }
+        auto it = watches.find(key);
+        ToCore([done = std::move(done), joined = std::move(*joined)]() mutable { done(std::move(joined)); });
+        if (it == watches.end()) return;
+        Watch& watch = it->second;
+        if (!watch.positionKnown) {
+            watch.positionKnown = true;
+            watch.position =
+                Element(reply, 1)->integer > 0 ? static_cast<std::uint64_t>(Element(reply, 1)->integer) : 0;
+        }
+        Drain(key, watch);
+    }
+};
+
+RedisRoomStore::RedisRoomStore(RedisStoreOptions options, std::function<void(std::function<void()>)> post,
+                               ServerLog& log)
+    : _impl(std::make_shared<Impl>(std::move(options), std::move(post), log)) {}
+
+RedisRoomStore::~RedisRoomStore() {
+    Stop();
+}
+
+void RedisRoomStore::Start() {
+    _impl->Start();
+}
+
+void RedisRoomStore::Stop() {
+    _impl->Stop();
+}
+
+void RedisRoomStore::SetListener(Listener listener) {
+    _impl->listener = std::move(listener);
+}
+
+void RedisRoomStore::Create(const std::string& appVersion, const std::string& name,
+                            const RoomOptions& options, std::int32_t maxPlayers, const std::string& maker,
+                            std::function<void(Joined)> done) {
+    std::vector<std::string> words{maker, std::to_string(maxPlayers), options.isVisible ? "1" : "0",
+                                   options.isOpen ? "1" : "0", PackFields(options.lobbyProperties)};
+    std::size_t keys = 0, bytes = 0, lobbyBytes = 0;
+    std::vector<std::string> values;
+    for (const auto& [key, value] : options.initialProperties) {
+        if (IsNull(value)) continue;
+        ++keys;
+        const std::size_t size = RoomLimits::PropertyBytes(key, value);
+        bytes += size;
+        if (std::find(options.lobbyProperties.begin(), options.lobbyProperties.end(), key) !=
+            options.lobbyProperties.end())
+            lobbyBytes += size;
+        values.push_back(key);
+        values.push_back(StoredValue(key, value));
+    }
+    for (std::size_t n : {keys, bytes, lobbyBytes}) words.push_back(std::to_string(n));
+    for (auto& v : values) words.push_back(std::move(v));
+    asio::post(_impl->io, [impl = _impl, appVersion, name, words = std::move(words),
+                           done = std::move(done)]() mutable {
+        const std::string key = RedisRoomKey(appVersion, name);
+        impl->WatchRoom(key, appVersion, name);
+        impl->Subscribed(key, [impl, key, name, words = std::move(words), done = std::move(done)]() mutable {
+            impl->Eval(key, "create", std::move(words),
+                       [impl, key, name, done = std::move(done)](const RedisReply& reply) mutable {
+                           impl->Joined(key, name, reply, std::move(done));
+                       });
+        });
+    });
+}
+
+void RedisRoomStore::Join(const std::string& appVersion, const std::string& name, const std::string& id,
+                          std::function<void(Joined)> done) {
+    asio::post(_impl->io, [impl = _impl, appVersion, name, id, done = std::move(done)]() mutable {
+        const std::string key = RedisRoomKey(appVersion, name);
+        impl->WatchRoom(key, appVersion, name);
+        impl->Subscribed(key, [impl, key, name, id, done = std::move(done)]() mutable {
+            impl->Eval(key, "join", {id},
+                       [impl, key, name, done = std::move(done)](const RedisReply& reply) mutable {
+                           impl->Joined(key, name, reply, std::move(done));
+                       });
+        });
+    });
+}
+
+void RedisRoomStore::Leave(const std::string& appVersion, const std::string& name, const std::string& id,
+                           bool dropped) {
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), id, dropped] {
+        impl->Eval(key, "leave", {id, dropped ? "1" : "0"}, [](const RedisReply&) {});
+    });
+}
+
+void RedisRoomStore::Release(const std::string& appVersion, const std::string& name, const std::string& id) {
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), id] {
+        impl->Eval(key, "release", {id}, [](const RedisReply&) {});
+    });
+}
+
+void RedisRoomStore::Write(const std::string& appVersion, const std::string& name, const std::string& writer,
+                           const PropertyTable& changes, const PropertyTable& expected,
+                           const StringArray& lobbyProperties, const RoomServiceLimits& limits,
+                           std::function<void(Written)> done) {
+    std::vector<std::string> words{writer, std::to_string(expected.Size())};
+    words.reserve(4 + 2 * expected.Size() + 4 * changes.Size() + 4);
+    for (const auto& [key, value] : expected) {
+        words.push_back(key);
+        words.push_back(IsNull(value) ? std::string() : StoredValue(key, value));
+    }
+    words.push_back(std::to_string(changes.Size()));
+    for (const auto& [key, value] : changes) {
+        words.push_back(key);
+        words.push_back(IsNull(value) ? std::string() : StoredValue(key, value));
+        words.push_back(std::to_string(IsNull(value) ? 0 : RoomLimits::PropertyBytes(key, value)));
+        const bool lobby =
+            std::find(lobbyProperties.begin(), lobbyProperties.end(), key) != lobbyProperties.end();
+        words.push_back(lobby ? "1" : "0");
+    }
+    for (std::size_t n : {limits.maxKeysPerRoom, limits.maxBytesPerRoom, limits.maxLobbyBytesPerRoom})
+        words.push_back(std::to_string(n));
+    words.push_back(RoomProtocol::Encode(ServerMessage(PropertiesChanged{0, changes, writer})));
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), words = std::move(words),
+                           done = std::move(done)]() mutable {
+        impl->Eval(key, "write", std::move(words),
+                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                       Written written = SharedWriteResult::Applied;
+                       if (auto refusal = RefusalIn(reply))
+                           written = std::move(*refusal);
+                       else if (ElementText(reply, 0) == "mismatch")
+                           written = SharedWriteResult::Mismatch;
+                       impl->ToCore([done = std::move(done), written = std::move(written)]() mutable {
+                           done(std::move(written));
+                       });
+                   });
+    });
+}
+
+void RedisRoomStore::SetFlags(const std::string& appVersion, const std::string& name,
+                              std::optional<bool> visible, std::optional<bool> open) {
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name),
+                           words = std::vector<std::string>{Flag(visible), Flag(open)}] {
+        impl->Eval(key, "flags", words, [](const RedisReply&) {});
+    });
+}
+
+namespace {
+
+void AnswerDone(const std::shared_ptr<RedisRoomStore::Impl>& impl, const RedisReply& reply,
+                SharedRooms::Done done);
+
+}  // namespace
+
+void RedisRoomStore::SetMaster(const std::string& appVersion, const std::string& name,
+                               const std::string& requester, const std::string& target, Done done) {
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), requester, target,
+                           done = std::move(done)]() mutable {
+        impl->Eval(key, "master", {requester, target},
+                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                       AnswerDone(impl, reply, std::move(done));
+                   });
+    });
+}
+
+void RedisRoomStore::Call(const std::string& appVersion, const std::string& name, const RemoteCall& call,
+                          const std::string& target, Done done) {
+    std::vector<std::string> words{call.sender.id, target, RoomProtocol::Encode(ServerMessage(call))};
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), words = std::move(words),
+                           done = std::move(done)]() mutable {
+        impl->Eval(key, "call", std::move(words),
+                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                       AnswerDone(impl, reply, std::move(done));
+                   });
+    });
+}
+
+void RedisRoomStore::Unwatch(const std::string& appVersion, const std::string& name) {
+    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name)] { impl->StopWatching(key); });
+}
+
+namespace {
+
+void AnswerDone(const std::shared_ptr<RedisRoomStore::Impl>& impl, const RedisReply& reply,
+                SharedRooms::Done done) {
+    impl->ToCore([done = std::move(done), refusal = RefusalIn(reply)] { done(refusal); });
+}
+
+}  // namespace
+
+}  // namespace cardroom::server

@@ -1,0 +1,278 @@
+// Rooms kept in a real Redis and served by several room servers at once, over real loopback sockets.
+#include "RedisProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "server/WirePeer.h"
+
+namespace cardroom {
+namespace {
+
+using test::RedisProcess;
+using test::TestServer;
+using test::WirePeer;
+
+RoomOptions GameRoom(std::int32_t maxPlayers) {
+    RoomOptions o;
+    o.maxPlayers = maxPlayers;
+    o.initialProperties = {{"game", 3}, {"speed", 0}, {"step", 0}};
+    o.lobbyProperties = {"game", "speed"};
+    return o;
+}
+
+class RedisRoomStoreTest : public ::testing::Test {
+protected:
+    // Nodes sharing the test's Redis.
+    void Nodes(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto settings = TestServer::Settings();
+            settings.store = "redis://" + redis.Address();
+            nodes.push_back(std::make_unique<TestServer>(settings));
+        }
+    }
+    std::unique_ptr<WirePeer> Peer(const std::string& id, std::size_t node) {
+        auto peer = std::make_unique<WirePeer>(*io, nodes[node]->url);
+        peer->ConnectAs(id);
+        return peer;
+    }
+    // A room with these members, member i on node i mod the nodes; everyone has seen everyone enter.
+    std::vector<std::unique_ptr<WirePeer>> Room(const std::string& name, const std::vector<std::string>& ids,
+                                                RoomOptions options = GameRoom(4)) {
+        std::vector<std::unique_ptr<WirePeer>> peers;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            peers.push_back(Peer(ids[i], i % nodes.size()));
+            if (i == 0)
+                peers.back()->Create(name, options);
+            else
+                peers.back()->Join(name);
+        }
+        for (std::size_t i = 0; i < peers.size(); ++i)
+            for (std::size_t j = i + 1; j < peers.size(); ++j) peers[i]->Await<PlayerEntered>();
+        return peers;
+    }
+
+    // Everything the peer receives up to and with the first message `last` accepts.
+    static std::vector<ServerMessagePtr> Until(WirePeer& peer,
+                                               const std::function<bool(const ServerMessage&)>& last) {
+        std::vector<ServerMessagePtr> seen;
+        while (auto message = peer.Next()) {
+            seen.push_back(message);
+            if (last(*message)) return seen;
+        }
+        ADD_FAILURE() << "the connection ended first";
+        return seen;
+    }
+    static bool IsChangeOf(const ServerMessage& m, const std::string& key) {
+        const auto* changed = std::get_if<PropertiesChanged>(&m);
+        return changed && changed->changes.Contains(key);
+    }
+
+    RedisProcess redis;
+    std::shared_ptr<WebSocketIo> io = std::make_shared<WebSocketIo>(2);
+    std::vector<std::unique_ptr<TestServer>> nodes;
+};
+
+TEST_F(RedisRoomStoreTest, TwoWritersOnTwoNodesRacingACompareAndSetHaveExactlyOneAppliedAndBothSeeItOnce) {
+    Nodes(2);
+    auto room = Room("race", {"a", "b"});
+    room[0]->Send(SetRoomPropertiesRequest{{{"step", 1}, {"state", 1}}, {{"step", 0}}});
+    room[1]->Send(SetRoomPropertiesRequest{{{"step", 1}, {"state", 2}}, {{"step", 0}}});
+    const std::vector<std::string> ids{"a", "b"};
+    // What each writer saw until its own write's fate and a marker written after the first one knew its own.
+    std::vector<std::vector<ServerMessagePtr>> seen(2);
+    const auto fateOf = [&](std::size_t i) {
+        return [&, i](const ServerMessage& m) {
+            const auto* changed = std::get_if<PropertiesChanged>(&m);
+            return std::holds_alternative<RequestFailed>(m) ||
+                   (changed && changed->changes.Contains("state") && changed->writer == ids[i]);
+        };
+    };
+    seen[0] = Until(*room[0], fateOf(0));
+    room[0]->Send(SetRoomPropertiesRequest{{{"marker", true}}, {}});
+    for (std::size_t i = 0; i < 2; ++i) {
+        bool fate = i == 0, marker = false;
+        while (!fate || !marker) {
+            auto message = room[i]->Next();
+            if (!message) break;
+            seen[i].push_back(message);
+            fate = fate || fateOf(i)(*message);
+            marker = marker || IsChangeOf(*message, "marker");
+        }
+        const auto after = room[i]->Sync();
+        seen[i].insert(seen[i].end(), after.begin(), after.end());
+    }
+    std::size_t refused = 0;
+    std::vector<PropertiesChanged> winners;
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const auto& f : WirePeer::Only<RequestFailed>(seen[i])) {
+            EXPECT_EQ(f.code, RoomErrorCode::ExpectedMismatch);
+            ++refused;
+        }
+        std::vector<PropertiesChanged> states;
+        for (const auto& c : WirePeer::Only<PropertiesChanged>(seen[i]))
+            if (c.changes.Contains("state")) states.push_back(c);
+        ASSERT_EQ(states.size(), 1u) << "member " << ids[i];
+        winners.push_back(states[0]);
+    }
+    EXPECT_EQ(refused, 1u);
+    EXPECT_EQ(winners[0].sequence, winners[1].sequence);
+    EXPECT_EQ(winners[0].changes, winners[1].changes);
+    EXPECT_EQ(winners[0].changes.GetInt("state"), winners[0].writer == "a" ? 1 : 2);
+    std::uint64_t applied = 0, lost = 0;
+    for (const auto& node : nodes) {
+        applied += node->server.Stats().appliedWrites;
+        lost += node->server.Stats().refusedWrites;
+    }
+    EXPECT_EQ(applied, 2u);  // the race's winner and the marker
+    EXPECT_EQ(lost, 1u);
+}
+
+TEST_F(RedisRoomStoreTest, MembersOnThreeNodesSeeEveryChangeOnceInTheSameOrderWhileAllWriteAtOnce) {
+    Nodes(3);
+    auto room = Room("order", {"a", "b", "c", "d"});
+    constexpr int WritesEach = 30;
+    std::vector<std::thread> writers;
+    for (std::size_t i = 0; i < room.size(); ++i)
+        writers.emplace_back([&, i] {
+            for (int n = 0; n < WritesEach; ++n)
+                room[i]->Send(
+                    SetRoomPropertiesRequest{{{"last", std::to_string(i) + ":" + std::to_string(n)}}, {}});
+        });
+    for (auto& t : writers) t.join();
+    std::vector<std::vector<std::string>> orders;
+    for (auto& peer : room) {
+        std::vector<std::string> order;
+        std::uint64_t sequence = 0;
+        while (order.size() < room.size() * WritesEach) {
+            const auto change = peer->Await<PropertiesChanged>();
+            if (sequence != 0) {
+                EXPECT_EQ(change.sequence, sequence + 1);
+            }
+            sequence = change.sequence;
+            order.push_back(*change.changes.GetString("last"));
+        }
+        orders.push_back(order);
+    }
+    for (std::size_t i = 1; i < orders.size(); ++i) EXPECT_EQ(orders[i], orders[0]) << "member " << i;
+    // Each writer's own writes keep the order it sent them in.
+    std::map<char, int> next;
+    for (const auto& write : orders[0]) {
+        EXPECT_EQ(std::stoi(write.substr(2)), next[write[0]]) << write;
+        ++next[write[0]];
+    }
+}
+
+TEST_F(RedisRoomStoreTest, AMemberJoinsByNameOnAnotherNodeAndSeesTheRoomAsItsMakerLeftIt) {
+    Nodes(2);
+    auto maker = Peer("maker", 0);
+    maker->Create("pair", GameRoom(2));
+    maker->Send(SetRoomPropertiesRequest{{{"step", 1}}, {{"step", 0}}});
+    maker->Await<PropertiesChanged>();
+    auto other = Peer("other", 1);
+    const JoinedRoom joined = other->Join("pair");
+    EXPECT_FALSE(joined.created);
+    EXPECT_EQ(joined.room.masterClient, "maker");
+    EXPECT_EQ(joined.room.properties.GetInt("step"), 1);
+    ASSERT_EQ(joined.room.members.size(), 2u);
+    EXPECT_EQ(joined.room.members[0].id, "maker");
+    EXPECT_EQ(joined.room.members[1].id, "other");
+    EXPECT_EQ(joined.room.sequence, 3u);  // the maker's entry, its write, this entry
+    EXPECT_EQ(maker->Await<PlayerEntered>().member.id, "other");
+}
+
+struct JoinRefusal {
+    const char* name;
+    std::int32_t places;
+    bool closed;
+    std::string room;
+    std::int32_t code;
+};
+
+class RedisJoinRefusalTest : public RedisRoomStoreTest, public ::testing::WithParamInterface<JoinRefusal> {};
+
+TEST_P(RedisJoinRefusalTest, AJoinOnAnotherNodeIsRefusedAsOnTheMakersOwn) {
+    Nodes(2);
+    auto maker = Peer("maker", 0);
+    maker->Create("room", GameRoom(GetParam().places));
+    if (GetParam().closed) {
+        maker->Send(SetRoomFlagsRequest{std::nullopt, false});
+        maker->Await<RoomFlagsChanged>();
+    }
+    auto joiner = Peer("joiner", 1);
+    joiner->Send(JoinRoomRequest{GetParam().room});
+    const auto failed = joiner->Await<RequestFailed>();
+    EXPECT_EQ(failed.code, GetParam().code) << failed.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RedisJoinRefusalTest,
+                         ::testing::Values(JoinRefusal{"NoSuchRoom", 2, false, "elsewhere",
+                                                       RoomErrorCode::RoomDoesNotExist},
+                                           JoinRefusal{"Closed", 2, true, "room", RoomErrorCode::RoomClosed},
+                                           JoinRefusal{"Full", 1, false, "room", RoomErrorCode::RoomFull}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RedisRoomStoreTest, ANameTakenOnOneNodeIsTakenOnEvery) {
+    Nodes(2);
+    Peer("first", 0)->Create("mine");
+    auto second = Peer("second", 1);
+    second->Send(CreateRoomRequest{"mine", {}});
+    EXPECT_EQ(second->Await<RequestFailed>().code, RoomErrorCode::RoomNameTaken);
+}
+
+TEST_F(RedisRoomStoreTest, RemoteCallsReachMembersOnEveryNodeWithTheirSenderStamped) {
+    Nodes(2);
+    auto room = Room("calls", {"a", "b", "c"});
+    room[0]->Send(RemoteCallRequest{"Chat", {"hello"}, ""});
+    for (auto& peer : room) {
+        const auto call = peer->Await<RemoteCall>();
+        EXPECT_EQ(call.method, "Chat");
+        EXPECT_EQ(call.sender.id, "a");
+    }
+    room[2]->Send(RemoteCallRequest{"Gift", {"300_hamburger"}, "b"});
+    EXPECT_EQ(room[1]->Await<RemoteCall>().sender.id, "c");
+    room[0]->Send(RemoteCallRequest{"Gift", {"x"}, "nobody"});
+    EXPECT_EQ(room[0]->Await<RequestFailed>().code, RoomErrorCode::NoSuchMember);
+}
+
+TEST_F(RedisRoomStoreTest, TheMasterClientMovesToTheLongestPresentMemberWhenTheMasterDropsOnItsNode) {
+    Nodes(2);
+    auto room = Room("master", {"a", "b", "c"});
+    room[0]->Abort();
+    for (std::size_t i : {1u, 2u}) {
+        const auto left = room[i]->Await<PlayerLeft>();
+        EXPECT_EQ(left.member.id, "a");
+        EXPECT_TRUE(left.dropped);
+        const auto switched = room[i]->Await<MasterClientSwitched>();
+        EXPECT_EQ(switched.master.id, "b");
+        EXPECT_EQ(switched.sequence, left.sequence + 1);
+    }
+}
+
+TEST_F(RedisRoomStoreTest, ANodeWhoseSubscriptionBrokeCatchesUpFromTheLogWithoutSkippingOrRepeating) {
+    Nodes(2);
+    auto room = Room("blip", {"a", "b"});
+    constexpr int Writes = 40;
+    // Node 0's subscription is cut while node 1 writes: what it missed comes from the room's log.
+    redis.Cli("CLIENT KILL TYPE pubsub");
+    for (int n = 0; n < Writes; ++n) room[1]->Send(SetRoomPropertiesRequest{{{"n", n}}, {}});
+    std::uint64_t sequence = 0;
+    for (int n = 0; n < Writes; ++n) {
+        const auto change = room[0]->Await<PropertiesChanged>();
+        EXPECT_EQ(change.changes.GetInt("n"), n);
+        if (sequence != 0) {
+            EXPECT_EQ(change.sequence, sequence + 1);
+        }
+        sequence = change.sequence;
+    }
+    // Nothing more comes before the answer to a later request.
+    const auto rest = room[0]->Sync();
+    EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(rest).empty());
+    EXPECT_GE(nodes[0]->LogLinesWith("redis subscriber: lost"), 1u);
+}
+
+}  // namespace
+}  // namespace cardroom
