@@ -112,6 +112,7 @@ void RedisConnection::Close() {
     _closed = true;
     _retry.cancel();
     Lost("closed");
+    ExpireBacklog();
 }
 
 void RedisConnection::Connect() {
@@ -134,6 +135,9 @@ void RedisConnection::Connect() {
                                     self->_ready = true;
                                     self->_pause = std::chrono::milliseconds(0);
                                     self->Read();
+                                    auto backlog = std::move(self->_backlog);
+                                    self->_backlog.clear();
+                                    for (auto& w : backlog) self->Send(w.words, std::move(w.done));
                                     if (self->_handlers.up) self->_handlers.up();
                                 });
         });
@@ -157,15 +161,30 @@ void RedisConnection::Lost(const std::string& why) {
     _pause = std::clamp(_pause * 2, FirstPause, LongestPause);
     _retry.expires_after(_pause);
     _retry.async_wait([self = shared_from_this()](const boost::system::error_code& e) {
+        self->ExpireBacklog();
         if (!e) self->Connect();
     });
 }
 
+void RedisConnection::ExpireBacklog() {
+    const auto oldest = std::chrono::steady_clock::now() - std::chrono::seconds(BacklogSeconds);
+    while (!_backlog.empty() && (_closed || _backlog.front().since < oldest)) {
+        Waiting w = std::move(_backlog.front());
+        _backlog.pop_front();
+        if (w.done) w.done(RedisReply::Error("LOST " + _address + ": not connected"));
+    }
+}
+
 void RedisConnection::Command(const std::vector<std::string>& words, Done done) {
-    if (!_ready) {
+    if (_ready) return Send(words, std::move(done));
+    if (_closed || _backlog.size() >= MaxBacklog) {
         if (done) done(RedisReply::Error("LOST " + _address + ": not connected"));
         return;
     }
+    _backlog.push_back({words, std::move(done), std::chrono::steady_clock::now()});
+}
+
+void RedisConnection::Send(const std::vector<std::string>& words, Done done) {
     std::vector<const char*> argv;
     std::vector<std::size_t> lengths;
     argv.reserve(words.size());

@@ -30,7 +30,9 @@ struct RedisReply {
 // One connection to one Redis server, driven by an Asio loop: commands are pipelined and answered in order;
 // hiredis reads and writes the protocol. Pushes of sharded publish/subscribe (which hiredis's own
 // asynchronous context cannot tell from answers) go to their handler. A lost connection fails what it had
-// pending and is made again after a pause that grows to a second. Only the loop's thread may call it.
+// sent and is made again after a pause that grows to a second; commands given while it is down wait for it
+// (a restart of Redis, the start of the server) for up to `BacklogSeconds`, and fail after that. Only the
+// loop's thread may call it.
 class RedisConnection : public std::enable_shared_from_this<RedisConnection> {
 public:
     using Done = std::function<void(const RedisReply&)>;
@@ -52,7 +54,10 @@ public:
     bool Busy() const { return _ready && !_pending.empty(); }
     const std::string& Address() const { return _address; }
 
-    // Sends the command; a connection that is down answers it at once with an error.
+    static constexpr int BacklogSeconds = 10;
+    static constexpr std::size_t MaxBacklog = 100000;
+
+    // Sends the command, or keeps it until the connection is up.
     void Command(const std::vector<std::string>& words, Done done);
 
 private:
@@ -62,6 +67,8 @@ private:
     void Read();
     void Write();
     void Deliver(RedisReply& reply);
+    void Send(const std::vector<std::string>& words, Done done);
+    void ExpireBacklog();
 
     boost::asio::io_context& _io;
     std::string _host;
@@ -76,6 +83,12 @@ private:
     std::string _out;                                   // formatted commands not yet handed to the socket
     std::string _writing;                               // what the socket is writing
     std::deque<std::pair<std::string, Done>> _pending;  // each command's name and answer, in order
+    struct Waiting {
+        std::vector<std::string> words;
+        Done done;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::deque<Waiting> _backlog;  // given while the connection was down
     bool _ready = false;
     bool _closed = false;
     std::uint64_t _generation = 0;  // of the socket, so that a lost one's late completions do nothing

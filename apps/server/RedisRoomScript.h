@@ -33,6 +33,36 @@ end
 
 local function refused(code, message) return {'refused', code, message} end
 
+-- What the room list shows of the room, with the version that orders such listings: the room's creation
+-- time and its log position.
+local function listing(gone)
+  local created = redis.call('HGET', meta, 'created')
+  local pos = redis.call('HGET', meta, 'pos')
+  if gone then return pack({created, pos, 'X'}) end
+  local lobby, keys, at = {}, redis.call('HGET', meta, 'lobby'), 1
+  while at <= #keys do
+    local colon = string.find(keys, ':', at, true)
+    local n = tonumber(string.sub(keys, at, colon - 1))
+    local key = string.sub(keys, colon + 1, colon + n)
+    at = colon + n + 1
+    local stored = redis.call('HGET', props, key)
+    if stored then
+      lobby[#lobby + 1] = cjson.encode(key) .. ':' .. string.sub(stored, string.find(stored, ' ', 1, true) + 1)
+    end
+  end
+  local places = redis.call('LLEN', members) + redis.call('HLEN', held)
+  return pack({created, pos, 'L', places, redis.call('HGET', meta, 'max'), redis.call('HGET', meta, 'open'),
+               redis.call('HGET', meta, 'visible'), '{' .. table.concat(lobby, ',') .. '}'})
+end
+
+-- After a change: what the caller says with it, and the room's listing (which the room's end makes
+-- a last one of, taken before its keys go).
+local gone = nil
+local function answer(reply)
+  reply[#reply + 1] = gone or listing(false)
+  return reply
+end
+
 local function snapshot(pos)
   local ids = redis.call('LRANGE', members, 0, -1)
   local nums = {}
@@ -44,6 +74,7 @@ end
 local function remove_if_deserted()
   if redis.call('LLEN', members) > 0 or redis.call('HLEN', held) > 0 then return false end
   local pos = redis.call('HINCRBY', meta, 'pos', 1)
+  gone = listing(true)
   redis.call('DEL', meta, props, members, numbers, held, log)
   redis.call('SPUBLISH', channel, pack({pos, 0, 'X', '', '', ''}))
   return true
@@ -64,7 +95,7 @@ local function join(id, maker)
   redis.call('RPUSH', members, id)
   redis.call('HSET', numbers, id, number)
   if redis.call('HGET', meta, 'master') == '' then redis.call('HSET', meta, 'master', id) end
-  return snapshot(append('E', true, id, number))
+  return answer(snapshot(append('E', true, id, number)))
 end
 
 local function leave(id, dropped)
@@ -84,13 +115,15 @@ local function leave(id, dropped)
     end
   end
   remove_if_deserted()
-  return {'ok'}
+  return answer({'ok'})
 end
 
 if op == 'create' then
   if redis.call('EXISTS', meta) == 1 then return refused(33002, 'a room of that name exists') end
   redis.call('HSET', meta, 'seq', 0, 'pos', 0, 'master', '', 'next', 1, 'max', ARGV[5], 'visible', ARGV[6],
              'open', ARGV[7], 'lobby', ARGV[8], 'keys', ARGV[9], 'bytes', ARGV[10], 'lobbyBytes', ARGV[11])
+  local now = redis.call('TIME')
+  redis.call('HSET', meta, 'created', now[1] * 1000000 + now[2])
   for i = 12, #ARGV, 2 do redis.call('HSET', props, ARGV[i], ARGV[i + 1]) end
   return join(ARGV[4], true)
 end
@@ -105,7 +138,7 @@ if op == 'leave' then return leave(ARGV[4], ARGV[5] == '1') end
 
 if op == 'release' then
   if redis.call('HDEL', held, ARGV[4]) == 1 and not remove_if_deserted() then append('R', false, ARGV[4]) end
-  return {'ok'}
+  return answer({'ok'})
 end
 
 if op == 'write' then
@@ -156,14 +189,14 @@ if op == 'write' then
     if v == '' then redis.call('HDEL', props, k) else redis.call('HSET', props, k, v) end
   end
   redis.call('HSET', meta, 'keys', keys, 'bytes', bytes, 'lobbyBytes', lobby)
-  return {'applied', append('P', true, ARGV[limits + 3])}
+  return answer({'applied', append('P', true, ARGV[limits + 3])})
 end
 
 if op == 'flags' then
   if ARGV[4] ~= '' then redis.call('HSET', meta, 'visible', ARGV[4]) end
   if ARGV[5] ~= '' then redis.call('HSET', meta, 'open', ARGV[5]) end
   append('F', true, redis.call('HGET', meta, 'visible'), redis.call('HGET', meta, 'open'))
-  return {'ok'}
+  return answer({'ok'})
 end
 
 if op == 'master' then
@@ -183,6 +216,42 @@ if op == 'call' then
 end
 
 return redis.error_reply('ERR unknown room operation')
+)lua";
+
+// The room list of one application version, kept beside its rooms (in a slot of its own): KEYS rooms (hash:
+// name -> listing), gone (sorted set: names of rooms that ended, by when). ARGV: the list's channel, the
+// room's name, its listing. A listing older than the one kept (rooms race to it from several servers) is
+// dropped; the end of a room is kept for ten minutes so that no older listing brings it back.
+inline constexpr const char* RedisListScript = R"lua(
+local rooms, gone = KEYS[1], KEYS[2]
+local channel, name, listing = ARGV[1], ARGV[2], ARGV[3]
+
+local function head(s)
+  local out, at = {}, 1
+  for i = 1, 3 do
+    local colon = string.find(s, ':', at, true)
+    local n = tonumber(string.sub(s, at, colon - 1))
+    out[i] = string.sub(s, colon + 1, colon + n)
+    at = colon + n + 1
+  end
+  return tonumber(out[1]), tonumber(out[2]), out[3]
+end
+
+local created, pos, state = head(listing)
+local old = redis.call('HGET', rooms, name)
+if old then
+  local c0, p0 = head(old)
+  if created < c0 or (created == c0 and pos <= p0) then return 0 end
+end
+redis.call('HSET', rooms, name, listing)
+local now = tonumber(redis.call('TIME')[1])
+if state == 'X' then redis.call('ZADD', gone, now, name) else redis.call('ZREM', gone, name) end
+for _, ended in ipairs(redis.call('ZRANGEBYSCORE', gone, '-inf', now - 600, 'LIMIT', 0, 100)) do
+  redis.call('HDEL', rooms, ended)
+  redis.call('ZREM', gone, ended)
+end
+redis.call('SPUBLISH', channel, #name .. ':' .. name .. listing)
+return 1
 )lua";
 
 }  // namespace cardroom::server

@@ -119,6 +119,31 @@ std::optional<RoomLogEntry> ParseEntry(std::string_view text) {
     return entry;
 }
 
+// A listing's fields: created, position, state, then (for a listed room) places, maximum, open, visible and
+// the lobby-visible properties as a JSON object.
+std::optional<RoomListing> ParseListing(const std::vector<std::string_view>& f) {
+    if (f.size() < 3) return std::nullopt;
+    RoomListing listing;
+    listing.created = Number(f[0]);
+    listing.position = Number(f[1]);
+    listing.removed = f[2] == "X";
+    if (listing.removed) return listing;
+    if (f.size() != 8) return std::nullopt;
+    listing.placesTaken = static_cast<std::int32_t>(Number(f[3]));
+    listing.maxPlayers = static_cast<std::int32_t>(Number(f[4]));
+    listing.open = f[5] == "1";
+    listing.visible = f[6] == "1";
+    std::string text = "{\"type\":\"propertiesChanged\",\"sequence\":0,\"writer\":\"\",\"changes\":";
+    text.append(f[7]);
+    text += '}';
+    auto decoded = RoomProtocol::DecodeServerMessage(text);
+    auto* message = std::get_if<ServerMessage>(&decoded);
+    auto* changed = message ? std::get_if<PropertiesChanged>(message) : nullptr;
+    if (!changed) return std::nullopt;
+    listing.lobby = std::move(changed->changes);
+    return listing;
+}
+
 const RedisReply* Element(const RedisReply& reply, std::size_t i) {
     return reply.type == RedisReply::Type::Array && i < reply.elements.size() ? &reply.elements[i] : nullptr;
 }
@@ -191,6 +216,15 @@ std::string RedisRoomKey(const std::string& appVersion, const std::string& name)
     return "cardroom:{" + std::to_string(appVersion.size()) + ":" + appVersion + name + "}:";
 }
 
+namespace {
+
+// The prefix of the keys of an application version's room list.
+std::string ListKey(const std::string& appVersion) {
+    return "cardroom:{list:" + std::to_string(appVersion.size()) + ":" + appVersion + "}:";
+}
+
+}  // namespace
+
 struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl> {
     // A room this process follows.
     struct Watch {
@@ -215,8 +249,14 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     std::thread thread;
     std::shared_ptr<RedisConnection> commands;
     std::shared_ptr<RedisConnection> subscriber;
-    std::string sha;
+    struct Script {
+        const char* text;
+        std::string sha;
+    };
+    Script roomScript{RedisRoomScript, {}};
+    Script listScript{RedisListScript, {}};
     Listener listener;
+    std::unordered_map<std::string, std::string> lists;      // list channel -> application version
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
     std::unordered_map<std::string, std::string> byChannel;  // channel -> room key prefix
 
@@ -257,9 +297,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
 
     void CommandsUp() {
         Log("commands: connected to " + commands->Address());
-        commands->Command({"SCRIPT", "LOAD", RedisRoomScript}, [this](const RedisReply& reply) {
-            if (!reply.IsError()) sha = reply.text;
-        });
+        for (Script* script : {&roomScript, &listScript}) Load(*script);
         // What the subscriber may have missed while the commands could not catch it up.
         for (auto& [key, watch] : watches)
             if (watch.positionKnown) Verify(key);
@@ -283,6 +321,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             watch.subscribed = false;
             Subscribe(key);
         }
+        for (const auto& [channel, appVersion] : lists) SubscribeList(appVersion);
     }
 
     void SubscriberDown() {
@@ -292,28 +331,88 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
 
     // ---- Scripts ----
 
-    void Eval(const std::string& key, const std::string& op, std::vector<std::string> words,
-              std::function<void(const RedisReply&)> done) {
-        std::vector<std::string> command{sha.empty() ? "EVAL" : "EVALSHA",
-                                         sha.empty() ? RedisRoomScript : sha, "6"};
+    void Load(Script& script) {
+        commands->Command({"SCRIPT", "LOAD", script.text}, [&script](const RedisReply& reply) {
+            if (!reply.IsError()) script.sha = reply.text;
+        });
+    }
+
+    // Runs a script by its digest, or whole when Redis does not have it (it restarted, or the digest is not
+    // known yet).
+    void Run(Script& script, std::vector<std::string> command, std::function<void(const RedisReply&)> done) {
+        command[0] = script.sha.empty() ? "EVAL" : "EVALSHA";
+        command[1] = script.sha.empty() ? script.text : script.sha;
+        commands->Command(command,
+                          [this, &script, command, done = std::move(done)](const RedisReply& reply) mutable {
+                              if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
+                                  script.sha.clear();
+                                  Load(script);
+                                  command[0] = "EVAL";
+                                  command[1] = script.text;
+                                  return commands->Command(command, std::move(done));
+                              }
+                              done(reply);
+                          });
+    }
+
+    // A room operation; the room's listing that comes with its answer goes on to the room list.
+    void Eval(const std::string& appVersion, const std::string& name, const std::string& op,
+              std::vector<std::string> words, std::function<void(const RedisReply&)> done) {
+        const std::string key = RedisRoomKey(appVersion, name);
+        std::vector<std::string> command{"", "", "6"};
         for (const char* suffix : {"meta", "props", "members", "numbers", "held", "log"})
             command.push_back(key + suffix);
         command.push_back(op);
         command.push_back(key + "events");
         command.push_back(std::to_string(options.logLength));
         for (auto& w : words) command.push_back(std::move(w));
-        commands->Command(command, [this, command, done = std::move(done)](const RedisReply& reply) mutable {
-            // A restarted Redis has forgotten the script: it is sent whole once.
-            if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
-                sha.clear();
-                command[0] = "EVAL";
-                command[1] = RedisRoomScript;
-                commands->Command({"SCRIPT", "LOAD", RedisRoomScript}, [this](const RedisReply& loaded) {
-                    if (!loaded.IsError()) sha = loaded.text;
-                });
-                return commands->Command(command, std::move(done));
-            }
-            done(reply);
+        Run(roomScript, std::move(command),
+            [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
+                const std::string status = ElementText(reply, 0);
+                const std::size_t at = status == "joined"    ? 7
+                                       : status == "applied" ? 2
+                                       : status == "ok"      ? 1
+                                                             : 0;
+                if (at > 0 && reply.elements.size() == at + 1)
+                    List(appVersion, name, reply.elements[at].text);
+                done(reply);
+            });
+    }
+
+    void List(const std::string& appVersion, const std::string& name, const std::string& listing) {
+        const std::string key = ListKey(appVersion);
+        Run(listScript, {"", "", "2", key + "rooms", key + "gone", key + "events", name, listing},
+            [](const RedisReply&) {});
+    }
+
+    void WatchList(const std::string& appVersion) {
+        if (lists.emplace(ListKey(appVersion) + "events", appVersion).second) SubscribeList(appVersion);
+    }
+
+    void UnwatchList(const std::string& appVersion) {
+        if (lists.erase(ListKey(appVersion) + "events"))
+            subscriber->Command({"SUNSUBSCRIBE", ListKey(appVersion) + "events"}, nullptr);
+    }
+
+    // Subscribed first, then read whole, so that no change falls between the two; the listings' versions
+    // put them in order.
+    void SubscribeList(const std::string& appVersion) {
+        const std::string key = ListKey(appVersion);
+        subscriber->Command({"SSUBSCRIBE", key + "events"}, [this, appVersion, key](const RedisReply& reply) {
+            if (reply.IsError() || !lists.contains(key + "events")) return;
+            commands->Command({"HGETALL", key + "rooms"}, [this, appVersion](const RedisReply& all) {
+                for (std::size_t i = 0; i + 1 < all.elements.size(); i += 2)
+                    Listed(appVersion, all.elements[i].text, all.elements[i + 1].text);
+            });
+        });
+    }
+
+    void Listed(const std::string& appVersion, std::string name, std::string_view text) {
+        auto fields = UnpackFields(text);
+        auto listing = fields ? ParseListing(*fields) : std::nullopt;
+        if (!listing) return Log("unreadable listing of " + LogText(name));
+        ToCore([this, appVersion, name = std::move(name), listing = std::move(*listing)] {
+            if (listener.listed) listener.listed(appVersion, name, listing);
         });
     }
 
@@ -354,12 +453,6 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         if (it == watches.end()) return;
         if (it->second.subscribed) return work();
         it->second.whenSubscribed.push_back(std::move(work));
-        if (!subscriber->Ready()) {
-            // Nobody can be let in while the store is out of reach.
-            auto waiting = std::move(it->second.whenSubscribed);
-            it->second.whenSubscribed.clear();
-            for (auto& w : waiting) w();
-        }
     }
 
     void StopWatching(const std::string& key) {
@@ -374,6 +467,15 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
 
     void Pushed(const RedisReply& push) {
         const std::string kind = ElementText(push, 0);
+        if (auto list = lists.find(ElementText(push, 1)); list != lists.end()) {
+            if (kind == "sunsubscribe") return SubscribeList(list->second);
+            const std::string text = ElementText(push, 2);
+            auto fields = UnpackFields(text);
+            if (!fields || fields->empty()) return;
+            const std::string name((*fields)[0]);
+            const std::size_t skip = std::to_string(name.size()).size() + 1 + name.size();
+            return Listed(list->second, name, std::string_view(text).substr(skip));
+        }
         auto room = byChannel.find(ElementText(push, 1));
         if (room == byChannel.end()) return;
         if (kind == "sunsubscribe") {
@@ -537,17 +639,18 @@ void RedisRoomStore::Create(const std::string& appVersion, const std::string& na
     }
     for (std::size_t n : {keys, bytes, lobbyBytes}) words.push_back(std::to_string(n));
     for (auto& v : values) words.push_back(std::move(v));
-    asio::post(_impl->io, [impl = _impl, appVersion, name, words = std::move(words),
-                           done = std::move(done)]() mutable {
-        const std::string key = RedisRoomKey(appVersion, name);
-        impl->WatchRoom(key, appVersion, name);
-        impl->Subscribed(key, [impl, key, name, words = std::move(words), done = std::move(done)]() mutable {
-            impl->Eval(key, "create", std::move(words),
-                       [impl, key, name, done = std::move(done)](const RedisReply& reply) mutable {
-                           impl->Joined(key, name, reply, std::move(done));
-                       });
-        });
-    });
+    asio::post(_impl->io,
+               [impl = _impl, appVersion, name, words = std::move(words), done = std::move(done)]() mutable {
+                   const std::string key = RedisRoomKey(appVersion, name);
+                   impl->WatchRoom(key, appVersion, name);
+                   impl->Subscribed(key, [impl, key, appVersion, name, words = std::move(words),
+                                          done = std::move(done)]() mutable {
+                       impl->Eval(appVersion, name, "create", std::move(words),
+                                  [impl, key, name, done = std::move(done)](const RedisReply& reply) mutable {
+                                      impl->Joined(key, name, reply, std::move(done));
+                                  });
+                   });
+               });
 }
 
 void RedisRoomStore::Join(const std::string& appVersion, const std::string& name, const std::string& id,
@@ -555,8 +658,8 @@ void RedisRoomStore::Join(const std::string& appVersion, const std::string& name
     asio::post(_impl->io, [impl = _impl, appVersion, name, id, done = std::move(done)]() mutable {
         const std::string key = RedisRoomKey(appVersion, name);
         impl->WatchRoom(key, appVersion, name);
-        impl->Subscribed(key, [impl, key, name, id, done = std::move(done)]() mutable {
-            impl->Eval(key, "join", {id},
+        impl->Subscribed(key, [impl, key, appVersion, name, id, done = std::move(done)]() mutable {
+            impl->Eval(appVersion, name, "join", {id},
                        [impl, key, name, done = std::move(done)](const RedisReply& reply) mutable {
                            impl->Joined(key, name, reply, std::move(done));
                        });
@@ -566,14 +669,14 @@ void RedisRoomStore::Join(const std::string& appVersion, const std::string& name
 
 void RedisRoomStore::Leave(const std::string& appVersion, const std::string& name, const std::string& id,
                            bool dropped) {
-    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), id, dropped] {
-        impl->Eval(key, "leave", {id, dropped ? "1" : "0"}, [](const RedisReply&) {});
+    asio::post(_impl->io, [impl = _impl, appVersion, name, id, dropped] {
+        impl->Eval(appVersion, name, "leave", {id, dropped ? "1" : "0"}, [](const RedisReply&) {});
     });
 }
 
 void RedisRoomStore::Release(const std::string& appVersion, const std::string& name, const std::string& id) {
-    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), id] {
-        impl->Eval(key, "release", {id}, [](const RedisReply&) {});
+    asio::post(_impl->io, [impl = _impl, appVersion, name, id] {
+        impl->Eval(appVersion, name, "release", {id}, [](const RedisReply&) {});
     });
 }
 
@@ -599,9 +702,9 @@ void RedisRoomStore::Write(const std::string& appVersion, const std::string& nam
     for (std::size_t n : {limits.maxKeysPerRoom, limits.maxBytesPerRoom, limits.maxLobbyBytesPerRoom})
         words.push_back(std::to_string(n));
     words.push_back(RoomProtocol::Encode(ServerMessage(PropertiesChanged{0, changes, writer})));
-    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), words = std::move(words),
+    asio::post(_impl->io, [impl = _impl, appVersion, name, words = std::move(words),
                            done = std::move(done)]() mutable {
-        impl->Eval(key, "write", std::move(words),
+        impl->Eval(appVersion, name, "write", std::move(words),
                    [impl, done = std::move(done)](const RedisReply& reply) mutable {
                        Written written = SharedWriteResult::Applied;
                        if (auto refusal = RefusalIn(reply))
@@ -617,10 +720,10 @@ void RedisRoomStore::Write(const std::string& appVersion, const std::string& nam
 
 void RedisRoomStore::SetFlags(const std::string& appVersion, const std::string& name,
                               std::optional<bool> visible, std::optional<bool> open) {
-    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name),
-                           words = std::vector<std::string>{Flag(visible), Flag(open)}] {
-        impl->Eval(key, "flags", words, [](const RedisReply&) {});
-    });
+    asio::post(_impl->io,
+               [impl = _impl, appVersion, name, words = std::vector<std::string>{Flag(visible), Flag(open)}] {
+                   impl->Eval(appVersion, name, "flags", words, [](const RedisReply&) {});
+               });
 }
 
 namespace {
@@ -632,25 +735,33 @@ void AnswerDone(const std::shared_ptr<RedisRoomStore::Impl>& impl, const RedisRe
 
 void RedisRoomStore::SetMaster(const std::string& appVersion, const std::string& name,
                                const std::string& requester, const std::string& target, Done done) {
-    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), requester, target,
-                           done = std::move(done)]() mutable {
-        impl->Eval(key, "master", {requester, target},
-                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
-                       AnswerDone(impl, reply, std::move(done));
-                   });
-    });
+    asio::post(_impl->io,
+               [impl = _impl, appVersion, name, requester, target, done = std::move(done)]() mutable {
+                   impl->Eval(appVersion, name, "master", {requester, target},
+                              [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                                  AnswerDone(impl, reply, std::move(done));
+                              });
+               });
 }
 
 void RedisRoomStore::Call(const std::string& appVersion, const std::string& name, const RemoteCall& call,
                           const std::string& target, Done done) {
     std::vector<std::string> words{call.sender.id, target, RoomProtocol::Encode(ServerMessage(call))};
-    asio::post(_impl->io, [impl = _impl, key = RedisRoomKey(appVersion, name), words = std::move(words),
-                           done = std::move(done)]() mutable {
-        impl->Eval(key, "call", std::move(words),
-                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
-                       AnswerDone(impl, reply, std::move(done));
-                   });
-    });
+    asio::post(_impl->io,
+               [impl = _impl, appVersion, name, words = std::move(words), done = std::move(done)]() mutable {
+                   impl->Eval(appVersion, name, "call", std::move(words),
+                              [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                                  AnswerDone(impl, reply, std::move(done));
+                              });
+               });
+}
+
+void RedisRoomStore::WatchList(const std::string& appVersion) {
+    asio::post(_impl->io, [impl = _impl, appVersion] { impl->WatchList(appVersion); });
+}
+
+void RedisRoomStore::UnwatchList(const std::string& appVersion) {
+    asio::post(_impl->io, [impl = _impl, appVersion] { impl->UnwatchList(appVersion); });
 }
 
 void RedisRoomStore::Unwatch(const std::string& appVersion, const std::string& name) {

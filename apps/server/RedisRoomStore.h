@@ -54,6 +54,8 @@ public:
     void Call(const std::string& appVersion, const std::string& name, const RemoteCall& call,
               const std::string& target, Done done) override;
     void Unwatch(const std::string& appVersion, const std::string& name) override;
+    void WatchList(const std::string& appVersion) override;
+    void UnwatchList(const std::string& appVersion) override;
 
     struct Impl;
 

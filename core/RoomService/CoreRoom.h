@@ -35,7 +35,11 @@ public:
     bool IsOpen() const { return _open; }
     // Held places count: a dropped member's place stays its own until its reconnection window ends.
     bool IsFull() const { return PlacesTaken() >= _maxPlayers; }
-    std::int32_t PlacesTaken() const { return static_cast<std::int32_t>(_members.size() + _held.size()); }
+    std::int32_t PlacesTaken() const {
+        return _listedPlaces ? *_listedPlaces : static_cast<std::int32_t>(_members.size() + _held.size());
+    }
+    // A room known only by its listing (its members are elsewhere) takes this many places.
+    void SetListedPlaces(std::int32_t places) { _listedPlaces = places; }
     std::int32_t MaxPlayers() const { return _maxPlayers; }
     const std::vector<Member>& Members() const { return _members; }
     const Member* FindMember(std::string_view id) const;
@@ -131,6 +135,7 @@ private:
     std::int32_t _nextNumber = 1;
     std::uint64_t _sequence = 0;
     std::uint64_t _position = 0;
+    std::optional<std::int32_t> _listedPlaces;
     std::vector<HeldPlace> _held;
     std::string _creatorId;
     std::string _creatorAddress;

@@ -103,7 +103,9 @@ struct RoomServiceCore::Impl {
                                         RoomLogEntry entry) { ApplyEntry(appVersion, name, entry); },
                                  [this](const std::string& appVersion, const std::string& name) {
                                      LoseCopy(appVersion, name);
-                                 }});
+                                 },
+                                 [this](const std::string& appVersion, const std::string& name,
+                                        RoomListing listing) { ApplyListing(appVersion, name, listing); }});
     }
 
     RoomServiceCoreOptions options;
@@ -122,6 +124,12 @@ struct RoomServiceCore::Impl {
     std::map<std::tuple<std::string, std::string, std::string>, double> sharedHeld;
     // Creates and joins the shared store has not answered, by room: the store watches their rooms.
     std::map<std::pair<std::string, std::string>, std::size_t> joinsInFlight;
+    // The rooms of every process as their listings show them (what the room list and join-random see of
+    // shared rooms), the version of each listing, and the application versions whose list is watched.
+    std::unique_ptr<RoomStore> listed = MakeMemoryRoomStore();
+    std::map<std::pair<std::string, std::string>, std::pair<std::uint64_t, std::uint64_t>> listings;
+    std::set<std::uint64_t> listedSerials;
+    std::set<std::string, std::less<>> watchedLists;
     RoomServiceStats stats;
     std::unordered_map<ConnectionId, Connection> connections;
     std::unordered_map<std::string, IdentityBinding> identities;
@@ -217,12 +225,13 @@ struct RoomServiceCore::Impl {
 
     MatchIndex::RoomVisitor EveryRoom(const std::string& appVersion) const {
         return [this, appVersion](const std::function<void(CoreRoom&)>& visit) {
-            rooms->ForEach(appVersion, visit);
+            (shared ? listed.get() : rooms.get())->ForEach(appVersion, visit);
         };
     }
 
     // After anything that may change how a room is listed or matched.
     void RoomChanged(CoreRoom& room) {
+        if (shared) return;  // shared rooms are listed by their listings
         Version& version = VersionOf(room.AppVersion());
         version.list.Changed(room);
         version.match.Update(room);
@@ -233,6 +242,7 @@ struct RoomServiceCore::Impl {
     // a newcomer may get a change it already holds, which replaces an entry with the same one.
     void EnterLobby(ConnectionId id, Connection& c) {
         c.inLobby = true;
+        if (shared && watchedLists.insert(c.appVersion).second) shared->WatchList(c.appVersion);
         Version& version = VersionOf(c.appVersion);
         if (options.publishRoomListAtOnce) Publish(version);
         Deliver(id, Make(LobbyEntered{}));
@@ -254,6 +264,7 @@ struct RoomServiceCore::Impl {
         auto version = versions.find(c.appVersion);
         if (version == versions.end()) return;
         version->second.list.Leave(id);
+        if (shared && !version->second.list.HasMembers()) ForgetListings(c.appVersion);
         ForgetIfUnused(c.appVersion);
     }
 
@@ -639,13 +650,55 @@ struct RoomServiceCore::Impl {
 
     void DropCopy(CoreRoom& room) {
         Version& version = VersionOf(room.AppVersion());
-        version.list.Removed(room);
-        version.match.Remove(room);
         --version.rooms;
         const std::string appVersion = room.AppVersion();
         waitingJoins.erase(&room);
         rooms->Remove(room);
         ForgetIfUnused(appVersion);
+    }
+
+    // A newer listing replaces the room's entry; the room list and join-random see it at once.
+    void ApplyListing(const std::string& appVersion, const std::string& name, const RoomListing& listing) {
+        if (!watchedLists.contains(appVersion)) return;
+        auto [known, added] = listings.try_emplace({appVersion, name}, listing.created, listing.position);
+        if (!added) {
+            const auto [created, position] = known->second;
+            if (listing.created < created || (listing.created == created && listing.position <= position))
+                return;
+            known->second = {listing.created, listing.position};
+        }
+        Version& version = VersionOf(appVersion);
+        if (CoreRoom* old = listed->Find(appVersion, name)) RemoveListed(version, *old);
+        if (listing.removed) return;
+        RoomSnapshot snapshot{
+            name, listing.maxPlayers, listing.visible, listing.open, listing.lobby, {}, {}, {}, 0};
+        for (const auto& [key, value] : listing.lobby) snapshot.lobbyProperties.push_back(key);
+        std::uint64_t serial = listing.created;
+        while (listedSerials.contains(serial)) ++serial;
+        listedSerials.insert(serial);
+        CoreRoom& shell =
+            listed->Add(std::make_unique<CoreRoom>(serial, appVersion, snapshot, StringArray{}));
+        shell.SetListedPlaces(listing.placesTaken);
+        version.list.Changed(shell);
+        version.match.Update(shell);
+    }
+
+    void RemoveListed(Version& version, CoreRoom& shell) {
+        version.list.Removed(shell);
+        version.match.Remove(shell);
+        listedSerials.erase(shell.Serial());
+        listed->Remove(shell);
+    }
+
+    // Nobody here looks at the version's list any more: it is no longer followed.
+    void ForgetListings(const std::string& appVersion) {
+        if (!watchedLists.erase(appVersion)) return;
+        shared->UnwatchList(appVersion);
+        std::vector<CoreRoom*> shells;
+        listed->ForEach(appVersion, [&](CoreRoom& shell) { shells.push_back(&shell); });
+        Version& version = VersionOf(appVersion);
+        for (CoreRoom* shell : shells) RemoveListed(version, *shell);
+        std::erase_if(listings, [&](const auto& entry) { return entry.first.first == appVersion; });
     }
 
     // The copy can no longer follow the room: its members here are sent away to join it again.

@@ -57,6 +57,19 @@ struct SharedRoomRefusal {
     std::string message;
 };
 
+// How the room list shows a shared room, as the store keeps it for every process: newer listings have a
+// later creation or, for the same room, a later log position.
+struct RoomListing {
+    std::uint64_t created = 0;
+    std::uint64_t position = 0;
+    bool removed = false;
+    std::int32_t placesTaken = 0;
+    std::int32_t maxPlayers = 0;
+    bool open = true;
+    bool visible = true;
+    PropertyTable lobby;  // the lobby-visible properties the room holds
+};
+
 // What a write came to: applied (it is in the log), a lost compare-and-set, or refused.
 enum class SharedWriteResult { Applied, Mismatch };
 
@@ -74,6 +87,9 @@ public:
     struct Listener {
         std::function<void(const std::string& appVersion, const std::string& name, RoomLogEntry entry)> entry;
         std::function<void(const std::string& appVersion, const std::string& name)> lost;
+        // A room's listing, of an application version whose list is watched; older ones may come too.
+        std::function<void(const std::string& appVersion, const std::string& name, RoomListing listing)>
+            listed;
     };
 
     virtual ~SharedRooms() = default;
@@ -107,6 +123,9 @@ public:
                       const std::string& target, Done done) = 0;
     // The process serves no member of the room any more.
     virtual void Unwatch(const std::string& appVersion, const std::string& name) = 0;
+    // The room list of an application version: every room's listing now, and each change from then on.
+    virtual void WatchList(const std::string& appVersion) = 0;
+    virtual void UnwatchList(const std::string& appVersion) = 0;
 };
 
 }  // namespace cardroom

@@ -223,6 +223,59 @@ TEST_F(RedisRoomStoreTest, ANameTakenOnOneNodeIsTakenOnEvery) {
     EXPECT_EQ(second->Await<RequestFailed>().code, RoomErrorCode::RoomNameTaken);
 }
 
+// Room-list updates until one whose entry of the room passes `check`.
+RoomInfo AwaitListed(WirePeer& peer, const std::string& name,
+                     const std::function<bool(const RoomInfo&)>& check) {
+    for (;;) {
+        const auto update = peer.Await<RoomListUpdate>();
+        if (update.rooms.empty() && update.removed.empty() && !update.full)
+            return {};  // nothing came (failed)
+        for (const auto& room : update.rooms)
+            if (room.name == name && check(room)) return room;
+    }
+}
+
+bool AwaitUnlisted(WirePeer& peer, const std::string& name) {
+    for (;;) {
+        const auto update = peer.Await<RoomListUpdate>();
+        for (const auto& removed : update.removed)
+            if (removed == name) return true;
+        if (update.rooms.empty() && update.removed.empty() && !update.full) return false;
+    }
+}
+
+TEST_F(RedisRoomStoreTest, TheRoomListOnOneNodeShowsRoomsOfEveryNodeAsTheyFillAndEnd) {
+    Nodes(2);
+    auto watcher = Peer("watcher", 1);
+    auto maker = Peer("maker", 0);
+    maker->Create("listed", GameRoom(2));
+    const RoomInfo made =
+        AwaitListed(*watcher, "listed", [](const RoomInfo& r) { return r.playerCount == 1; });
+    EXPECT_EQ(made.maxPlayers, 2);
+    EXPECT_EQ(made.properties.GetInt("game"), 3);
+    EXPECT_FALSE(made.properties.Contains("step"));  // not lobby-visible
+    auto joiner = Peer("joiner", 0);
+    joiner->Join("listed");
+    AwaitListed(*watcher, "listed", [](const RoomInfo& r) { return r.playerCount == 2; });
+    maker->Send(LeaveRoomRequest{});
+    joiner->Send(LeaveRoomRequest{});
+    EXPECT_TRUE(AwaitUnlisted(*watcher, "listed"));
+}
+
+TEST_F(RedisRoomStoreTest, JoinRandomOnOneNodeFindsAnOpenRoomOfAnotherAndNeverAFullOne) {
+    Nodes(2);
+    auto maker = Peer("maker", 0);
+    maker->Create("random", GameRoom(2));
+    auto seeker = Peer("seeker", 1);
+    AwaitListed(*seeker, "random", [](const RoomInfo&) { return true; });
+    seeker->Send(JoinRandomRoomRequest{{{"game", 3}}, 0});
+    EXPECT_EQ(seeker->Await<JoinedRoom>().room.name, "random");
+    auto late = Peer("late", 1);
+    AwaitListed(*late, "random", [](const RoomInfo& r) { return r.playerCount == 2; });
+    late->Send(JoinRandomRoomRequest{{{"game", 3}}, 0});
+    EXPECT_EQ(late->Await<RequestFailed>().code, RoomErrorCode::NoRandomMatch);
+}
+
 TEST_F(RedisRoomStoreTest, RemoteCallsReachMembersOnEveryNodeWithTheirSenderStamped) {
     Nodes(2);
     auto room = Room("calls", {"a", "b", "c"});
