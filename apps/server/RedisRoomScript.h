@@ -2,14 +2,20 @@
 
 // The one script that decides every change of a room in Redis, run with the room's keys:
 // KEYS meta (hash), props (hash: key -> "BYTES JSON"), members (list of identities in joining order),
-// numbers (hash: member -> number), held (hash: identities whose places are held), log (stream).
+// numbers (hash: member -> number), held (hash: identity -> when, in Redis's milliseconds, its held place
+// comes free), log (stream), nodes (hash: member -> the node that serves it).
 // ARGV: operation, the room's channel, the log's length, then the operation's own words.
 // An entry is its fields, each written as LENGTH ":" TEXT: position, event number (0 for an entry members
 // see without one), kind, then the kind's fields.
 namespace cardroom::server {
 
 inline constexpr const char* RedisRoomScript = R"lua(
-local meta, props, members, numbers, held, log = KEYS[1], KEYS[2], KEYS[3], KEYS[4], KEYS[5], KEYS[6]
+local meta, props, members, numbers, held, log, nodes = KEYS[1], KEYS[2], KEYS[3], KEYS[4], KEYS[5], KEYS[6], KEYS[7]
+
+local function now_ms()
+  local t = redis.call('TIME')
+  return tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+end
 local op, channel, keep = ARGV[1], ARGV[2], ARGV[3]
 
 local function pack(fields)
@@ -65,25 +71,45 @@ end
 
 local function snapshot(pos)
   local ids = redis.call('LRANGE', members, 0, -1)
-  local nums = {}
-  for i, id in ipairs(ids) do nums[i] = redis.call('HGET', numbers, id) end
+  local nums, served = {}, {}
+  for i, id in ipairs(ids) do
+    nums[i] = redis.call('HGET', numbers, id)
+    served[i] = redis.call('HGET', nodes, id) or ''
+  end
   return {'joined', pos, redis.call('HGETALL', meta), redis.call('HGETALL', props), ids, nums,
-          redis.call('HKEYS', held)}
+          redis.call('HKEYS', held), served}
 end
 
 local function remove_if_deserted()
   if redis.call('LLEN', members) > 0 or redis.call('HLEN', held) > 0 then return false end
   local pos = redis.call('HINCRBY', meta, 'pos', 1)
   gone = listing(true)
-  redis.call('DEL', meta, props, members, numbers, held, log)
+  redis.call('DEL', meta, props, members, numbers, held, log, nodes)
   redis.call('SPUBLISH', channel, pack({pos, 0, 'X', '', '', ''}))
   return true
 end
 
-local function join(id, maker)
+-- Held places whose window has ended come free.
+local function sweep()
+  local t = now_ms()
+  local flat = redis.call('HGETALL', held)
+  for i = 1, #flat, 2 do
+    if tonumber(flat[i + 1]) <= t then
+      redis.call('HDEL', held, flat[i])
+      if remove_if_deserted() then return end
+      append('R', false, flat[i])
+    end
+  end
+end
+
+local function join(id, maker, node)
+  sweep()
+  if gone then return refused(32758, 'the room does not exist') end
   local returning = redis.call('HEXISTS', held, id) == 1
   if redis.call('HEXISTS', numbers, id) == 1 then
-    return refused(33004, 'the identity is in the room through another server')
+    local r = refused(33004, 'the identity is in the room through another server')
+    r[4] = redis.call('HGET', nodes, id) or ''
+    return r
   end
   if not returning and not maker then
     if redis.call('HGET', meta, 'open') ~= '1' then return refused(32764, 'the room is closed') end
@@ -94,16 +120,18 @@ local function join(id, maker)
   local number = redis.call('HINCRBY', meta, 'next', 1) - 1
   redis.call('RPUSH', members, id)
   redis.call('HSET', numbers, id, number)
+  redis.call('HSET', nodes, id, node)
   if redis.call('HGET', meta, 'master') == '' then redis.call('HSET', meta, 'master', id) end
-  return answer(snapshot(append('E', true, id, number)))
+  return answer(snapshot(append('E', true, id, number, node)))
 end
 
-local function leave(id, dropped)
+local function leave(id, dropped, window)
   local number = redis.call('HGET', numbers, id)
   if not number then return {'ok'} end
   redis.call('HDEL', numbers, id)
+  redis.call('HDEL', nodes, id)
   redis.call('LREM', members, 1, id)
-  if dropped then redis.call('HSET', held, id, '1') end
+  if dropped then redis.call('HSET', held, id, now_ms() + tonumber(window)) end
   append('L', true, id, number, dropped and '1' or '0')
   if redis.call('HGET', meta, 'master') == id then
     local first = redis.call('LINDEX', members, 0)
@@ -115,7 +143,7 @@ local function leave(id, dropped)
     end
   end
   remove_if_deserted()
-  return answer({'ok'})
+  return {'ok'}
 end
 
 if op == 'create' then
@@ -124,8 +152,8 @@ if op == 'create' then
              'open', ARGV[7], 'lobby', ARGV[8], 'keys', ARGV[9], 'bytes', ARGV[10], 'lobbyBytes', ARGV[11])
   local now = redis.call('TIME')
   redis.call('HSET', meta, 'created', now[1] * 1000000 + now[2])
-  for i = 12, #ARGV, 2 do redis.call('HSET', props, ARGV[i], ARGV[i + 1]) end
-  return join(ARGV[4], true)
+  for i = 13, #ARGV, 2 do redis.call('HSET', props, ARGV[i], ARGV[i + 1]) end
+  return join(ARGV[4], true, ARGV[12])
 end
 
 if redis.call('EXISTS', meta) == 0 then
@@ -133,8 +161,28 @@ if redis.call('EXISTS', meta) == 0 then
   return refused(32758, 'the room does not exist')
 end
 
-if op == 'join' then return join(ARGV[4], false) end
-if op == 'leave' then return leave(ARGV[4], ARGV[5] == '1') end
+if op == 'join' then return join(ARGV[4], false, ARGV[5]) end
+if op == 'leave' then
+  leave(ARGV[4], ARGV[5] == '1', ARGV[6])
+  return answer({'ok'})
+end
+
+-- A node whose lease ran out: its members count as dropped, and their windows start now.
+if op == 'evict' then
+  local flat, evicted = redis.call('HGETALL', nodes), {}
+  for i = 1, #flat, 2 do
+    if flat[i + 1] == ARGV[4] then evicted[#evicted + 1] = flat[i] end
+  end
+  for _, id in ipairs(evicted) do
+    if not gone then leave(id, true, ARGV[5]) end
+  end
+  return answer({'evicted', evicted})
+end
+
+if op == 'sweep' then
+  sweep()
+  return answer({'ok'})
+end
 
 if op == 'release' then
   if redis.call('HDEL', held, ARGV[4]) == 1 and not remove_if_deserted() then append('R', false, ARGV[4]) end

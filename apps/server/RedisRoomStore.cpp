@@ -6,6 +6,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <charconv>
 #include <map>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -85,6 +86,7 @@ std::optional<RoomLogEntry> ParseEntry(std::string_view text) {
         case Kind::Left:
             entry.member = {std::string(f[3]), static_cast<std::int32_t>(Number(f[4]))};
             entry.dropped = f[5] == "1";
+            if (entry.kind == Kind::Entered) entry.node = std::string(f[5]);
             break;
         case Kind::Released:
             entry.member.id = std::string(f[3]);
@@ -236,6 +238,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         std::uint64_t position = 0;                   // of the last entry handed to the core
         std::map<std::uint64_t, RoomLogEntry> early;  // entries past a gap, or before the position is known
         bool catchingUp = false;
+        std::unordered_map<std::string, std::string> nodeOf;  // member -> the node that serves it
     };
 
     Impl(RedisStoreOptions o, std::function<void(std::function<void()>)> p, ServerLog& l)
@@ -259,6 +262,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     std::unordered_map<std::string, std::string> lists;      // list channel -> application version
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
     std::unordered_map<std::string, std::string> byChannel;  // channel -> room key prefix
+    std::unique_ptr<asio::steady_timer> leaseTimer;
 
     // ---- Connections ----
 
@@ -273,7 +277,47 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                                             [this](const RedisReply& push) { Pushed(push); }});
         commands->Start();
         subscriber->Start();
+        leaseTimer = std::make_unique<asio::steady_timer>(io);
+        Renew();
         thread = std::thread([this] { io.run(); });
+    }
+
+    // ---- Leases ----
+
+    static std::string LeaseKey(const std::string& node) { return "cardroom:{node:" + node + "}:lease"; }
+
+    // The lease is renewed three times a lease; each time, the nodes that serve members of the rooms this
+    // node follows are looked at, and the members of a node whose lease ran out are counted as dropped.
+    void Renew() {
+        commands->Command({"SET", LeaseKey(options.node), "1", "PX", std::to_string(options.lease.count())},
+                          nullptr);
+        std::set<std::string> others;
+        for (const auto& [key, watch] : watches)
+            for (const auto& [member, node] : watch.nodeOf)
+                if (node != options.node && !node.empty()) others.insert(node);
+        for (const auto& node : others)
+            commands->Command({"EXISTS", LeaseKey(node)}, [this, node](const RedisReply& reply) {
+                if (reply.type == RedisReply::Type::Integer && reply.integer == 0) Evict(node);
+            });
+        // Places held for members of nodes that are gone come free when their windows end.
+        for (const auto& [key, watch] : watches)
+            if (watch.positionKnown)
+                Eval(watch.appVersion, watch.name, "sweep", {}, [](const RedisReply&) {});
+        leaseTimer->expires_after(options.lease / 3);
+        leaseTimer->async_wait([this](const boost::system::error_code& e) {
+            if (!e) Renew();
+        });
+    }
+
+    void Evict(const std::string& node) {
+        for (auto& [key, watch] : watches) {
+            const bool serves = std::any_of(watch.nodeOf.begin(), watch.nodeOf.end(),
+                                            [&](const auto& m) { return m.second == node; });
+            if (!serves) continue;
+            Log("node " + LogText(node) + " is gone: its members of " + LogText(watch.name) + " dropped");
+            Eval(watch.appVersion, watch.name, "evict",
+                 {node, std::to_string(options.reconnectWindow.count())}, [](const RedisReply&) {});
+        }
     }
 
     // What is still on its way to Redis (the last members' leaving) goes first, for a moment at most.
@@ -288,6 +332,9 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(5));
             return timer->async_wait([this, timer, by](const boost::system::error_code&) { Close(by); });
         }
+        leaseTimer->cancel();
+        // The others need not wait for the lease to run out: this node's members have left already.
+        if (commands->Ready()) commands->Command({"DEL", LeaseKey(options.node)}, nullptr);
         commands->Close();
         subscriber->Close();
         keepRunning.reset();
@@ -359,8 +406,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void Eval(const std::string& appVersion, const std::string& name, const std::string& op,
               std::vector<std::string> words, std::function<void(const RedisReply&)> done) {
         const std::string key = RedisRoomKey(appVersion, name);
-        std::vector<std::string> command{"", "", "6"};
-        for (const char* suffix : {"meta", "props", "members", "numbers", "held", "log"})
+        std::vector<std::string> command{"", "", "7"};
+        for (const char* suffix : {"meta", "props", "members", "numbers", "held", "log", "nodes"})
             command.push_back(key + suffix);
         command.push_back(op);
         command.push_back(key + "events");
@@ -369,8 +416,9 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         Run(roomScript, std::move(command),
             [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
                 const std::string status = ElementText(reply, 0);
-                const std::size_t at = status == "joined"    ? 7
+                const std::size_t at = status == "joined"    ? 8
                                        : status == "applied" ? 2
+                                       : status == "evicted" ? 2
                                        : status == "ok"      ? 1
                                                              : 0;
                 if (at > 0 && reply.elements.size() == at + 1)
@@ -514,6 +562,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             RoomLogEntry entry = std::move(first->second);
             watch.early.erase(first);
             watch.position = entry.position;
+            if (entry.kind == RoomLogEntry::Kind::Entered) watch.nodeOf[entry.member.id] = entry.node;
+            if (entry.kind == RoomLogEntry::Kind::Left) watch.nodeOf.erase(entry.member.id);
             const bool removed = entry.kind == RoomLogEntry::Kind::Removed;
             Hand(watch, std::move(entry));
             if (removed) return StopWatching(key);
@@ -573,6 +623,28 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         StopWatching(key);
     }
 
+    // A member still served by a node whose lease ran out is counted as dropped there first, and joins
+    // again (once).
+    void JoinOnce(const std::string& key, const std::string& appVersion, const std::string& name,
+                  const std::string& id, std::function<void(SharedRooms::Joined)> done, bool mayEvict) {
+        Eval(appVersion, name, "join", {id, options.node},
+             [this, key, appVersion, name, id, done = std::move(done),
+              mayEvict](const RedisReply& reply) mutable {
+                 const std::string node = ElementText(reply, 3);
+                 if (!mayEvict || ElementText(reply, 0) != "refused" || node.empty() || node == options.node)
+                     return Joined(key, name, reply, std::move(done));
+                 commands->Command({"EXISTS", LeaseKey(node)}, [this, key, appVersion, name, id, node, reply,
+                                                                done = std::move(done)](
+                                                                   const RedisReply& alive) mutable {
+                     if (alive.type != RedisReply::Type::Integer || alive.integer != 0)
+                         return Joined(key, name, reply, std::move(done));
+                     Eval(appVersion, name, "evict", {node, std::to_string(options.reconnectWindow.count())},
+                          [](const RedisReply&) {});
+                     JoinOnce(key, appVersion, name, id, std::move(done), false);
+                 });
+             });
+    }
+
     // A join's answer: its position is where the watch starts when it had none.
     void Joined(const std::string& key, const std::string& name, const RedisReply& reply,
                 std::function<void(SharedRooms::Joined)> done) {
@@ -591,6 +663,11 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         if (it == watches.end()) return;
         Watch& watch = it->second;
         if (!watch.positionKnown) {
+            const RedisReply* ids = Element(reply, 4);
+            const RedisReply* served = Element(reply, 7);
+            for (std::size_t i = 0; ids && served && i < ids->elements.size() && i < served->elements.size();
+                 ++i)
+                watch.nodeOf[ids->elements[i].text] = served->elements[i].text;
             watch.positionKnown = true;
             watch.position =
                 Element(reply, 1)->integer > 0 ? static_cast<std::uint64_t>(Element(reply, 1)->integer) : 0;
@@ -638,6 +715,7 @@ void RedisRoomStore::Create(const std::string& appVersion, const std::string& na
         values.push_back(StoredValue(key, value));
     }
     for (std::size_t n : {keys, bytes, lobbyBytes}) words.push_back(std::to_string(n));
+    words.push_back(_impl->options.node);
     for (auto& v : values) words.push_back(std::move(v));
     asio::post(_impl->io,
                [impl = _impl, appVersion, name, words = std::move(words), done = std::move(done)]() mutable {
@@ -659,10 +737,7 @@ void RedisRoomStore::Join(const std::string& appVersion, const std::string& name
         const std::string key = RedisRoomKey(appVersion, name);
         impl->WatchRoom(key, appVersion, name);
         impl->Subscribed(key, [impl, key, appVersion, name, id, done = std::move(done)]() mutable {
-            impl->Eval(appVersion, name, "join", {id},
-                       [impl, key, name, done = std::move(done)](const RedisReply& reply) mutable {
-                           impl->Joined(key, name, reply, std::move(done));
-                       });
+            impl->JoinOnce(key, appVersion, name, id, std::move(done), true);
         });
     });
 }
@@ -670,7 +745,9 @@ void RedisRoomStore::Join(const std::string& appVersion, const std::string& name
 void RedisRoomStore::Leave(const std::string& appVersion, const std::string& name, const std::string& id,
                            bool dropped) {
     asio::post(_impl->io, [impl = _impl, appVersion, name, id, dropped] {
-        impl->Eval(appVersion, name, "leave", {id, dropped ? "1" : "0"}, [](const RedisReply&) {});
+        impl->Eval(appVersion, name, "leave",
+                   {id, dropped ? "1" : "0", std::to_string(impl->options.reconnectWindow.count())},
+                   [](const RedisReply&) {});
     });
 }
 

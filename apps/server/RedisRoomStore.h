@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,12 @@ struct RedisStoreOptions {
     std::vector<std::string> nodes;
     // Entries each room's change log keeps for processes that missed some (a blip in their connection).
     std::size_t logLength = 1000;
+    // This node's name in the store, and its lease: renewed three times a lease, and when it runs out the
+    // other nodes count this node's members as dropped.
+    std::string node;
+    std::chrono::milliseconds lease{3000};
+    // How long a dropped member's place is held (the service's reconnection window).
+    std::chrono::milliseconds reconnectWindow{60000};
 };
 
 // Shared rooms in Redis. Each room is a few keys under the room's hash tag: a script decides every change

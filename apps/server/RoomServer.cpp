@@ -15,6 +15,7 @@
 #include "Network/TransportErrorCode.h"
 #include "RedisRoomStore.h"
 #include "ServerLog.h"
+#include "Utils/SecureRandom.h"
 #include "WebSocketServer.h"
 
 namespace cardroom::server {
@@ -138,9 +139,15 @@ std::uint16_t RoomServer::Start(const ServerSettings& settings, LogSink log) {
     coreOptions.secureRoomNames = true;
     if (auto nodes = s.settings.StoreNodes(); !nodes.empty()) {
         // The store only posts once started, and the core exists by then.
+        RedisStoreOptions store;
+        store.nodes = std::move(nodes);
+        store.logLength = s.settings.storeLogLength;
+        store.node = SecureRandomHex(8);
+        store.lease = std::chrono::milliseconds(s.settings.storeLeaseMilliseconds);
+        store.reconnectWindow = std::chrono::seconds(s.settings.limits.reconnectWindowSeconds);
+        s.log->Line("node " + store.node + " keeps its rooms in redis at " + s.settings.store);
         s.store = std::make_shared<RedisRoomStore>(
-            RedisStoreOptions{std::move(nodes), s.settings.storeLogLength},
-            [&s](std::function<void()> work) { s.core->Post(std::move(work)); }, *s.log);
+            std::move(store), [&s](std::function<void()> work) { s.core->Post(std::move(work)); }, *s.log);
         coreOptions.shared = s.store;
     }
     s.core = std::make_unique<CoreLoop>(std::move(coreOptions), *s.listener, *s.log,

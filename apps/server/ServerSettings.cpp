@@ -75,6 +75,10 @@ const std::vector<Setting>& Settings() {
         Whole("store-log-length", "N",
               "changes each room's log keeps in the store for nodes that missed some (1000)",
               &S::storeLogLength, 16, 1'000'000),
+        Whole("store-lease", "MS",
+              "a node renews its lease in the store three times this often; when it runs out the other nodes "
+              "count the node's members as dropped (3000)",
+              &S::storeLeaseMilliseconds, 300, 600000),
         Limit("max-connections", "N", "connections at once", &L::maxConnections),
         Limit("max-rooms", "N", "rooms at once", &L::maxRooms),
         Limit("max-room-name-length", "BYTES", "a room name", &L::maxRoomNameLength),

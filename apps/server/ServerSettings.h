@@ -39,6 +39,7 @@ struct ServerSettings {
     // rooms that every node given the same store serves.
     std::string store;
     std::size_t storeLogLength = 1000;  // entries each room's change log keeps for nodes that missed some
+    int storeLeaseMilliseconds = 3000;  // a node whose lease runs out counts as gone, its members dropped
     RoomServiceLimits limits;
     bool help = false;
 

@@ -42,6 +42,7 @@ struct RoomLogEntry {
     std::string writer;
     RemoteCall call;
     std::string target;
+    std::string node;  // Entered: the server process that serves the member
 };
 
 // A room the store let a member into: the room after its entry, at log position `position`, with the places

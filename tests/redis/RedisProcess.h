@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -142,6 +144,57 @@ private:
     std::string _folder;
     pid_t _pid = 0;
     std::thread _drain;
+};
+
+// cardroomd as a process of its own on a free loopback port, for a node that a test kills.
+class CardroomdProcess {
+public:
+    explicit CardroomdProcess(std::vector<std::string> extra) {
+        std::vector<std::string> words{CARDROOMD, "--listen", "127.0.0.1", "--port", "0"};
+        for (auto& w : extra) words.push_back(std::move(w));
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, CARDROOMD, &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        _out = ::fdopen(out[0], "r");
+        char line[256];
+        while (_out && std::fgets(line, sizeof line, _out)) {
+            const std::string text(line);
+            if (auto at = text.find("ws://"); at != std::string::npos) {
+                url = text.substr(at, text.find_first_of("\r\n", at) - at);
+                break;
+            }
+        }
+        EXPECT_FALSE(url.empty()) << "cardroomd did not start";
+    }
+    ~CardroomdProcess() {
+        Kill(SIGKILL);
+        if (_out) std::fclose(_out);
+    }
+    CardroomdProcess(const CardroomdProcess&) = delete;
+    CardroomdProcess& operator=(const CardroomdProcess&) = delete;
+
+    void Kill(int signal) {
+        if (_pid <= 0) return;
+        ::kill(_pid, signal);
+        ::waitpid(_pid, nullptr, 0);
+        _pid = 0;
+    }
+
+    std::string url;
+
+private:
+    pid_t _pid = 0;
+    std::FILE* _out = nullptr;
 };
 
 }  // namespace cardroom::test

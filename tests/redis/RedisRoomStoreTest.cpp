@@ -7,6 +7,8 @@
 #include <map>
 #include <thread>
 
+#include "Network/TransportErrorCode.h"
+#include "RedisRoomStore.h"
 #include "server/WirePeer.h"
 
 namespace cardroom {
@@ -303,6 +305,133 @@ TEST_F(RedisRoomStoreTest, TheMasterClientMovesToTheLongestPresentMemberWhenTheM
         EXPECT_EQ(switched.master.id, "b");
         EXPECT_EQ(switched.sequence, left.sequence + 1);
     }
+}
+
+// A compare-and-set on "step" as a device writes it: sent again while the store is out of reach (33018);
+// the change of that step, whoever won it (an attempt whose answer was lost may have been applied).
+PropertiesChanged WriteStep(WirePeer& writer, std::int32_t step) {
+    bool again = true;
+    while (again) {
+        again = false;
+        writer.Send(SetRoomPropertiesRequest{{{"step", step + 1}}, {{"step", step}}});
+        while (auto message = writer.Next()) {
+            const auto* failed = std::get_if<RequestFailed>(message.get());
+            if (failed && failed->code == RoomErrorCode::StoreUnavailable) {
+                again = true;
+                break;
+            }
+            const auto* changed = std::get_if<PropertiesChanged>(message.get());
+            if (changed && changed->changes.GetInt("step") == step + 1) return *changed;
+        }
+    }
+    ADD_FAILURE() << "step " << step + 1 << " never came";
+    return {};
+}
+
+TEST_F(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
+    Nodes(2);
+    auto room = Room("restart", {"a", "b"});
+    const auto first = WriteStep(*room[0], 0);
+    EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, first.sequence);
+    redis.Kill(SIGTERM);  // it writes its append-only file as it goes
+    redis.Start();
+    ASSERT_TRUE(redis.Running());
+    const auto second = WriteStep(*room[1], 1);
+    EXPECT_EQ(second.writer, "b");
+    EXPECT_EQ(second.sequence, first.sequence + 1);
+    const auto secondAtA = room[0]->Await<PropertiesChanged>();
+    EXPECT_EQ(secondAtA.sequence, second.sequence);
+    const auto third = WriteStep(*room[0], 2);
+    EXPECT_EQ(third.sequence, first.sequence + 2);
+    EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, third.sequence);
+    for (auto& peer : room) EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty());
+    EXPECT_EQ(redis.Cli("HGET " + server::RedisRoomKey("1", "restart") + "meta seq"),
+              std::to_string(third.sequence));
+}
+
+// A node of its own process, with a short lease, for a test that kills it.
+std::unique_ptr<test::CardroomdProcess> NodeProcess(const RedisProcess& redis) {
+    return std::make_unique<test::CardroomdProcess>(
+        std::vector<std::string>{"--store", "redis://" + redis.Address(), "--store-lease", "300",
+                                 "--max-refusals-per-minute", "100000"});
+}
+
+// Joins as a client that lost its server would: again while the room still counts the member as served by
+// its old node (33004, until that node's lease runs out).
+JoinedRoom Rejoin(WirePeer& peer, const std::string& room) {
+    for (;;) {
+        peer.Send(JoinRoomRequest{room});
+        auto message = peer.Next();
+        while (message && !std::holds_alternative<JoinedRoom>(*message) &&
+               !std::holds_alternative<RequestFailed>(*message))
+            message = peer.Next();  // the lobby's room list
+        if (!message) return {};
+        if (const auto* joined = std::get_if<JoinedRoom>(message.get())) return *joined;
+        const auto& failed = std::get<RequestFailed>(*message);
+        if (failed.code != RoomErrorCode::IdentityInUse) {
+            ADD_FAILURE() << "the join was refused: " << failed.message;
+            return {};
+        }
+    }
+}
+
+TEST_F(RedisRoomStoreTest, WhenANodeDiesItsMembersCountAsDroppedOnceItsLeaseRunsOutAndTheMasterMoves) {
+    Nodes(1);
+    auto lost = NodeProcess(redis);
+    auto a = std::make_unique<WirePeer>(*io, lost->url);
+    a->ConnectAs("a");
+    a->Create("lease", GameRoom(4));
+    auto b = Peer("b", 0);
+    b->Join("lease");
+    auto c = Peer("c", 0);
+    c->Join("lease");
+    b->Await<PlayerEntered>();
+    lost->Kill(SIGKILL);
+    for (auto* peer : {b.get(), c.get()}) {
+        const auto left = peer->Await<PlayerLeft>();
+        EXPECT_EQ(left.member.id, "a");
+        EXPECT_TRUE(left.dropped);
+        EXPECT_EQ(peer->Await<MasterClientSwitched>().master.id, "b");
+    }
+}
+
+TEST_F(RedisRoomStoreTest, AMemberWhoseNodeIsKilledMidGameComesBackThroughAnotherNodeToTheRoomAsItWent) {
+    Nodes(1);
+    auto lost = NodeProcess(redis);
+    auto a = std::make_unique<WirePeer>(*io, lost->url);
+    a->ConnectAs("a");
+    a->Create("failover", GameRoom(2));
+    a->Send(SetRoomPropertiesRequest{{{"player0-ID", "a"}}, {}});
+    a->Await<PropertiesChanged>();
+    auto b = Peer("b", 0);
+    b->Join("failover");
+    lost->Kill(SIGKILL);
+    EXPECT_TRUE(b->Await<PlayerLeft>().dropped);
+    ASSERT_EQ(WriteStep(*b, 0).writer, "b");  // a change while a is away
+    auto back = Peer("a", 0);
+    const JoinedRoom joined = Rejoin(*back, "failover");
+    EXPECT_EQ(joined.room.properties.GetString("player0-ID"), "a");
+    EXPECT_EQ(joined.room.properties.GetInt("step"), 1);
+    EXPECT_EQ(b->Await<PlayerEntered>().member.id, "a");
+    const auto next = WriteStep(*b, 1);
+    EXPECT_EQ(back->Await<PropertiesChanged>().sequence, next.sequence);
+    EXPECT_EQ(next.sequence, joined.room.sequence + 1);
+}
+
+TEST_F(RedisRoomStoreTest, ANodeStoppedWithSigtermLetsItsMembersGoAtOnceSoThatTheyRejoinElsewhere) {
+    Nodes(1);
+    auto stopping = NodeProcess(redis);
+    auto a = std::make_unique<WirePeer>(*io, stopping->url);
+    a->ConnectAs("a");
+    a->Create("moving", GameRoom(2));
+    auto b = Peer("b", 0);
+    b->Join("moving");
+    stopping->Kill(SIGTERM);
+    EXPECT_EQ(a->Await<Disconnected>().code, RoomErrorCode::ServerShuttingDown);
+    EXPECT_TRUE(b->Await<PlayerLeft>().dropped);
+    auto back = Peer("a", 0);
+    back->Send(JoinRoomRequest{"moving"});
+    EXPECT_EQ(back->Await<JoinedRoom>().room.members.size(), 2u);  // no wait for a lease
 }
 
 TEST_F(RedisRoomStoreTest, ANodeWhoseSubscriptionBrokeCatchesUpFromTheLogWithoutSkippingOrRepeating) {
