@@ -31,9 +31,12 @@ std::vector<Command> Commands() {
         {"play", PlayCommand,
          "--game " + games +
              " --games G [--seats 2|4 --devices D --driver bot|monkey|idle --seed S\n"
-             "          --speed 0|1 --delay-ms A-B --server URL --trace FILE]   devices play G games through "
-             "the\n"
-             "          human path (in-process, or on a cardroomd) and report what the room went through"},
+             "          --speed 0|1 --delay-ms A-B --server URL[,URL...] --trace FILE]   devices play G "
+             "games "
+             "through the\n"
+             "          human path (in-process, or on cardroomd nodes: device i on the (i mod n)th) and "
+             "report "
+             "what the room went through"},
         {"load", LoadCommand,
          "--server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
          "          --server-pid P --echo-pid P --trust PEM --askers A --ask-rate J]   rooms writing on a\n"

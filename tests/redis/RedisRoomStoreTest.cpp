@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "Network/TransportErrorCode.h"
+#include "Play.h"
+#include "PlaySession.h"
 #include "RedisRoomStore.h"
 #include "server/WirePeer.h"
 
@@ -455,6 +457,34 @@ TEST_F(RedisRoomStoreTest, ANodeWhoseSubscriptionBrokeCatchesUpFromTheLogWithout
     EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(rest).empty());
     EXPECT_GE(nodes[0]->LogLinesWith("redis subscriber: lost"), 1u);
 }
+
+class RedisGamesTest : public RedisRoomStoreTest, public ::testing::WithParamInterface<GameName> {};
+
+TEST_P(RedisGamesTest, FourDevicesSpreadOverTwoNodesPlayWholeGamesAndAgree) {
+    Nodes(2);
+    const sim::PlayGame* game = sim::FindPlayGame(GetParam());
+    ASSERT_NE(game, nullptr);
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 4;
+    options.Games = 2;
+    options.Server = nodes[0]->url + "," + nodes[1]->url;
+    options.MessagesPerSecond = 100;
+    const auto result = sim::Play(*game, options);
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    EXPECT_EQ(result.Errors, 0) << sim::Explain(result);
+    for (const auto& node : nodes) EXPECT_GT(node->server.Stats().deliveries, 0u);  // both nodes served
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, RedisGamesTest,
+                         ::testing::Values(GameName::Sdm, GameName::Tbl, GameName::Mau, GameName::Cre,
+                                           GameName::Rem),
+                         [](const auto& p) {
+                             const char* names[] = {"Sevens", "Tablanet", "MauMau", "CrazyEights", "Remi"};
+                             return std::string(names[static_cast<int>(p.param)]);
+                         });
 
 }  // namespace
 }  // namespace cardroom
