@@ -266,6 +266,17 @@ end
 return redis.error_reply('ERR unknown room operation')
 )lua";
 
+// An identity's resume token, in a slot of the identity's own: KEYS token. ARGV: the token presented, a
+// fresh one, how many seconds it is kept. The first connect of an identity makes the fresh token its own;
+// later ones must present it.
+inline constexpr const char* RedisIdentityScript = R"lua(
+local have = redis.call('GET', KEYS[1])
+if have and have ~= ARGV[1] then return {'refused', 33004, 'the identity is in use'} end
+local token = have or ARGV[2]
+redis.call('SET', KEYS[1], token, 'EX', ARGV[3])
+return {'ok', token}
+)lua";
+
 // The room list of one application version, kept beside its rooms (in a slot of its own): KEYS rooms (hash:
 // name -> listing), gone (sorted set: names of rooms that ended, by when). ARGV: the list's channel, the
 // room's name, its listing. A listing older than the one kept (rooms race to it from several servers) is

@@ -258,6 +258,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     };
     Script roomScript{RedisRoomScript, {}};
     Script listScript{RedisListScript, {}};
+    Script identityScript{RedisIdentityScript, {}};
     Listener listener;
     std::unordered_map<std::string, std::string> lists;      // list channel -> application version
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
@@ -344,7 +345,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
 
     void CommandsUp() {
         Log("commands: connected to " + commands->Address());
-        for (Script* script : {&roomScript, &listScript}) Load(*script);
+        for (Script* script : {&roomScript, &listScript, &identityScript}) Load(*script);
         // What the subscriber may have missed while the commands could not catch it up.
         for (auto& [key, watch] : watches)
             if (watch.positionKnown) Verify(key);
@@ -694,6 +695,22 @@ void RedisRoomStore::Stop() {
 
 void RedisRoomStore::SetListener(Listener listener) {
     _impl->listener = std::move(listener);
+}
+
+void RedisRoomStore::Claim(const std::string& id, const std::string& presented, const std::string& fresh,
+                           std::size_t keepSeconds, std::function<void(Claimed)> done) {
+    asio::post(
+        _impl->io, [impl = _impl, id, presented, fresh, keepSeconds, done = std::move(done)]() mutable {
+            const std::string key = "cardroom:{id:" + std::to_string(id.size()) + ":" + id + "}:token";
+            impl->Run(impl->identityScript, {"", "", "1", key, presented, fresh, std::to_string(keepSeconds)},
+                      [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                          Claimed claimed = ElementText(reply, 1);
+                          if (auto refusal = RefusalIn(reply)) claimed = std::move(*refusal);
+                          impl->ToCore([done = std::move(done), claimed = std::move(claimed)]() mutable {
+                              done(std::move(claimed));
+                          });
+                      });
+        });
 }
 
 void RedisRoomStore::Create(const std::string& appVersion, const std::string& name,

@@ -43,6 +43,8 @@ public:
     void Stop();
 
     void SetListener(Listener listener) override;
+    void Claim(const std::string& id, const std::string& presented, const std::string& fresh,
+               std::size_t keepSeconds, std::function<void(Claimed)> done) override;
     void Create(const std::string& appVersion, const std::string& name, const RoomOptions& options,
                 std::int32_t maxPlayers, const std::string& maker, std::function<void(Joined)> done) override;
     void Join(const std::string& appVersion, const std::string& name, const std::string& id,

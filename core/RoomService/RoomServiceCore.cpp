@@ -736,10 +736,31 @@ struct RoomServiceCore::Impl {
         if (r.resumeToken.size() > limits().maxResumeTokenLength)
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the resume token is too long");
         auto it = identities.find(r.id);
+        if (shared) {
+            // The store knows every node's identities and decides whose the token is.
+            c.waiting = true;
+            const std::size_t keep = limits().identityMemorySeconds + limits().reconnectWindowSeconds;
+            return shared->Claim(r.id, r.resumeToken, options.tokenSource(), std::max<std::size_t>(keep, 1),
+                                 [this, id, r](SharedRooms::Claimed claimed) mutable {
+                                     auto found = connections.find(id);
+                                     if (found == connections.end()) return;
+                                     found->second.waiting = false;
+                                     if (auto* refusal = std::get_if<SharedRoomRefusal>(&claimed))
+                                         Refuse(id, ConnectRequest::Type, refusal->code, refusal->message);
+                                     else
+                                         Bind(id, found->second, r, std::get<std::string>(claimed));
+                                     Resume(id);
+                                 });
+        }
         if (it != identities.end() && !SameToken(it->second.token, r.resumeToken))
             return (void)Refuse(id, type, RoomErrorCode::IdentityInUse, "the identity is in use");
-        const std::string token = it != identities.end() ? it->second.token : options.tokenSource();
-        if (it != identities.end() && it->second.connection != 0) Replace(it->second.connection);
+        Bind(id, c, r, it != identities.end() ? it->second.token : options.tokenSource());
+    }
+
+    void Bind(ConnectionId id, Connection& c, ConnectRequest& r, const std::string& token) {
+        auto it = identities.find(r.id);
+        if (it != identities.end() && it->second.connection != 0 && it->second.connection != id)
+            Replace(it->second.connection);
         IdentityBinding& binding = identities[r.id];
         Recall(binding, r.id);
         binding.token = token;

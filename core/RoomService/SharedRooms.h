@@ -81,6 +81,7 @@ public:
     using Joined = std::variant<SharedRoomJoined, SharedRoomRefusal>;
     using Written = std::variant<SharedWriteResult, SharedRoomRefusal>;
     using Done = std::function<void(std::optional<SharedRoomRefusal>)>;
+    using Claimed = std::variant<std::string, SharedRoomRefusal>;  // the identity's token, or IdentityInUse
 
     // Where the entries of watched rooms go: each entry of a room once, in log order, starting after the
     // position of the join that began the watch. `Lost` says the log no longer holds what the process
@@ -96,6 +97,11 @@ public:
     virtual ~SharedRooms() = default;
 
     virtual void SetListener(Listener listener) = 0;
+
+    // An identity at connect: its token when `presented` is the one the store keeps (or it keeps none, and
+    // then `fresh` becomes it), kept for `keepSeconds` from now; IdentityInUse otherwise.
+    virtual void Claim(const std::string& id, const std::string& presented, const std::string& fresh,
+                       std::size_t keepSeconds, std::function<void(Claimed)> done) = 0;
 
     // A new room with its maker as the first member; refused with RoomNameTaken when the name is used.
     virtual void Create(const std::string& appVersion, const std::string& name, const RoomOptions& options,

@@ -401,7 +401,7 @@ TEST_F(RedisRoomStoreTest, AMemberWhoseNodeIsKilledMidGameComesBackThroughAnothe
     Nodes(1);
     auto lost = NodeProcess(redis);
     auto a = std::make_unique<WirePeer>(*io, lost->url);
-    a->ConnectAs("a");
+    const Welcome welcome = a->ConnectAs("a");
     a->Create("failover", GameRoom(2));
     a->Send(SetRoomPropertiesRequest{{{"player0-ID", "a"}}, {}});
     a->Await<PropertiesChanged>();
@@ -410,7 +410,12 @@ TEST_F(RedisRoomStoreTest, AMemberWhoseNodeIsKilledMidGameComesBackThroughAnothe
     lost->Kill(SIGKILL);
     EXPECT_TRUE(b->Await<PlayerLeft>().dropped);
     ASSERT_EQ(WriteStep(*b, 0).writer, "b");  // a change while a is away
-    auto back = Peer("a", 0);
+    // Only the holder of the identity's token takes it up on another node.
+    auto impostor = std::make_unique<WirePeer>(*io, nodes[0]->url);
+    impostor->Send(ConnectRequest{"1", "a", ""});
+    EXPECT_EQ(impostor->Await<RequestFailed>().code, RoomErrorCode::IdentityInUse);
+    auto back = std::make_unique<WirePeer>(*io, nodes[0]->url);
+    EXPECT_EQ(back->ConnectAs("a", welcome.resumeToken).resumeToken, welcome.resumeToken);
     const JoinedRoom joined = Rejoin(*back, "failover");
     EXPECT_EQ(joined.room.properties.GetString("player0-ID"), "a");
     EXPECT_EQ(joined.room.properties.GetInt("step"), 1);
@@ -424,14 +429,15 @@ TEST_F(RedisRoomStoreTest, ANodeStoppedWithSigtermLetsItsMembersGoAtOnceSoThatTh
     Nodes(1);
     auto stopping = NodeProcess(redis);
     auto a = std::make_unique<WirePeer>(*io, stopping->url);
-    a->ConnectAs("a");
+    const Welcome welcome = a->ConnectAs("a");
     a->Create("moving", GameRoom(2));
     auto b = Peer("b", 0);
     b->Join("moving");
     stopping->Kill(SIGTERM);
     EXPECT_EQ(a->Await<Disconnected>().code, RoomErrorCode::ServerShuttingDown);
     EXPECT_TRUE(b->Await<PlayerLeft>().dropped);
-    auto back = Peer("a", 0);
+    auto back = std::make_unique<WirePeer>(*io, nodes[0]->url);
+    back->ConnectAs("a", welcome.resumeToken);
     back->Send(JoinRoomRequest{"moving"});
     EXPECT_EQ(back->Await<JoinedRoom>().room.members.size(), 2u);  // no wait for a lease
 }
@@ -458,6 +464,11 @@ TEST_F(RedisRoomStoreTest, ANodeWhoseSubscriptionBrokeCatchesUpFromTheLogWithout
     EXPECT_GE(nodes[0]->LogLinesWith("redis subscriber: lost"), 1u);
 }
 
+std::string GameCaseName(const ::testing::TestParamInfo<GameName>& info) {
+    static const char* const names[] = {"Sevens", "Tablanet", "MauMau", "CrazyEights", "Remi"};
+    return names[static_cast<int>(info.param)];
+}
+
 class RedisGamesTest : public RedisRoomStoreTest, public ::testing::WithParamInterface<GameName> {};
 
 TEST_P(RedisGamesTest, FourDevicesSpreadOverTwoNodesPlayWholeGamesAndAgree) {
@@ -481,10 +492,7 @@ TEST_P(RedisGamesTest, FourDevicesSpreadOverTwoNodesPlayWholeGamesAndAgree) {
 INSTANTIATE_TEST_SUITE_P(Games, RedisGamesTest,
                          ::testing::Values(GameName::Sdm, GameName::Tbl, GameName::Mau, GameName::Cre,
                                            GameName::Rem),
-                         [](const auto& p) {
-                             const char* names[] = {"Sevens", "Tablanet", "MauMau", "CrazyEights", "Remi"};
-                             return std::string(names[static_cast<int>(p.param)]);
-                         });
+                         GameCaseName);
 
 }  // namespace
 }  // namespace cardroom
