@@ -1,6 +1,6 @@
 #!/bin/bash
 # The room server's load figures beside the bare echo server's, in one run on this machine:
-#   bench/load.sh [BUILD_DIR] [-- cardroom-sim load options]
+#   bench/load.sh [BUILD_DIR] [--store redis] [-- cardroom-sim load options]
 # BUILD_DIR (default build/release) holds a Release build with the benchmarks (cmake -DCARDROOM_BENCH=ON).
 # Both servers get the same number of I/O threads (SERVER_THREADS, default 4); the room server also runs
 # its room thread. The load client gets twice as many (CLIENT_THREADS, default 8): a client costs more CPU
@@ -9,6 +9,9 @@
 #   bench/load.sh -- --rooms 1000 --seconds 10                  every client writing as fast as it can
 #   bench/load.sh -- --rooms 1000 --seconds 10 --rate 10        10 writes a second per room
 #   bench/load.sh -- --rooms 10 --seconds 3 --idle 20000        memory of idle connections
+# With --store redis the same load runs, one after the other, on the in-memory node (beside the echo server),
+# on one node keeping its rooms in a standalone redis-server started here, and on two and three such nodes
+# (each room's members spread over the nodes, so that every write reaches members on another node).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -16,6 +19,12 @@ build=build/release
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then
     build=$1
     shift
+fi
+store=
+if [ "${1:-}" = "--store" ]; then
+    store=$2
+    shift 2
+    [ "$store" = redis ] || { echo "--store takes redis" >&2; exit 2; }
 fi
 [ "${1:-}" = "--" ] && shift
 threads=${SERVER_THREADS:-4}
@@ -59,3 +68,43 @@ server_url=$url server_pid=$pid
 
 "$build/apps/sim/cardroom-sim" load --echo "$echo_url" --echo-pid "$echo_pid" --server "$server_url" \
     --server-pid "$server_pid" --threads "$client_threads" "$@"
+[ -z "$store" ] && exit 0
+
+# A standalone Redis in a scratch folder on a free port, without persistence (the figures are the
+# protocol's and the scripts', not the disk's).
+scratch=$(mktemp -d)
+trap 'kill -TERM "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+for _ in $(seq 20); do
+    redis_port=$((20000 + RANDOM % 40000))
+    redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$scratch" --save "" --appendonly no \
+        --logfile "$scratch/redis.log" --daemonize no &
+    redis_pid=$!
+    for _ in $(seq 50); do
+        redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
+    kill "$redis_pid" 2>/dev/null || true
+done
+pids+=("$redis_pid")
+
+for nodes in 1 2 3; do
+    redis-cli -p "$redis_port" flushall >/dev/null
+    urls=()
+    node_pids=()
+    for _ in $(seq "$nodes"); do
+        start "$build/apps/server/cardroomd" --port 0 --threads "$threads" --max-messages-per-second 1000000 \
+            --max-errors-per-connection 1000000 --max-connections-per-address 1000000 \
+            --max-rooms-per-address 1000000 --store "redis://127.0.0.1:$redis_port"
+        urls+=("$url")
+        node_pids+=("$pid")
+    done
+    echo
+    echo "== $nodes node(s) on one standalone Redis (the CPU and memory lines are the first node's)"
+    "$build/apps/sim/cardroom-sim" load --server "$(IFS=,; echo "${urls[*]}")" --server-pid "${node_pids[0]}" \
+        --threads "$client_threads" "$@"
+    kill -TERM "${node_pids[@]}"
+    wait "${node_pids[@]}" 2>/dev/null || true
+done
+echo
+echo "Redis Cluster: not measured (the nodes do not follow a cluster's slot map yet)"

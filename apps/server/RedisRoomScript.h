@@ -207,8 +207,10 @@ if op == 'write' then
   local keys = tonumber(redis.call('HGET', meta, 'keys'))
   local bytes = tonumber(redis.call('HGET', meta, 'bytes'))
   local lobby = tonumber(redis.call('HGET', meta, 'lobbyBytes'))
+  local listed = false
   for i = 0, n - 1 do
     local k, v, b, l = ARGV[at + 4 * i], ARGV[at + 4 * i + 1], tonumber(ARGV[at + 4 * i + 2]), ARGV[at + 4 * i + 3] == '1'
+    listed = listed or l
     local old = redis.call('HGET', props, k)
     if old then
       local was = tonumber(string.match(old, '^%d+'))
@@ -237,7 +239,10 @@ if op == 'write' then
     if v == '' then redis.call('HDEL', props, k) else redis.call('HSET', props, k, v) end
   end
   redis.call('HSET', meta, 'keys', keys, 'bytes', bytes, 'lobbyBytes', lobby)
-  return answer({'applied', append('P', true, ARGV[limits + 3])})
+  local pos = append('P', true, ARGV[limits + 3])
+  -- Only a lobby-visible change changes what the room list shows.
+  if listed then return answer({'applied', pos}) end
+  return {'applied', pos}
 end
 
 if op == 'flags' then

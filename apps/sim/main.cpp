@@ -38,7 +38,7 @@ std::vector<Command> Commands() {
              "report "
              "what the room went through"},
         {"load", LoadCommand,
-         "--server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
+         "--server URL[,URL...] [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
          "          --server-pid P --echo-pid P --trust PEM --askers A --ask-rate J]   rooms writing on a\n"
          "          cardroomd, beside a bare echo server; A connections asking J join-randoms a second each"},
     };
