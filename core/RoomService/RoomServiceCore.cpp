@@ -1070,9 +1070,14 @@ void RoomServiceCore::Receive(ConnectionId connection, ClientMessage message) {
     auto it = _impl->connections.find(connection);
     if (it == _impl->connections.end()) return;
     _impl->requestWork = 0;
-    if (it->second.waiting)
-        it->second.held.push_back(std::move(message));
-    else
+    if (it->second.waiting) {
+        // Bounded like the transport's own queue of a connection's requests.
+        if (it->second.held.size() >= std::max<std::size_t>(_impl->limits().maxPendingPerConnection, 1))
+            _impl->Refuse(connection, std::visit([](const auto& r) { return r.Type; }, message),
+                          RoomErrorCode::StoreUnavailable, "the store has not answered this connection yet");
+        else
+            it->second.held.push_back(std::move(message));
+    } else
         std::visit([&](auto& request) { _impl->Handle(connection, it->second, request); }, message);
     _impl->AfterWork();
 }
