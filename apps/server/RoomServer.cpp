@@ -90,8 +90,12 @@ WebSocketServerOptions ListenerOptions(const ServerSettings& settings, ServerLog
     options.idleSeconds = settings.idleSeconds;
     options.certificateFile = settings.certificateFile;
     options.keyFile = settings.keyFile;
-    options.farewell = RoomProtocol::Encode(
-        ServerMessage(Disconnected{RoomErrorCode::ServerShuttingDown, "the server is shutting down"}));
+    // Nodes of a shared store send their clients to another node, where their places wait for them.
+    options.farewell = RoomProtocol::Encode(ServerMessage(Disconnected{
+        RoomErrorCode::ServerShuttingDown, settings.store.empty()
+                                               ? "the server is shutting down"
+                                               : "the server is shutting down: connect to another server of "
+                                                 "the same rooms, where your place is held"}));
     options.log = [&log](const std::string& line) { log.Line(line); };
     return options;
 }

@@ -434,7 +434,9 @@ TEST_F(RedisRoomStoreTest, ANodeStoppedWithSigtermLetsItsMembersGoAtOnceSoThatTh
     auto b = Peer("b", 0);
     b->Join("moving");
     stopping->Kill(SIGTERM);
-    EXPECT_EQ(a->Await<Disconnected>().code, RoomErrorCode::ServerShuttingDown);
+    const auto farewell = a->Await<Disconnected>();
+    EXPECT_EQ(farewell.code, RoomErrorCode::ServerShuttingDown);
+    EXPECT_NE(farewell.message.find("connect to another server"), std::string::npos) << farewell.message;
     EXPECT_TRUE(b->Await<PlayerLeft>().dropped);
     auto back = std::make_unique<WirePeer>(*io, nodes[0]->url);
     back->ConnectAs("a", welcome.resumeToken);
