@@ -107,4 +107,4 @@ for nodes in 1 2 3; do
     wait "${node_pids[@]}" 2>/dev/null || true
 done
 echo
-echo "Redis Cluster: not measured (the nodes do not follow a cluster's slot map yet)"
+echo "Redis Cluster: not measured here (start one with redis-cli --cluster create and give its primaries to --store)"

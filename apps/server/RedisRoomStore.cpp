@@ -208,6 +208,33 @@ std::optional<SharedRoomJoined> ParseJoined(const RedisReply& reply, const std::
     return joined;
 }
 
+// The cluster slot of a key: CRC16 (XMODEM) of its hash tag, or of the whole key when it has none.
+std::size_t HashSlot(std::string_view key) {
+    const auto open = key.find('{');
+    if (open != std::string_view::npos) {
+        const auto close = key.find('}', open + 1);
+        if (close != std::string_view::npos && close > open + 1) key = key.substr(open + 1, close - open - 1);
+    }
+    std::uint16_t crc = 0;
+    for (unsigned char c : key) {
+        crc = static_cast<std::uint16_t>(crc ^ (c << 8));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    return crc % 16384;
+}
+
+// "MOVED 3999 HOST:PORT" or "ASK 3999 HOST:PORT": the slot and where it is.
+std::optional<std::pair<std::size_t, std::string>> Redirection(const std::string& error,
+                                                               std::string_view kind) {
+    if (error.rfind(kind, 0) != 0) return std::nullopt;
+    const auto space = error.find(' ', kind.size());
+    if (space == std::string::npos) return std::nullopt;
+    const std::size_t slot = Number(std::string_view(error).substr(kind.size(), space - kind.size()));
+    if (slot >= 16384) return std::nullopt;
+    return std::pair{slot, error.substr(space + 1)};
+}
+
 std::string Flag(std::optional<bool> flag) {
     return flag ? (*flag ? "1" : "0") : "";
 }
@@ -250,8 +277,16 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning;
     std::thread thread;
-    std::shared_ptr<RedisConnection> commands;
-    std::shared_ptr<RedisConnection> subscriber;
+    // The Redis servers: one, or the primaries of a cluster, each with a connection for commands and one for
+    // its sharded subscriptions, and which of them holds each slot.
+    struct Server {
+        std::shared_ptr<RedisConnection> commands;
+        std::shared_ptr<RedisConnection> subscriber;
+    };
+    std::map<std::string, Server> servers;  // by HOST:PORT
+    std::vector<std::string> slotOwners = std::vector<std::string>(16384);
+    bool cluster = false;
+    std::string seed;
     struct Script {
         const char* text;
         std::string sha;
@@ -268,19 +303,84 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     // ---- Connections ----
 
     void Start() {
-        std::string host;
-        std::uint16_t port = 0;
-        ParseRedisAddress(options.nodes.front(), host, port);
-        commands = RedisConnection::Make(
-            io, host, port, {[this] { CommandsUp(); }, [this] { Log("commands: lost"); }, nullptr});
-        subscriber = RedisConnection::Make(io, host, port,
-                                           {[this] { SubscriberUp(); }, [this] { SubscriberDown(); },
-                                            [this](const RedisReply& push) { Pushed(push); }});
-        commands->Start();
-        subscriber->Start();
+        seed = options.nodes.front();
+        for (const auto& node : options.nodes) At(node);
         leaseTimer = std::make_unique<asio::steady_timer>(io);
         Renew();
         thread = std::thread([this] { io.run(); });
+    }
+
+    Server& At(const std::string& address) {
+        auto [it, added] = servers.try_emplace(address);
+        if (!added) return it->second;
+        std::string host;
+        std::uint16_t port = 0;
+        ParseRedisAddress(address, host, port);
+        it->second.commands =
+            RedisConnection::Make(io, host, port,
+                                  {[this, address] { CommandsUp(address); },
+                                   [this, address] { Log("commands: lost " + address); }, nullptr});
+        it->second.subscriber = RedisConnection::Make(
+            io, host, port,
+            {[this, address] { SubscriberUp(address); }, [this, address] { SubscriberDown(address); },
+             [this](const RedisReply& push) { Pushed(push); }});
+        it->second.commands->Start();
+        it->second.subscriber->Start();
+        return it->second;
+    }
+
+    // The server that holds the key's slot (or that the map will say does: a redirection corrects it).
+    const std::string& OwnerOf(const std::string& key) const {
+        if (!cluster) return seed;
+        const std::string& owner = slotOwners[HashSlot(key)];
+        return owner.empty() ? seed : owner;
+    }
+
+    // The cluster's slot map, from the first server; a server without cluster support holds every slot.
+    void MapSlots() {
+        At(seed).commands->Command({"CLUSTER", "SLOTS"}, [this](const RedisReply& reply) {
+            if (reply.IsError()) return;
+            for (const auto& range : reply.elements) {
+                const RedisReply* first = Element(range, 0);
+                const RedisReply* last = Element(range, 1);
+                const RedisReply* primary = Element(range, 2);
+                if (!first || !last || !primary) continue;
+                const std::string owner = ElementText(*primary, 0) + ":" + ElementText(*primary, 1);
+                for (std::int64_t slot = first->integer; slot <= last->integer && slot < 16384; ++slot)
+                    slotOwners[static_cast<std::size_t>(slot)] = owner;
+                At(owner);
+            }
+            cluster = !reply.elements.empty();
+        });
+    }
+
+    // A command on the server that holds `key`, following MOVED (the slot lives elsewhere now) and ASK (it
+    // is moving) redirections.
+    void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done,
+                 int hops = 0) {
+        Server& server = At(OwnerOf(key));
+        const bool subscribe = words[0] == "SSUBSCRIBE" || words[0] == "SUNSUBSCRIBE";
+        auto& connection = subscribe ? server.subscriber : server.commands;
+        const auto sent = words;
+        connection->Command(sent, [this, key, words = std::move(words), done = std::move(done),
+                                   hops](const RedisReply& reply) mutable {
+            if (reply.IsError() && hops < 5) {
+                if (auto moved = Redirection(reply.text, "MOVED ")) {
+                    slotOwners[moved->first] = moved->second;
+                    if (!cluster) {
+                        cluster = true;
+                        MapSlots();
+                    }
+                    return Command(key, std::move(words), std::move(done), hops + 1);
+                }
+                if (auto ask = Redirection(reply.text, "ASK ")) {
+                    Server& target = At(ask->second);
+                    target.commands->Command({"ASKING"}, nullptr);
+                    return target.commands->Command(words, std::move(done));
+                }
+            }
+            if (done) done(reply);
+        });
     }
 
     // ---- Leases ----
@@ -290,14 +390,14 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     // The lease is renewed three times a lease; each time, the nodes that serve members of the rooms this
     // node follows are looked at, and the members of a node whose lease ran out are counted as dropped.
     void Renew() {
-        commands->Command({"SET", LeaseKey(options.node), "1", "PX", std::to_string(options.lease.count())},
-                          nullptr);
+        Command(LeaseKey(options.node),
+                {"SET", LeaseKey(options.node), "1", "PX", std::to_string(options.lease.count())}, nullptr);
         std::set<std::string> others;
         for (const auto& [key, watch] : watches)
             for (const auto& [member, node] : watch.nodeOf)
                 if (node != options.node && !node.empty()) others.insert(node);
         for (const auto& node : others)
-            commands->Command({"EXISTS", LeaseKey(node)}, [this, node](const RedisReply& reply) {
+            Command(LeaseKey(node), {"EXISTS", LeaseKey(node)}, [this, node](const RedisReply& reply) {
                 if (reply.type == RedisReply::Type::Integer && reply.integer == 0) Evict(node);
             });
         // Places held for members of nodes that are gone come free when their windows end.
@@ -329,32 +429,38 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     void Close(std::chrono::steady_clock::time_point by) {
-        if (commands->Busy() && std::chrono::steady_clock::now() < by) {
+        const bool busy = std::any_of(servers.begin(), servers.end(),
+                                      [](const auto& server) { return server.second.commands->Busy(); });
+        if (busy && std::chrono::steady_clock::now() < by) {
             auto timer = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(5));
             return timer->async_wait([this, timer, by](const boost::system::error_code&) { Close(by); });
         }
         leaseTimer->cancel();
         // The others need not wait for the lease to run out: this node's members have left already.
-        if (commands->Ready()) commands->Command({"DEL", LeaseKey(options.node)}, nullptr);
-        commands->Close();
-        subscriber->Close();
+        if (At(OwnerOf(LeaseKey(options.node))).commands->Ready())
+            Command(LeaseKey(options.node), {"DEL", LeaseKey(options.node)}, nullptr);
+        for (auto& [address, server] : servers) {
+            server.commands->Close();
+            server.subscriber->Close();
+        }
         keepRunning.reset();
     }
 
     void Log(const std::string& line) { log.Line("redis " + line); }
 
-    void CommandsUp() {
-        Log("commands: connected to " + commands->Address());
-        for (Script* script : {&roomScript, &listScript, &identityScript}) Load(*script);
+    void CommandsUp(const std::string& address) {
+        Log("commands: connected to " + address);
+        if (address == seed) MapSlots();
+        for (Script* script : {&roomScript, &listScript, &identityScript}) Load(address, *script);
         // What the subscriber may have missed while the commands could not catch it up.
         for (auto& [key, watch] : watches)
-            if (watch.positionKnown) Verify(key);
+            if (watch.positionKnown && OwnerOf(key + "meta") == address) Verify(key);
     }
 
     // A Redis that restarted may have lost its last writes (up to a second of them with an append-only
     // file synced each second): a room behind this process's copy cannot be followed any more.
     void Verify(const std::string& key) {
-        commands->Command({"HGET", key + "meta", "pos"}, [this, key](const RedisReply& reply) {
+        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key](const RedisReply& reply) {
             auto it = watches.find(key);
             if (it == watches.end() || reply.IsError()) return;
             if (reply.type == RedisReply::Type::Nil || Number(reply.text) < it->second.position)
@@ -363,24 +469,28 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         });
     }
 
-    void SubscriberUp() {
-        Log("subscriber: connected to " + subscriber->Address());
+    void SubscriberUp(const std::string& address) {
+        Log("subscriber: connected to " + address);
         for (auto& [key, watch] : watches) {
+            if (OwnerOf(key + "events") != address) continue;
             watch.subscribed = false;
             Subscribe(key);
         }
-        for (const auto& [channel, appVersion] : lists) SubscribeList(appVersion);
+        for (const auto& [channel, appVersion] : lists)
+            if (OwnerOf(channel) == address) SubscribeList(appVersion);
     }
 
-    void SubscriberDown() {
-        Log("subscriber: lost");
-        for (auto& [key, watch] : watches) watch.subscribed = false;
+    void SubscriberDown(const std::string& address) {
+        Log("subscriber: lost " + address);
+        for (auto& [key, watch] : watches)
+            if (OwnerOf(key + "events") == address) watch.subscribed = false;
     }
 
     // ---- Scripts ----
 
-    void Load(Script& script) {
-        commands->Command({"SCRIPT", "LOAD", script.text}, [&script](const RedisReply& reply) {
+    // Every server of a cluster gets each script; its digest is the same on all of them.
+    void Load(const std::string& address, Script& script) {
+        At(address).commands->Command({"SCRIPT", "LOAD", script.text}, [&script](const RedisReply& reply) {
             if (!reply.IsError()) script.sha = reply.text;
         });
     }
@@ -390,17 +500,17 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void Run(Script& script, std::vector<std::string> command, std::function<void(const RedisReply&)> done) {
         command[0] = script.sha.empty() ? "EVAL" : "EVALSHA";
         command[1] = script.sha.empty() ? script.text : script.sha;
-        commands->Command(command,
-                          [this, &script, command, done = std::move(done)](const RedisReply& reply) mutable {
-                              if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
-                                  script.sha.clear();
-                                  Load(script);
-                                  command[0] = "EVAL";
-                                  command[1] = script.text;
-                                  return commands->Command(command, std::move(done));
-                              }
-                              done(reply);
-                          });
+        const std::string key = command[3];  // a script's first key says where it runs
+        Command(key, command,
+                [this, &script, key, command, done = std::move(done)](const RedisReply& reply) mutable {
+                    if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
+                        Load(OwnerOf(key), script);
+                        command[0] = "EVAL";
+                        command[1] = script.text;
+                        return Command(key, command, std::move(done));
+                    }
+                    done(reply);
+                });
     }
 
     // A room operation; the room's listing that comes with its answer goes on to the room list.
@@ -440,20 +550,22 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
 
     void UnwatchList(const std::string& appVersion) {
         if (lists.erase(ListKey(appVersion) + "events"))
-            subscriber->Command({"SUNSUBSCRIBE", ListKey(appVersion) + "events"}, nullptr);
+            Command(ListKey(appVersion) + "events", {"SUNSUBSCRIBE", ListKey(appVersion) + "events"},
+                    nullptr);
     }
 
     // Subscribed first, then read whole, so that no change falls between the two; the listings' versions
     // put them in order.
     void SubscribeList(const std::string& appVersion) {
         const std::string key = ListKey(appVersion);
-        subscriber->Command({"SSUBSCRIBE", key + "events"}, [this, appVersion, key](const RedisReply& reply) {
-            if (reply.IsError() || !lists.contains(key + "events")) return;
-            commands->Command({"HGETALL", key + "rooms"}, [this, appVersion](const RedisReply& all) {
-                for (std::size_t i = 0; i + 1 < all.elements.size(); i += 2)
-                    Listed(appVersion, all.elements[i].text, all.elements[i + 1].text);
+        Command(
+            key + "events", {"SSUBSCRIBE", key + "events"}, [this, appVersion, key](const RedisReply& reply) {
+                if (reply.IsError() || !lists.contains(key + "events")) return;
+                Command(key + "rooms", {"HGETALL", key + "rooms"}, [this, appVersion](const RedisReply& all) {
+                    for (std::size_t i = 0; i + 1 < all.elements.size(); i += 2)
+                        Listed(appVersion, all.elements[i].text, all.elements[i + 1].text);
+                });
             });
-        });
     }
 
     void Listed(const std::string& appVersion, std::string name, std::string_view text) {
@@ -482,7 +594,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     void Subscribe(const std::string& key) {
-        subscriber->Command({"SSUBSCRIBE", key + "events"}, [this, key](const RedisReply& reply) {
+        Command(key + "events", {"SSUBSCRIBE", key + "events"}, [this, key](const RedisReply& reply) {
             auto it = watches.find(key);
             if (it == watches.end()) return;
             Watch& watch = it->second;
@@ -510,7 +622,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         auto waiting = std::move(it->second.whenSubscribed);
         watches.erase(it);
         byChannel.erase(key + "events");
-        subscriber->Command({"SUNSUBSCRIBE", key + "events"}, nullptr);
+        Command(key + "events", {"SUNSUBSCRIBE", key + "events"}, nullptr);
         for (auto& w : waiting) w();
     }
 
@@ -583,7 +695,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         if (it == watches.end() || it->second.catchingUp || !it->second.positionKnown) return;
         it->second.catchingUp = true;
         const std::uint64_t from = it->second.position + 1;
-        commands->Command(
+        Command(
+            key + "log",
             {"XRANGE", key + "log", std::to_string(from) + "-0", "+", "COUNT", std::to_string(CatchUpBatch)},
             [this, key, from](const RedisReply& reply) {
                 auto found = watches.find(key);
@@ -634,15 +747,16 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                  const std::string node = ElementText(reply, 3);
                  if (!mayEvict || ElementText(reply, 0) != "refused" || node.empty() || node == options.node)
                      return Joined(key, name, reply, std::move(done));
-                 commands->Command({"EXISTS", LeaseKey(node)}, [this, key, appVersion, name, id, node, reply,
-                                                                done = std::move(done)](
-                                                                   const RedisReply& alive) mutable {
-                     if (alive.type != RedisReply::Type::Integer || alive.integer != 0)
-                         return Joined(key, name, reply, std::move(done));
-                     Eval(appVersion, name, "evict", {node, std::to_string(options.reconnectWindow.count())},
-                          [](const RedisReply&) {});
-                     JoinOnce(key, appVersion, name, id, std::move(done), false);
-                 });
+                 Command(LeaseKey(node), {"EXISTS", LeaseKey(node)},
+                         [this, key, appVersion, name, id, node, reply,
+                          done = std::move(done)](const RedisReply& alive) mutable {
+                             if (alive.type != RedisReply::Type::Integer || alive.integer != 0)
+                                 return Joined(key, name, reply, std::move(done));
+                             Eval(appVersion, name, "evict",
+                                  {node, std::to_string(options.reconnectWindow.count())},
+                                  [](const RedisReply&) {});
+                             JoinOnce(key, appVersion, name, id, std::move(done), false);
+                         });
              });
     }
 

@@ -146,6 +146,29 @@ private:
     std::thread _drain;
 };
 
+// A Redis Cluster of three primaries (no replicas), each a redis-server of its own, made with
+// redis-cli --cluster create; returns once every primary says the cluster is up.
+inline std::vector<std::unique_ptr<RedisProcess>> StartCluster() {
+    std::vector<std::unique_ptr<RedisProcess>> servers;
+    std::string addresses;
+    for (int i = 0; i < 3; ++i) {
+        servers.push_back(std::make_unique<RedisProcess>(
+            std::vector<std::string>{"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf",
+                                     "--cluster-node-timeout", "5000"}));
+        addresses += " " + servers.back()->Address();
+    }
+    const std::string create = "redis-cli --cluster create" + addresses + " --cluster-yes >/dev/null 2>&1";
+    EXPECT_EQ(std::system(create.c_str()), 0) << create;
+    // Each primary learns the others' slots over the cluster bus; the test starts when all agree.
+    for (auto& server : servers) {
+        bool up = false;
+        for (int attempt = 0; attempt < 2000 && !up; ++attempt)
+            up = server->Cli("CLUSTER INFO").find("cluster_state:ok") != std::string::npos;
+        EXPECT_TRUE(up) << server->Address() << " never saw the cluster up";
+    }
+    return servers;
+}
+
 // cardroomd as a process of its own on a free loopback port, for a node that a test kills.
 class CardroomdProcess {
 public:

@@ -28,13 +28,37 @@ RoomOptions GameRoom(std::int32_t maxPlayers) {
     return o;
 }
 
-class RedisRoomStoreTest : public ::testing::Test {
+// The test's own store: one standalone Redis, or a cluster of three primaries.
+enum class Store { Standalone, Cluster };
+
+class RedisRooms : public ::testing::Test {
 protected:
+    virtual bool Clustered() const { return false; }
+
+    // The store setting of every node (the store starts with the first use).
+    std::string StoreUrl() {
+        if (!redis && servers.empty()) {
+            if (Clustered())
+                servers = test::StartCluster();
+            else
+                redis = std::make_unique<RedisProcess>();
+        }
+        if (redis) return "redis://" + redis->Address();
+        std::string url = "redis://";
+        for (std::size_t i = 0; i < servers.size(); ++i) url += (i ? "," : "") + servers[i]->Address();
+        return url;
+    }
+    // The command on every server of the store.
+    void Cli(const std::string& command) {
+        if (redis) redis->Cli(command);
+        for (auto& server : servers) server->Cli(command);
+    }
+
     // Nodes sharing the test's Redis.
     void Nodes(std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             auto settings = TestServer::Settings();
-            settings.store = "redis://" + redis.Address();
+            settings.store = StoreUrl();
             nodes.push_back(std::make_unique<TestServer>(settings));
         }
     }
@@ -75,12 +99,24 @@ protected:
         return changed && changed->changes.Contains(key);
     }
 
-    RedisProcess redis;
+    std::unique_ptr<RedisProcess> redis;
+    std::vector<std::unique_ptr<RedisProcess>> servers;
     std::shared_ptr<WebSocketIo> io = std::make_shared<WebSocketIo>(2);
     std::vector<std::unique_ptr<TestServer>> nodes;
 };
 
-TEST_F(RedisRoomStoreTest, TwoWritersOnTwoNodesRacingACompareAndSetHaveExactlyOneAppliedAndBothSeeItOnce) {
+// The suite runs on a standalone Redis and on a three-primary cluster.
+class RedisRoomStoreTest : public RedisRooms, public ::testing::WithParamInterface<Store> {
+protected:
+    bool Clustered() const override { return GetParam() == Store::Cluster; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, RedisRoomStoreTest, ::testing::Values(Store::Standalone, Store::Cluster),
+                         [](const auto& p) {
+                             return std::string(p.param == Store::Cluster ? "Cluster" : "Standalone");
+                         });
+
+TEST_P(RedisRoomStoreTest, TwoWritersOnTwoNodesRacingACompareAndSetHaveExactlyOneAppliedAndBothSeeItOnce) {
     Nodes(2);
     auto room = Room("race", {"a", "b"});
     room[0]->Send(SetRoomPropertiesRequest{{{"step", 1}, {"state", 1}}, {{"step", 0}}});
@@ -135,7 +171,7 @@ TEST_F(RedisRoomStoreTest, TwoWritersOnTwoNodesRacingACompareAndSetHaveExactlyOn
     EXPECT_EQ(lost, 1u);
 }
 
-TEST_F(RedisRoomStoreTest, MembersOnThreeNodesSeeEveryChangeOnceInTheSameOrderWhileAllWriteAtOnce) {
+TEST_P(RedisRoomStoreTest, MembersOnThreeNodesSeeEveryChangeOnceInTheSameOrderWhileAllWriteAtOnce) {
     Nodes(3);
     auto room = Room("order", {"a", "b", "c", "d"});
     constexpr int WritesEach = 30;
@@ -170,7 +206,7 @@ TEST_F(RedisRoomStoreTest, MembersOnThreeNodesSeeEveryChangeOnceInTheSameOrderWh
     }
 }
 
-TEST_F(RedisRoomStoreTest, AMemberJoinsByNameOnAnotherNodeAndSeesTheRoomAsItsMakerLeftIt) {
+TEST_P(RedisRoomStoreTest, AMemberJoinsByNameOnAnotherNodeAndSeesTheRoomAsItsMakerLeftIt) {
     Nodes(2);
     auto maker = Peer("maker", 0);
     maker->Create("pair", GameRoom(2));
@@ -196,7 +232,7 @@ struct JoinRefusal {
     std::int32_t code;
 };
 
-class RedisJoinRefusalTest : public RedisRoomStoreTest, public ::testing::WithParamInterface<JoinRefusal> {};
+class RedisJoinRefusalTest : public RedisRooms, public ::testing::WithParamInterface<JoinRefusal> {};
 
 TEST_P(RedisJoinRefusalTest, AJoinOnAnotherNodeIsRefusedAsOnTheMakersOwn) {
     Nodes(2);
@@ -219,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RedisJoinRefusalTest,
                                            JoinRefusal{"Full", 1, false, "room", RoomErrorCode::RoomFull}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RedisRoomStoreTest, ANameTakenOnOneNodeIsTakenOnEvery) {
+TEST_P(RedisRoomStoreTest, ANameTakenOnOneNodeIsTakenOnEvery) {
     Nodes(2);
     Peer("first", 0)->Create("mine");
     auto second = Peer("second", 1);
@@ -248,7 +284,7 @@ bool AwaitUnlisted(WirePeer& peer, const std::string& name) {
     }
 }
 
-TEST_F(RedisRoomStoreTest, TheRoomListOnOneNodeShowsRoomsOfEveryNodeAsTheyFillAndEnd) {
+TEST_P(RedisRoomStoreTest, TheRoomListOnOneNodeShowsRoomsOfEveryNodeAsTheyFillAndEnd) {
     Nodes(2);
     auto watcher = Peer("watcher", 1);
     auto maker = Peer("maker", 0);
@@ -266,7 +302,7 @@ TEST_F(RedisRoomStoreTest, TheRoomListOnOneNodeShowsRoomsOfEveryNodeAsTheyFillAn
     EXPECT_TRUE(AwaitUnlisted(*watcher, "listed"));
 }
 
-TEST_F(RedisRoomStoreTest, JoinRandomOnOneNodeFindsAnOpenRoomOfAnotherAndNeverAFullOne) {
+TEST_P(RedisRoomStoreTest, JoinRandomOnOneNodeFindsAnOpenRoomOfAnotherAndNeverAFullOne) {
     Nodes(2);
     auto maker = Peer("maker", 0);
     maker->Create("random", GameRoom(2));
@@ -280,7 +316,7 @@ TEST_F(RedisRoomStoreTest, JoinRandomOnOneNodeFindsAnOpenRoomOfAnotherAndNeverAF
     EXPECT_EQ(late->Await<RequestFailed>().code, RoomErrorCode::NoRandomMatch);
 }
 
-TEST_F(RedisRoomStoreTest, RemoteCallsReachMembersOnEveryNodeWithTheirSenderStamped) {
+TEST_P(RedisRoomStoreTest, RemoteCallsReachMembersOnEveryNodeWithTheirSenderStamped) {
     Nodes(2);
     auto room = Room("calls", {"a", "b", "c"});
     room[0]->Send(RemoteCallRequest{"Chat", {"hello"}, ""});
@@ -295,7 +331,7 @@ TEST_F(RedisRoomStoreTest, RemoteCallsReachMembersOnEveryNodeWithTheirSenderStam
     EXPECT_EQ(room[0]->Await<RequestFailed>().code, RoomErrorCode::NoSuchMember);
 }
 
-TEST_F(RedisRoomStoreTest, TheMasterClientMovesToTheLongestPresentMemberWhenTheMasterDropsOnItsNode) {
+TEST_P(RedisRoomStoreTest, TheMasterClientMovesToTheLongestPresentMemberWhenTheMasterDropsOnItsNode) {
     Nodes(2);
     auto room = Room("master", {"a", "b", "c"});
     room[0]->Abort();
@@ -330,14 +366,15 @@ PropertiesChanged WriteStep(WirePeer& writer, std::int32_t step) {
     return {};
 }
 
-TEST_F(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
+TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
     Nodes(2);
     auto room = Room("restart", {"a", "b"});
     const auto first = WriteStep(*room[0], 0);
     EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, first.sequence);
-    redis.Kill(SIGTERM);  // it writes its append-only file as it goes
-    redis.Start();
-    ASSERT_TRUE(redis.Running());
+    if (!redis) GTEST_SKIP() << "restarts one standalone Redis";
+    redis->Kill(SIGTERM);  // it writes its append-only file as it goes
+    redis->Start();
+    ASSERT_TRUE(redis->Running());
     const auto second = WriteStep(*room[1], 1);
     EXPECT_EQ(second.writer, "b");
     EXPECT_EQ(second.sequence, first.sequence + 1);
@@ -347,15 +384,14 @@ TEST_F(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEv
     EXPECT_EQ(third.sequence, first.sequence + 2);
     EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, third.sequence);
     for (auto& peer : room) EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty());
-    EXPECT_EQ(redis.Cli("HGET " + server::RedisRoomKey("1", "restart") + "meta seq"),
+    EXPECT_EQ(redis->Cli("HGET " + server::RedisRoomKey("1", "restart") + "meta seq"),
               std::to_string(third.sequence));
 }
 
 // A node of its own process, with a short lease, for a test that kills it.
-std::unique_ptr<test::CardroomdProcess> NodeProcess(const RedisProcess& redis) {
-    return std::make_unique<test::CardroomdProcess>(
-        std::vector<std::string>{"--store", "redis://" + redis.Address(), "--store-lease", "300",
-                                 "--max-refusals-per-minute", "100000"});
+std::unique_ptr<test::CardroomdProcess> NodeProcess(const std::string& store) {
+    return std::make_unique<test::CardroomdProcess>(std::vector<std::string>{
+        "--store", store, "--store-lease", "300", "--max-refusals-per-minute", "100000"});
 }
 
 // Joins as a client that lost its server would: again while the room still counts the member as served by
@@ -377,9 +413,9 @@ JoinedRoom Rejoin(WirePeer& peer, const std::string& room) {
     }
 }
 
-TEST_F(RedisRoomStoreTest, WhenANodeDiesItsMembersCountAsDroppedOnceItsLeaseRunsOutAndTheMasterMoves) {
+TEST_P(RedisRoomStoreTest, WhenANodeDiesItsMembersCountAsDroppedOnceItsLeaseRunsOutAndTheMasterMoves) {
     Nodes(1);
-    auto lost = NodeProcess(redis);
+    auto lost = NodeProcess(StoreUrl());
     auto a = std::make_unique<WirePeer>(*io, lost->url);
     a->ConnectAs("a");
     a->Create("lease", GameRoom(4));
@@ -397,9 +433,9 @@ TEST_F(RedisRoomStoreTest, WhenANodeDiesItsMembersCountAsDroppedOnceItsLeaseRuns
     }
 }
 
-TEST_F(RedisRoomStoreTest, AMemberWhoseNodeIsKilledMidGameComesBackThroughAnotherNodeToTheRoomAsItWent) {
+TEST_P(RedisRoomStoreTest, AMemberWhoseNodeIsKilledMidGameComesBackThroughAnotherNodeToTheRoomAsItWent) {
     Nodes(1);
-    auto lost = NodeProcess(redis);
+    auto lost = NodeProcess(StoreUrl());
     auto a = std::make_unique<WirePeer>(*io, lost->url);
     const Welcome welcome = a->ConnectAs("a");
     a->Create("failover", GameRoom(2));
@@ -425,9 +461,9 @@ TEST_F(RedisRoomStoreTest, AMemberWhoseNodeIsKilledMidGameComesBackThroughAnothe
     EXPECT_EQ(next.sequence, joined.room.sequence + 1);
 }
 
-TEST_F(RedisRoomStoreTest, ANodeStoppedWithSigtermLetsItsMembersGoAtOnceSoThatTheyRejoinElsewhere) {
+TEST_P(RedisRoomStoreTest, ANodeStoppedWithSigtermLetsItsMembersGoAtOnceSoThatTheyRejoinElsewhere) {
     Nodes(1);
-    auto stopping = NodeProcess(redis);
+    auto stopping = NodeProcess(StoreUrl());
     auto a = std::make_unique<WirePeer>(*io, stopping->url);
     const Welcome welcome = a->ConnectAs("a");
     a->Create("moving", GameRoom(2));
@@ -444,12 +480,12 @@ TEST_F(RedisRoomStoreTest, ANodeStoppedWithSigtermLetsItsMembersGoAtOnceSoThatTh
     EXPECT_EQ(back->Await<JoinedRoom>().room.members.size(), 2u);  // no wait for a lease
 }
 
-TEST_F(RedisRoomStoreTest, ANodeWhoseSubscriptionBrokeCatchesUpFromTheLogWithoutSkippingOrRepeating) {
+TEST_P(RedisRoomStoreTest, ANodeWhoseSubscriptionBrokeCatchesUpFromTheLogWithoutSkippingOrRepeating) {
     Nodes(2);
     auto room = Room("blip", {"a", "b"});
     constexpr int Writes = 40;
     // Node 0's subscription is cut while node 1 writes: what it missed comes from the room's log.
-    redis.Cli("CLIENT KILL TYPE pubsub");
+    Cli("CLIENT KILL TYPE pubsub");
     for (int n = 0; n < Writes; ++n) room[1]->Send(SetRoomPropertiesRequest{{{"n", n}}, {}});
     std::uint64_t sequence = 0;
     for (int n = 0; n < Writes; ++n) {
@@ -471,7 +507,7 @@ std::string GameCaseName(const ::testing::TestParamInfo<GameName>& info) {
     return names[static_cast<int>(info.param)];
 }
 
-class RedisGamesTest : public RedisRoomStoreTest, public ::testing::WithParamInterface<GameName> {};
+class RedisGamesTest : public RedisRooms, public ::testing::WithParamInterface<GameName> {};
 
 TEST_P(RedisGamesTest, FourDevicesSpreadOverTwoNodesPlayWholeGamesAndAgree) {
     Nodes(2);
