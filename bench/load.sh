@@ -10,8 +10,9 @@
 #   bench/load.sh -- --rooms 1000 --seconds 10 --rate 10        10 writes a second per room
 #   bench/load.sh -- --rooms 10 --seconds 3 --idle 20000        memory of idle connections
 # With --store redis the same load runs, one after the other, on the in-memory node (beside the echo server),
-# on one node keeping its rooms in a standalone redis-server started here, and on two and three such nodes
-# (each room's members spread over the nodes, so that every write reaches members on another node).
+# then on one, two and three nodes keeping their rooms in a standalone redis-server started here, and on one,
+# two and three nodes on a Redis Cluster of three primaries started here (each room's members spread over the
+# nodes, so that every write reaches members on another node).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -70,41 +71,74 @@ server_url=$url server_pid=$pid
     --server-pid "$server_pid" --threads "$client_threads" "$@"
 [ -z "$store" ] && exit 0
 
-# A standalone Redis in a scratch folder on a free port, without persistence (the figures are the
-# protocol's and the scripts', not the disk's).
+# The Redis servers live in a scratch folder, without persistence (the figures are the protocol's and the
+# scripts', not the disk's).
 scratch=$(mktemp -d)
 trap 'kill -TERM "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
-for _ in $(seq 20); do
-    redis_port=$((20000 + RANDOM % 40000))
-    redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$scratch" --save "" --appendonly no \
-        --logfile "$scratch/redis.log" --daemonize no &
-    redis_pid=$!
-    for _ in $(seq 50); do
-        redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
-    kill "$redis_pid" 2>/dev/null || true
-done
-pids+=("$redis_pid")
 
-for nodes in 1 2 3; do
-    redis-cli -p "$redis_port" flushall >/dev/null
-    urls=()
-    node_pids=()
-    for _ in $(seq "$nodes"); do
-        start "$build/apps/server/cardroomd" --port 0 --threads "$threads" --max-messages-per-second 1000000 \
-            --max-errors-per-connection 1000000 --max-connections-per-address 1000000 \
-            --max-rooms-per-address 1000000 --store "redis://127.0.0.1:$redis_port"
-        urls+=("$url")
-        node_pids+=("$pid")
+# Runs the load on 1, 2 and 3 nodes keeping their rooms in the store at $1 (redis://...), after $2 empties it.
+on_store() {
+    local store=$1 empty=$2 label=$3
+    shift 3
+    for nodes in 1 2 3; do
+        eval "$empty"
+        urls=()
+        node_pids=()
+        for _ in $(seq "$nodes"); do
+            start "$build/apps/server/cardroomd" --port 0 --threads "$threads" --max-messages-per-second 1000000 \
+                --max-errors-per-connection 1000000 --max-connections-per-address 1000000 \
+                --max-rooms-per-address 1000000 --store "$store"
+            urls+=("$url")
+            node_pids+=("$pid")
+        done
+        echo
+        echo "== $nodes node(s) on $label (the CPU and memory lines are the first node's)"
+        "$build/apps/sim/cardroom-sim" load --server "$(IFS=,; echo "${urls[*]}")" --server-pid "${node_pids[0]}" \
+            --threads "$client_threads" "$@"
+        kill -TERM "${node_pids[@]}"
+        wait "${node_pids[@]}" 2>/dev/null || true
     done
-    echo
-    echo "== $nodes node(s) on one standalone Redis (the CPU and memory lines are the first node's)"
-    "$build/apps/sim/cardroom-sim" load --server "$(IFS=,; echo "${urls[*]}")" --server-pid "${node_pids[0]}" \
-        --threads "$client_threads" "$@"
-    kill -TERM "${node_pids[@]}"
-    wait "${node_pids[@]}" 2>/dev/null || true
+}
+
+# A redis-server of its own in the scratch folder on a free port, with any further settings; sets
+# redis_port.
+start_redis() {
+    local dir
+    dir=$(mktemp -d -p "$scratch")
+    for _ in $(seq 20); do
+        redis_port=$((20000 + RANDOM % 35000))  # a cluster bus takes the port 10000 above
+        (cd "$dir" && exec redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$dir" --save "" \
+            --appendonly no --logfile "$dir/redis.log" --daemonize no "$@") &
+        local redis_pid=$!
+        for _ in $(seq 50); do
+            redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        if redis-cli -p "$redis_port" ping >/dev/null 2>&1; then
+            pids+=("$redis_pid")
+            return
+        fi
+        kill "$redis_pid" 2>/dev/null || true
+    done
+    echo "redis-server did not start" >&2
+    exit 1
+}
+
+start_redis
+on_store "redis://127.0.0.1:$redis_port" "redis-cli -p $redis_port flushall >/dev/null" \
+    "one standalone Redis" "$@"
+
+# Three primaries, no replicas.
+cluster=()
+for _ in 1 2 3; do
+    start_redis --cluster-enabled yes --cluster-config-file nodes.conf
+    cluster+=("127.0.0.1:$redis_port")
 done
-echo
+redis-cli --cluster create "${cluster[@]}" --cluster-yes >/dev/null
+for address in "${cluster[@]}"; do
+    until redis-cli -h 127.0.0.1 -p "${address##*:}" cluster info | grep -q cluster_state:ok; do sleep 0.1; done
+done
+flush_cluster=""
+for address in "${cluster[@]}"; do flush_cluster+="redis-cli -p ${address##*:} flushall >/dev/null; "; done
+on_store "redis://$(IFS=,; echo "${cluster[*]}")" "$flush_cluster" "a Redis Cluster of three primaries" "$@"
 echo "Redis Cluster: not measured here (start one with redis-cli --cluster create and give its primaries to --store)"
