@@ -58,8 +58,10 @@ public:
             _scratch = std::make_unique<ScratchFolder>();
             _folder = _scratch->path;
         }
-        for (int attempt = 0; attempt < 5 && !Running(); ++attempt) {
-            port = FreePort();
+        for (int attempt = 0; attempt < 10 && !Running(); ++attempt) {
+            // A cluster bus listens 10000 above the port.
+            do port = FreePort();
+            while (port > 55000);
             Start();
         }
         EXPECT_TRUE(Running()) << "redis-server did not start";
