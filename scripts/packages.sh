@@ -1,8 +1,9 @@
 # Debian packages the build needs, and a helper that installs the missing ones (as root, or with sudo).
 # Sourced by ./run.sh and ./test.sh.
 
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libboost-dev nlohmann-json3-dev libssl-dev)
-TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libboost-dev nlohmann-json3-dev libssl-dev libhiredis-dev)
+# The Redis tests start their own redis-server processes.
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang-format redis-server redis-tools)
 # The Qt client. qt6-declarative-dev brings no QML modules, so each module the QML imports is listed; the
 # SVG image plugin draws the card and avatar pictures, Mesa the OpenGL backend, the emoji font the flags and
 # gifts (it is bundled into the app at build time), the private headers the automation's application states.

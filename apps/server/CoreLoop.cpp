@@ -125,6 +125,17 @@ void CoreLoop::Hand(std::size_t loop) {
     if (wake) _wake.notify_one();
 }
 
+void CoreLoop::Post(std::function<void()> work) {
+    bool wake = false;
+    {
+        std::lock_guard guard(_lock);
+        _tasks.push_back(std::move(work));
+        wake = _waiting;
+        _waiting = false;
+    }
+    if (wake) _wake.notify_one();
+}
+
 void CoreLoop::Start() {
     _thread = std::thread([this] { Run(); });
 }
@@ -147,19 +158,27 @@ void CoreLoop::Run() {
     auto nextPublish = Clock::now() + _roomListInterval;
     auto nextTick = Clock::now() + TickInterval;
     std::vector<Item> work;
+    std::vector<std::function<void()>> tasks;
     for (;;) {
         bool stopping = false;
         {
             std::unique_lock lock(_lock);
-            if (_queue.empty() && !_stopping) {
+            if (_queue.empty() && _tasks.empty() && !_stopping) {
                 _waiting = true;
                 const auto until = _roomListInterval.count() > 0 ? std::min(nextPublish, nextTick) : nextTick;
                 _wake.wait_until(lock, until);
                 _waiting = false;
             }
             work.swap(_queue);
+            tasks.swap(_tasks);
             stopping = _stopping && work.empty();
         }
+        for (auto& task : tasks) task();
+        if (!tasks.empty()) {
+            _core.Tick();
+            EndTooManyErrors();
+        }
+        tasks.clear();
         for (Item& item : work) {
             Handle(item);
             Handled(item.link);

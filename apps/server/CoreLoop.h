@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,6 +60,9 @@ public:
     // After handing over what a connection read: pauses its reading while the room thread holds more of
     // its requests (or of everyone's) than it may; the room thread resumes it once it has caught up.
     void Throttle(const std::shared_ptr<CoreLink>& link);
+
+    // Runs `work` on the room thread, between batches (the answers of a shared room store); any thread.
+    void Post(std::function<void()> work);
 
     // The core's counters as of its last batch; any thread.
     RoomServerStats Stats() const;
@@ -115,6 +119,7 @@ private:
     std::condition_variable _wake;
     RoomServerStats _stats;
     std::vector<Item> _queue;
+    std::vector<std::function<void()>> _tasks;
     bool _waiting = false;
     bool _stopping = false;
     std::thread _thread;

@@ -13,7 +13,9 @@
 #include "CoreLoop.h"
 #include "Network/RoomProtocol.h"
 #include "Network/TransportErrorCode.h"
+#include "RedisRoomStore.h"
 #include "ServerLog.h"
+#include "Utils/SecureRandom.h"
 #include "WebSocketServer.h"
 
 namespace cardroom::server {
@@ -88,8 +90,12 @@ WebSocketServerOptions ListenerOptions(const ServerSettings& settings, ServerLog
     options.idleSeconds = settings.idleSeconds;
     options.certificateFile = settings.certificateFile;
     options.keyFile = settings.keyFile;
-    options.farewell = RoomProtocol::Encode(
-        ServerMessage(Disconnected{RoomErrorCode::ServerShuttingDown, "the server is shutting down"}));
+    // Nodes of a shared store send their clients to another node, where their places wait for them.
+    options.farewell = RoomProtocol::Encode(ServerMessage(Disconnected{
+        RoomErrorCode::ServerShuttingDown, settings.store.empty()
+                                               ? "the server is shutting down"
+                                               : "the server is shutting down: connect to another server of "
+                                                 "the same rooms, where your place is held"}));
     options.log = [&log](const std::string& line) { log.Line(line); };
     return options;
 }
@@ -101,6 +107,7 @@ struct RoomServer::Impl {
     std::unique_ptr<ServerLog> log;
     std::unique_ptr<WebSocketServer> listener;
     std::unique_ptr<CoreLoop> core;
+    std::shared_ptr<RedisRoomStore> store;  // shared rooms, when the settings name a store
     std::thread io;
 };
 
@@ -134,9 +141,23 @@ std::uint16_t RoomServer::Start(const ServerSettings& settings, LogSink log) {
     coreOptions.limits = s.settings.limits;
     coreOptions.seed = static_cast<std::int32_t>(std::random_device()() & 0x7fffffff);
     coreOptions.secureRoomNames = true;
+    if (auto nodes = s.settings.StoreNodes(); !nodes.empty()) {
+        // The store only posts once started, and the core exists by then.
+        RedisStoreOptions store;
+        store.nodes = std::move(nodes);
+        store.logLength = s.settings.storeLogLength;
+        store.node = SecureRandomHex(8);
+        store.lease = std::chrono::milliseconds(s.settings.storeLeaseMilliseconds);
+        store.reconnectWindow = std::chrono::seconds(s.settings.limits.reconnectWindowSeconds);
+        s.log->Line("node " + store.node + " keeps its rooms in redis at " + s.settings.store);
+        s.store = std::make_shared<RedisRoomStore>(
+            std::move(store), [&s](std::function<void()> work) { s.core->Post(std::move(work)); }, *s.log);
+        coreOptions.shared = s.store;
+    }
     s.core = std::make_unique<CoreLoop>(std::move(coreOptions), *s.listener, *s.log,
                                         std::chrono::milliseconds(s.settings.roomListMilliseconds));
     s.core->Start();
+    if (s.store) s.store->Start();
     s.io = std::thread([listener = s.listener.get()] { listener->Run(); });
     s.log->Line("listening on " + s.listener->Url());
     _impl = std::move(impl);
@@ -148,6 +169,8 @@ void RoomServer::Stop() {
     _impl->listener->Shutdown();
     _impl->io.join();
     _impl->core->Stop();
+    // After the core, whose last members' leaving still goes to the store.
+    if (_impl->store) _impl->store->Stop();
     _impl->log->Line("stopped");
     _impl.reset();
 }

@@ -68,6 +68,17 @@ const std::vector<Setting>& Settings() {
               &S::roomListMilliseconds, 0, 60000),
         Text("room-name-characters", "SET",
              "the characters room names may hold, as a-zA-Z0-9_- (any printable)", &S::roomNameCharacters),
+        Text("store", "redis://HOST:PORT[,...]",
+             "keep the rooms in Redis (standalone or cluster), shared by every node given the same store "
+             "(in this process's memory)",
+             &S::store),
+        Whole("store-log-length", "N",
+              "changes each room's log keeps in the store for nodes that missed some (1000)",
+              &S::storeLogLength, 16, 1'000'000),
+        Whole("store-lease", "MS",
+              "a node renews its lease in the store three times this often; when it runs out the other nodes "
+              "count the node's members as dropped (3000)",
+              &S::storeLeaseMilliseconds, 300, 600000),
         Limit("max-connections", "N", "connections at once", &L::maxConnections),
         Limit("max-rooms", "N", "rooms at once", &L::maxRooms),
         Limit("max-room-name-length", "BYTES", "a room name", &L::maxRoomNameLength),
@@ -187,7 +198,30 @@ ServerSettings ServerSettings::Read(const std::vector<std::string>& words,
     if (settings.certificateFile.empty() != settings.keyFile.empty())
         throw SettingsError("--certificate and --key go together");
     CharacterSet(settings.roomNameCharacters);  // refuses a set that cannot be read
+    settings.StoreNodes();                      // and a store that cannot be used
     return settings;
+}
+
+std::vector<std::string> ServerSettings::StoreNodes() const {
+    if (store.empty()) return {};
+    const std::string scheme = "redis://";
+    if (store.rfind(scheme, 0) != 0) throw SettingsError("--store takes redis://HOST:PORT[,HOST:PORT...]");
+    std::vector<std::string> nodes;
+    std::string rest = store.substr(scheme.size());
+    for (std::size_t at = 0; at <= rest.size();) {
+        const std::size_t comma = std::min(rest.find(',', at), rest.size());
+        std::string node = rest.substr(at, comma - at);
+        if (node.rfind(scheme, 0) == 0) node = node.substr(scheme.size());
+        const auto colon = node.rfind(':');
+        const bool portOk = colon != std::string::npos && colon > 0 && colon + 1 < node.size() &&
+                            std::all_of(node.begin() + static_cast<std::ptrdiff_t>(colon) + 1, node.end(),
+                                        [](unsigned char c) { return std::isdigit(c); }) &&
+                            node.size() - colon - 1 <= 5 && std::stoul(node.substr(colon + 1)) - 1 < 65535;
+        if (!portOk) throw SettingsError("--store: '" + node + "' is not HOST:PORT");
+        nodes.push_back(std::move(node));
+        at = comma + 1;
+    }
+    return nodes;
 }
 
 bool ServerSettings::AllowsRoomName(std::string_view name) const {

@@ -35,6 +35,11 @@ struct ServerSettings {
     std::string roomNameCharacters;
     // Partial messages and unsent output of all connections together.
     std::size_t maxBufferedBytes = 256 * 1024 * 1024;
+    // Where the rooms live: empty for this process's memory, or "redis://HOST:PORT[,HOST:PORT...]" for
+    // rooms that every node given the same store serves.
+    std::string store;
+    std::size_t storeLogLength = 1000;  // entries each room's change log keeps for nodes that missed some
+    int storeLeaseMilliseconds = 3000;  // a node whose lease runs out counts as gone, its members dropped
     RoomServiceLimits limits;
     bool help = false;
 
@@ -45,6 +50,8 @@ struct ServerSettings {
 
     // True when `name` holds only the characters roomNameCharacters allows.
     bool AllowsRoomName(std::string_view name) const;
+    // The HOST:PORT addresses of a redis:// store; empty for the memory.
+    std::vector<std::string> StoreNodes() const;
 };
 
 }  // namespace cardroom::server

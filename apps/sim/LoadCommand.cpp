@@ -449,6 +449,18 @@ WebSocketUrl UrlOption(const std::string& url) {
     return parsed;
 }
 
+// Several nodes of one store, parted by commas: each room's members are spread over them (member m of room r
+// on node r + m mod n), so that what one writes reaches the others through the store.
+std::vector<WebSocketUrl> UrlsOption(const std::string& urls) {
+    std::vector<WebSocketUrl> parsed;
+    for (std::size_t at = 0; at <= urls.size();) {
+        const std::size_t comma = std::min(urls.find(',', at), urls.size());
+        parsed.push_back(UrlOption(urls.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return parsed;
+}
+
 std::uint64_t EchoRun(const LoadOptions& options, std::ostream& out) {
     Run run;
     run.options = options;
@@ -540,7 +552,8 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     Run run;
     run.options = options;
     WebSocketIo io(options.threads);
-    const WebSocketUrl url = UrlOption(options.server);
+    const std::vector<WebSocketUrl> urls = UrlsOption(options.server);
+    const WebSocketUrl& url = urls.front();
     const int connections = options.rooms * options.clients;
     out << "server " << options.server << ": " << options.rooms << " rooms x " << options.clients
         << " clients, "
@@ -562,7 +575,9 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
             rooms.back()->members.push_back(&clients.back());
         }
     }
-    for (auto& c : clients) c.Connect(io, url);
+    const auto perRoom = static_cast<std::size_t>(options.clients);
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        clients[i].Connect(io, urls[(i / perRoom + i % perRoom) % urls.size()]);
     if (!run.connected.WaitFor(connections)) throw std::runtime_error("the server did not take every client");
     const auto rssConnected = ResidentBytes(options.serverPid);
     // The creators first: a join must find its room.
@@ -575,7 +590,8 @@ ServerFigures ServerRun(const LoadOptions& options, std::ostream& out) {
     ThrowIfRefused(run, clients);
     std::deque<AskClient> askers;
     for (int i = 0; i < options.askers; ++i)
-        askers.emplace_back(run, "ask" + prefix + std::to_string(i)).Connect(io, url);
+        askers.emplace_back(run, "ask" + prefix + std::to_string(i))
+            .Connect(io, urls[static_cast<std::size_t>(i) % urls.size()]);
     if (!run.connected.WaitFor(connections + options.askers))
         throw std::runtime_error("the server did not take every asker");
     const auto rssRooms = ResidentBytes(options.serverPid);

@@ -202,8 +202,13 @@ private:
             serverOptions.delaySeed = seeds.Next();
             _server = std::make_unique<LocalRoomServer>(serverOptions);
         }
-        std::shared_ptr<RoomConnector> remote;
-        if (_options.Server) remote = std::make_shared<WebSocketRoomConnector>(*_options.Server);
+        std::vector<std::shared_ptr<RoomConnector>> remotes;
+        for (std::size_t at = 0; _options.Server && at <= _options.Server->size();) {
+            const std::size_t comma = std::min(_options.Server->find(',', at), _options.Server->size());
+            remotes.push_back(
+                std::make_shared<WebSocketRoomConnector>(_options.Server->substr(at, comma - at)));
+            at = comma + 1;
+        }
         for (std::int32_t i = 0; i < _options.Devices; ++i) {
             const std::string name = "device" + std::to_string(i) + suffix;
             const std::int32_t deviceSeed = seeds.Next();
@@ -213,8 +218,8 @@ private:
             room.SetLocalPlayerName(name);
             if (!online)
                 room.SetOfflineMode(true);
-            else if (remote)
-                room.SetConnector(remote);
+            else if (!remotes.empty())
+                room.SetConnector(remotes[static_cast<std::size_t>(i) % remotes.size()]);
             else
                 _server->Attach(device.context, _options.Delay);
             if (online) room.Connect(AppVersion);

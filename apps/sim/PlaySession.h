@@ -18,7 +18,9 @@ struct PlayOptions {
     std::int32_t Devices = 1;  // 1 without a server: an offline room; else one online room they share
     DriverKind Driver = DriverKind::Bot;
     std::int32_t Seed = 1;
-    std::optional<std::string> Server;  // a cardroomd URL; the in-process service when none
+    // A cardroomd URL, or several parted by commas (nodes of one store: device i plays on node i mod n); the
+    // in-process service when none.
+    std::optional<std::string> Server;
     // Messages a second, in wall time, that each device sends the server at most, with bursts of as many;
     // 0: as fast as the simulated clock makes them. A simulated game runs far faster than real time, and a
     // server takes only so many messages a second from one connection.

@@ -31,10 +31,12 @@ std::vector<Command> Commands() {
         {"play", PlayCommand,
          "--game " + games +
              " --games G [--seats 2|4 --devices D --driver bot|monkey|idle --seed S\n"
-             "          --speed 0|1 --delay-ms A-B --server URL --trace FILE --bot-level classic|strong\n"
+             "          --speed 0|1 --delay-ms A-B --server URL[,URL...] --trace FILE --bot-level "
+             "classic|strong\n"
              "          --levels L,L[,L,L] --move-times FILE]   devices play G games through the human path\n"
-             "          (in-process, or on a cardroomd) and report what the room went through; --levels "
-             "gives\n"
+             "          (in-process, or on cardroomd nodes: device i on the (i mod n)th) and report what "
+             "the\n"
+             "          room went through; --levels gives\n"
              "          each seat its level, --move-times writes each strong move's microseconds"},
         {"replay", ReplayCommand,
          "TRACE [--language English|Slovene|SerboCroatian|Romanian]   a --trace file told move by move"},
@@ -42,7 +44,7 @@ std::vector<Command> Commands() {
          "[--seed S --language L]        one game of each on two devices, computer players in every seat,\n"
          "          told move by move"},
         {"load", LoadCommand,
-         "--server URL [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
+         "--server URL[,URL...] [--echo URL] [--rooms R --clients C --seconds T --rate W --idle N\n"
          "          --server-pid P --echo-pid P --trust PEM --askers A --ask-rate J]   rooms writing on a\n"
          "          cardroomd, beside a bare echo server; A connections asking J join-randoms a second each"},
     };

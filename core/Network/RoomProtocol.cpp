@@ -576,4 +576,23 @@ std::variant<ServerMessage, ProtocolError> DecodeServerMessage(std::string_view 
     return Decode<ServerMessage>(text, false);
 }
 
+std::string EncodeValue(const PropertyValue& value) {
+    std::string out;
+    WriteValue(out, value);
+    return out;
+}
+
+std::optional<PropertyValue> DecodeValue(std::string_view text) {
+    try {
+        const json::Document document = json::Document::Parse(text);
+        PropertyValue value;
+        FromJson(document.Root(), value, Path{});
+        return value;
+    } catch (const json::SyntaxError&) {
+        return std::nullopt;
+    } catch (const ReadError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace cardroom::RoomProtocol

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,6 +28,11 @@ std::string Encode(const ServerMessage& message);
 std::variant<ClientMessage, ProtocolError> DecodeClientMessage(std::string_view text);
 // A server's frame; fields this client does not know are skipped, so the server may add some.
 std::variant<ServerMessage, ProtocolError> DecodeServerMessage(std::string_view text);
+
+// One property value as the protocol writes it, and read back (nullopt when the text is not one): equal
+// values give equal texts, so stores may compare them as texts.
+std::string EncodeValue(const PropertyValue& value);
+std::optional<PropertyValue> DecodeValue(std::string_view text);
 
 }  // namespace RoomProtocol
 

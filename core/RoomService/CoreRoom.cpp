@@ -21,6 +21,62 @@ CoreRoom::CoreRoom(std::uint64_t serial, std::string appVersion, std::string nam
     RefreshLobbyView();
 }
 
+CoreRoom::CoreRoom(std::uint64_t serial, std::string appVersion, const RoomSnapshot& room,
+                   const std::vector<std::string>& held)
+    : _serial(serial),
+      _appVersion(std::move(appVersion)),
+      _name(room.name),
+      _maxPlayers(room.maxPlayers),
+      _visible(room.isVisible),
+      _open(room.isOpen),
+      _properties(room.properties),
+      _lobbyProperties(room.lobbyProperties),
+      _master(room.masterClient),
+      _sequence(room.sequence) {
+    for (const auto& member : room.members) _members.push_back({0, member});
+    for (const auto& id : held) _held.push_back({id, 0});
+    _bytes = RoomLimits::TableBytes(_properties);
+    RefreshLobbyView();
+}
+
+bool CoreRoom::Attach(std::string_view id, ConnectionId connection) {
+    for (auto& m : _members)
+        if (m.member.id == id) return m.connection = connection, true;
+    return false;
+}
+
+bool CoreRoom::Detach(ConnectionId connection) {
+    for (auto& m : _members)
+        if (m.connection == connection) return m.connection = 0, true;
+    return false;
+}
+
+bool CoreRoom::HasAttached() const {
+    return std::any_of(_members.begin(), _members.end(), [](const Member& m) { return m.connection != 0; });
+}
+
+void CoreRoom::ApplyEntered(const RoomMember& member) {
+    _members.push_back({0, member});
+    if (_master.empty()) _master = member.id;
+    ReleaseHeld(member.id);
+}
+
+// The store says who becomes the master client next, with an entry of its own.
+std::optional<RoomMember> CoreRoom::ApplyLeft(std::string_view id, bool dropped) {
+    auto it =
+        std::find_if(_members.begin(), _members.end(), [&](const Member& m) { return m.member.id == id; });
+    if (it == _members.end()) return std::nullopt;
+    RoomMember member = it->member;
+    _members.erase(it);
+    if (dropped) _held.push_back({member.id, 0});
+    if (_master == member.id) _master.clear();
+    return member;
+}
+
+void CoreRoom::ApplyChanges(const PropertyTable& changes, bool& lobbyChanged) {
+    Apply(changes, SizeAfter(changes), lobbyChanged);  // the caller gives it the store's event number
+}
+
 const CoreRoom::Member* CoreRoom::FindMember(std::string_view id) const {
     for (const auto& m : _members)
         if (m.member.id == id) return &m;

@@ -23,6 +23,10 @@ public:
 
     CoreRoom(std::uint64_t serial, std::string appVersion, std::string name, const RoomOptions& options,
              std::int32_t maxPlayers);
+    // A process's copy of a room that a shared store holds, as the store gave it; its members have no
+    // connection until attached.
+    CoreRoom(std::uint64_t serial, std::string appVersion, const RoomSnapshot& room,
+             const std::vector<std::string>& held);
 
     std::uint64_t Serial() const { return _serial; }
     const std::string& AppVersion() const { return _appVersion; }
@@ -31,7 +35,11 @@ public:
     bool IsOpen() const { return _open; }
     // Held places count: a dropped member's place stays its own until its reconnection window ends.
     bool IsFull() const { return PlacesTaken() >= _maxPlayers; }
-    std::int32_t PlacesTaken() const { return static_cast<std::int32_t>(_members.size() + _held.size()); }
+    std::int32_t PlacesTaken() const {
+        return _listedPlaces ? *_listedPlaces : static_cast<std::int32_t>(_members.size() + _held.size());
+    }
+    // A room known only by its listing (its members are elsewhere) takes this many places.
+    void SetListedPlaces(std::int32_t places) { _listedPlaces = places; }
     std::int32_t MaxPlayers() const { return _maxPlayers; }
     const std::vector<Member>& Members() const { return _members; }
     const Member* FindMember(std::string_view id) const;
@@ -79,6 +87,20 @@ public:
     std::uint64_t SetMasterClient(const std::string& id);
     std::uint64_t SetFlags(std::optional<bool> visible, std::optional<bool> open);
 
+    // A copy of a shared room follows the store's log: each change comes with the event number the store
+    // gave it, and the copy is at the log position of the last one applied.
+    std::uint64_t Position() const { return _position; }
+    void SetPosition(std::uint64_t position) { _position = position; }
+    void SetSequence(std::uint64_t sequence) { _sequence = sequence; }
+    // Binds a member of the copy to this process's connection, or lets it go; false when there is none.
+    bool Attach(std::string_view id, ConnectionId connection);
+    bool Detach(ConnectionId connection);
+    // True when a member of the copy is one of this process's connections.
+    bool HasAttached() const;
+    void ApplyEntered(const RoomMember& member);
+    std::optional<RoomMember> ApplyLeft(std::string_view id, bool dropped);
+    void ApplyChanges(const PropertyTable& changes, bool& lobbyChanged);
+
     // What the room would hold after a change.
     struct Size {
         std::size_t keys;
@@ -112,6 +134,8 @@ private:
     std::string _master;
     std::int32_t _nextNumber = 1;
     std::uint64_t _sequence = 0;
+    std::uint64_t _position = 0;
+    std::optional<std::int32_t> _listedPlaces;
     std::vector<HeldPlace> _held;
     std::string _creatorId;
     std::string _creatorAddress;

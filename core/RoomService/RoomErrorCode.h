@@ -49,6 +49,10 @@ inline constexpr std::int32_t LoginTimeout = 33015;
 inline constexpr std::int32_t ShareUsed = 33016;
 // Disconnected: the connection had more refused requests than its budget allows (guessing room names).
 inline constexpr std::int32_t TooManyRefusals = 33017;
+// Any room request (RequestFailed), or Disconnected: the store that holds the rooms of several servers could
+// not be reached, or this server lost track of the room; the client tries again (it reconnects, and
+// rejoins with its token).
+inline constexpr std::int32_t StoreUnavailable = 33018;
 
 // Client side only, never sent by a service.
 // An operation that needs a connection while there is none (OnCreateRoomFailed, OnDisconnected ...).

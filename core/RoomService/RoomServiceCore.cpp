@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "RoomService/CoreRoom.h"
@@ -15,6 +17,7 @@
 #include "RoomService/RoomLimits.h"
 #include "RoomService/RoomListViews.h"
 #include "RoomService/RoomStore.h"
+#include "RoomService/SharedRooms.h"
 #include "Utils/SecureRandom.h"
 #include "Utils/SubtractiveRandom.h"
 
@@ -34,6 +37,10 @@ struct Connection {
     CoreRoom* room = nullptr;
     bool inLobby = false;
     RoomListFilter listFilter;
+    // A create or join the shared store has not answered yet, and what the connection sent meanwhile: its
+    // later requests depend on where it ends up, so they wait.
+    bool waiting = false;
+    std::deque<ClientMessage> held;
 };
 
 // An identity is bound while a connection holds it or while a room holds a dropped member's place for it;
@@ -84,15 +91,45 @@ ServerMessagePtr Make(Message message) {
 
 struct RoomServiceCore::Impl {
     explicit Impl(RoomServiceCoreOptions o)
-        : options(std::move(o)), random(options.seed), rooms(std::move(options.store)) {
+        : options(std::move(o)),
+          random(options.seed),
+          rooms(std::move(options.store)),
+          shared(std::move(options.shared)) {
         if (!options.tokenSource) options.tokenSource = [] { return SecureRandomHex(16); };
         if (!options.now) options.now = SteadySeconds;
         if (!rooms) rooms = MakeMemoryRoomStore();
+        if (shared)
+            shared->SetListener({[this](const std::string& appVersion, const std::string& name,
+                                        RoomLogEntry entry) { ApplyEntry(appVersion, name, entry); },
+                                 [this](const std::string& appVersion, const std::string& name) {
+                                     LoseCopy(appVersion, name);
+                                 },
+                                 [this](const std::string& appVersion, const std::string& name,
+                                        RoomListing listing) { ApplyListing(appVersion, name, listing); }});
     }
 
     RoomServiceCoreOptions options;
     SubtractiveRandom random;
     std::shared_ptr<RoomStore> rooms;
+    std::shared_ptr<SharedRooms> shared;
+    // Members the shared store let into a room whose copy here has not yet reached their entry.
+    struct WaitingJoin {
+        ConnectionId connection;
+        std::string id;
+        std::uint64_t position;
+        bool created;
+    };
+    std::unordered_map<const CoreRoom*, std::vector<WaitingJoin>> waitingJoins;
+    // When the place of a member that dropped out of a shared room stops being held by this process.
+    std::map<std::tuple<std::string, std::string, std::string>, double> sharedHeld;
+    // Creates and joins the shared store has not answered, by room: the store watches their rooms.
+    std::map<std::pair<std::string, std::string>, std::size_t> joinsInFlight;
+    // The rooms of every process as their listings show them (what the room list and join-random see of
+    // shared rooms), the version of each listing, and the application versions whose list is watched.
+    std::unique_ptr<RoomStore> listed = MakeMemoryRoomStore();
+    std::map<std::pair<std::string, std::string>, std::pair<std::uint64_t, std::uint64_t>> listings;
+    std::set<std::uint64_t> listedSerials;
+    std::set<std::string, std::less<>> watchedLists;
     RoomServiceStats stats;
     std::unordered_map<ConnectionId, Connection> connections;
     std::unordered_map<std::string, IdentityBinding> identities;
@@ -188,12 +225,13 @@ struct RoomServiceCore::Impl {
 
     MatchIndex::RoomVisitor EveryRoom(const std::string& appVersion) const {
         return [this, appVersion](const std::function<void(CoreRoom&)>& visit) {
-            rooms->ForEach(appVersion, visit);
+            (shared ? listed.get() : rooms.get())->ForEach(appVersion, visit);
         };
     }
 
     // After anything that may change how a room is listed or matched.
     void RoomChanged(CoreRoom& room) {
+        if (shared) return;  // shared rooms are listed by their listings
         Version& version = VersionOf(room.AppVersion());
         version.list.Changed(room);
         version.match.Update(room);
@@ -204,6 +242,7 @@ struct RoomServiceCore::Impl {
     // a newcomer may get a change it already holds, which replaces an entry with the same one.
     void EnterLobby(ConnectionId id, Connection& c) {
         c.inLobby = true;
+        if (shared && watchedLists.insert(c.appVersion).second) shared->WatchList(c.appVersion);
         Version& version = VersionOf(c.appVersion);
         if (options.publishRoomListAtOnce) Publish(version);
         Deliver(id, Make(LobbyEntered{}));
@@ -225,6 +264,7 @@ struct RoomServiceCore::Impl {
         auto version = versions.find(c.appVersion);
         if (version == versions.end()) return;
         version->second.list.Leave(id);
+        if (shared && !version->second.list.HasMembers()) ForgetListings(c.appVersion);
         ForgetIfUnused(c.appVersion);
     }
 
@@ -349,6 +389,11 @@ struct RoomServiceCore::Impl {
 
     // A reconnection window ended: the place is free and the identity no longer held by the room.
     void EndHeldPlace(const HeldRef& ref) {
+        if (shared) {
+            sharedHeld.erase({ref.appVersion, ref.room, ref.id});
+            shared->Release(ref.appVersion, ref.room, ref.id);
+            return Release(ref.id);
+        }
         CoreRoom* room = rooms->Find(ref.appVersion, ref.room);
         if (!room || !room->ReleaseHeld(ref.id)) return;
         Release(ref.id);
@@ -378,6 +423,7 @@ struct RoomServiceCore::Impl {
         CoreRoom& room = *c.room;
         c.room = nullptr;
         const double heldUntil = Now() + static_cast<double>(limits().reconnectWindowSeconds);
+        if (shared) return LeaveShared(id, c, room, dropped, heldUntil);
         auto removal = room.RemoveMember(id, dropped, heldUntil);
         if (!removal) return;
         if (dropped) {
@@ -395,6 +441,280 @@ struct RoomServiceCore::Impl {
         } else {
             RoomChanged(room);
         }
+    }
+
+    // ---- Shared rooms ----
+
+    void JoinShared(ConnectionId id, Connection& c, std::string_view type, const std::string& name) {
+        c.waiting = true;
+        ++joinsInFlight[{c.appVersion, name}];
+        shared->Join(c.appVersion, name, c.id,
+                     [this, id, who = c.id, version = c.appVersion, name,
+                      request = std::string(type)](SharedRooms::Joined joined) {
+                         JoinAnswered(id, who, version, name, request, false, std::move(joined));
+                     });
+    }
+
+    // The store let the member in (or not). Its copy here shows the member once it has reached the
+    // member's entry; until then the member waits.
+    void JoinAnswered(ConnectionId id, const std::string& who, const std::string& appVersion,
+                      const std::string& name, std::string_view request, bool created,
+                      SharedRooms::Joined joined) {
+        if (auto flight = joinsInFlight.find({appVersion, name});
+            flight != joinsInFlight.end() && --flight->second == 0)
+            joinsInFlight.erase(flight);
+        auto it = connections.find(id);
+        if (auto* refusal = std::get_if<SharedRoomRefusal>(&joined)) {
+            UnwatchIfUnused(appVersion, name);
+            if (it == connections.end()) return;
+            it->second.waiting = false;
+            const bool anyRoom =
+                request == JoinRandomRoomRequest::Type && refusal->code != RoomErrorCode::StoreUnavailable;
+            if (anyRoom)
+                Refuse(id, request, RoomErrorCode::NoRandomMatch, "no open room matches");
+            else
+                Refuse(id, request, refusal->code, refusal->message);
+            return Resume(id);
+        }
+        auto& answer = std::get<SharedRoomJoined>(joined);
+        if (it == connections.end() || it->second.id != who) {
+            // The connection closed before it learnt that it got in: it leaves, as it would have.
+            shared->Leave(appVersion, name, who, false);
+            return UnwatchIfUnused(appVersion, name);
+        }
+        CoreRoom* room = rooms->Find(appVersion, answer.room.name);
+        if (!room) {
+            room = &rooms->Add(
+                std::make_unique<CoreRoom>(nextRoomSerial++, appVersion, answer.room, answer.held));
+            room->SetPosition(answer.position);
+            ++VersionOf(appVersion).rooms;
+        }
+        if (room->Position() >= answer.position)
+            AttachJoined(id, who, *room, created);
+        else
+            waitingJoins[room].push_back({id, who, answer.position, created});
+    }
+
+    void AttachJoined(ConnectionId id, const std::string& who, CoreRoom& room, bool created) {
+        auto it = connections.find(id);
+        if (it == connections.end() || it->second.id != who) {
+            // The connection closed before it learnt that it got in: it leaves, as it would have.
+            shared->Leave(room.AppVersion(), room.Name(), who, false);
+            return DropCopyIfUnused(room);
+        }
+        Connection& c = it->second;
+        c.waiting = false;
+        if (!room.Attach(c.id, id)) {
+            // Its place ran out before this copy got to its entry.
+            Refuse(id, created ? CreateRoomRequest::Type : JoinRoomRequest::Type,
+                   RoomErrorCode::RoomDoesNotExist, "the room does not exist");
+            DropCopyIfUnused(room);
+            return Resume(id);
+        }
+        if (auto held = sharedHeld.find({room.AppVersion(), room.Name(), c.id}); held != sharedHeld.end()) {
+            heldPlaces.Remove(held->second, {room.AppVersion(), room.Name(), c.id});
+            sharedHeld.erase(held);
+            Release(c.id);
+        }
+        if (created) {
+            ++roomsOfIdentity[c.id];
+            if (!c.address.empty()) ++roomsOfAddress[c.address];
+        }
+        LeaveLobby(id, c);
+        c.room = &room;
+        Deliver(id, Make(JoinedRoom{created, room.Snapshot()}));
+        RoomChanged(room);
+        Resume(id);
+    }
+
+    // Feeds what the connection sent while it waited, until it waits again.
+    void Resume(ConnectionId id) {
+        for (;;) {
+            auto it = connections.find(id);
+            if (it == connections.end() || it->second.waiting || it->second.held.empty()) return;
+            ClientMessage next = std::move(it->second.held.front());
+            it->second.held.pop_front();
+            std::visit([&](auto& request) { Handle(id, it->second, request); }, next);
+        }
+    }
+
+    void LeaveShared(ConnectionId id, Connection& c, CoreRoom& room, bool dropped, double heldUntil) {
+        room.Detach(id);
+        shared->Leave(room.AppVersion(), room.Name(), c.id, dropped);
+        if (dropped) {
+            Hold(c.id);
+            heldPlaces.Add(heldUntil, {room.AppVersion(), room.Name(), c.id});
+            sharedHeld[{room.AppVersion(), room.Name(), c.id}] = heldUntil;
+        }
+        DropCopyIfUnused(room);
+    }
+
+    void WriteShared(ConnectionId id, const Connection& c, const CoreRoom& room,
+                     SetRoomPropertiesRequest& r) {
+        shared->Write(room.AppVersion(), room.Name(), c.id, r.properties, r.expected,
+                      room.Snapshot().lobbyProperties, limits(), [this, id](SharedRooms::Written written) {
+                          if (auto* refusal = std::get_if<SharedRoomRefusal>(&written))
+                              return (void)Refuse(id, SetRoomPropertiesRequest::Type, refusal->code,
+                                                  refusal->message);
+                          if (std::get<SharedWriteResult>(written) == SharedWriteResult::Applied)
+                              return (void)++stats.appliedWrites;
+                          ++stats.refusedRequests;
+                          ++stats.refusedWrites;
+                          Deliver(id, lostRace);
+                      });
+    }
+
+    SharedRooms::Done RefusalTo(ConnectionId id, std::string_view request) {
+        return [this, id, request = std::string(request)](std::optional<SharedRoomRefusal> refusal) {
+            if (refusal) Refuse(id, request, refusal->code, refusal->message);
+        };
+    }
+
+    // The copy follows the store's log; members here see each entry as members on every other process do.
+    void ApplyEntry(const std::string& appVersion, const std::string& name, const RoomLogEntry& entry) {
+        CoreRoom* found = rooms->Find(appVersion, name);
+        if (!found || entry.position <= found->Position()) return;
+        CoreRoom& room = *found;
+        room.SetPosition(entry.position);
+        if (entry.sequence != 0) room.SetSequence(entry.sequence);
+        using Kind = RoomLogEntry::Kind;
+        switch (entry.kind) {
+            case Kind::Entered:
+                room.ApplyEntered(entry.member);
+                Broadcast(room, Make(PlayerEntered{entry.sequence, entry.member}));
+                break;
+            case Kind::Left:
+                if (auto member = room.ApplyLeft(entry.member.id, entry.dropped))
+                    Broadcast(room, Make(PlayerLeft{entry.sequence, *member, entry.dropped}));
+                break;
+            case Kind::Master:
+                room.SetMasterClient(entry.member.id);
+                room.SetSequence(entry.sequence);
+                Broadcast(room, Make(MasterClientSwitched{entry.sequence, entry.member}));
+                break;
+            case Kind::Properties: {
+                bool lobbyChanged = false;
+                room.ApplyChanges(entry.changes, lobbyChanged);
+                room.SetSequence(entry.sequence);
+                Broadcast(room, Make(PropertiesChanged{entry.sequence, entry.changes, entry.writer}));
+                if (!lobbyChanged) return SettleJoins(room);
+                break;
+            }
+            case Kind::Flags:
+                room.SetFlags(entry.visible, entry.open);
+                room.SetSequence(entry.sequence);
+                Broadcast(room, Make(RoomFlagsChanged{entry.sequence, entry.visible, entry.open}));
+                break;
+            case Kind::Call: {
+                const auto message = Make(entry.call);
+                if (entry.target.empty()) {
+                    Broadcast(room, message);
+                } else if (const auto* target = room.FindMember(entry.target)) {
+                    Deliver(target->connection, message);
+                }
+                return;
+            }
+            case Kind::Released:
+                room.ReleaseHeld(entry.member.id);
+                break;
+            case Kind::Removed:
+                return LoseCopy(appVersion, name);
+        }
+        RoomChanged(room);
+        SettleJoins(room);
+    }
+
+    void SettleJoins(CoreRoom& room) {
+        auto it = waitingJoins.find(&room);
+        if (it == waitingJoins.end()) return;
+        std::vector<WaitingJoin> due;
+        std::erase_if(it->second, [&](const WaitingJoin& w) {
+            if (w.position > room.Position()) return false;
+            due.push_back(w);
+            return true;
+        });
+        if (it->second.empty()) waitingJoins.erase(it);
+        for (const WaitingJoin& w : due) AttachJoined(w.connection, w.id, room, w.created);
+    }
+
+    // Nobody here is in the room or on the way into it any more: the copy goes.
+    void DropCopyIfUnused(const CoreRoom& room) { UnwatchIfUnused(room.AppVersion(), room.Name()); }
+
+    void UnwatchIfUnused(std::string appVersion, std::string name) {
+        if (joinsInFlight.contains({appVersion, name})) return;
+        CoreRoom* room = rooms->Find(appVersion, name);
+        if (room && (room->HasAttached() || waitingJoins.contains(room))) return;
+        shared->Unwatch(appVersion, name);
+        if (room) DropCopy(*room);
+    }
+
+    void DropCopy(CoreRoom& room) {
+        Version& version = VersionOf(room.AppVersion());
+        --version.rooms;
+        const std::string appVersion = room.AppVersion();
+        waitingJoins.erase(&room);
+        rooms->Remove(room);
+        ForgetIfUnused(appVersion);
+    }
+
+    // A newer listing replaces the room's entry; the room list and join-random see it at once.
+    void ApplyListing(const std::string& appVersion, const std::string& name, const RoomListing& listing) {
+        if (!watchedLists.contains(appVersion)) return;
+        auto [known, added] = listings.try_emplace({appVersion, name}, listing.created, listing.position);
+        if (!added) {
+            const auto [created, position] = known->second;
+            if (listing.created < created || (listing.created == created && listing.position <= position))
+                return;
+            known->second = {listing.created, listing.position};
+        }
+        Version& version = VersionOf(appVersion);
+        if (CoreRoom* old = listed->Find(appVersion, name)) RemoveListed(version, *old);
+        if (listing.removed) return;
+        RoomSnapshot snapshot{
+            name, listing.maxPlayers, listing.visible, listing.open, listing.lobby, {}, {}, {}, 0};
+        for (const auto& [key, value] : listing.lobby) snapshot.lobbyProperties.push_back(key);
+        std::uint64_t serial = listing.created;
+        while (listedSerials.contains(serial)) ++serial;
+        listedSerials.insert(serial);
+        CoreRoom& shell =
+            listed->Add(std::make_unique<CoreRoom>(serial, appVersion, snapshot, StringArray{}));
+        shell.SetListedPlaces(listing.placesTaken);
+        version.list.Changed(shell);
+        version.match.Update(shell);
+    }
+
+    void RemoveListed(Version& version, CoreRoom& shell) {
+        version.list.Removed(shell);
+        version.match.Remove(shell);
+        listedSerials.erase(shell.Serial());
+        listed->Remove(shell);
+    }
+
+    // Nobody here looks at the version's list any more: it is no longer followed.
+    void ForgetListings(const std::string& appVersion) {
+        if (!watchedLists.erase(appVersion)) return;
+        shared->UnwatchList(appVersion);
+        std::vector<CoreRoom*> shells;
+        listed->ForEach(appVersion, [&](CoreRoom& shell) { shells.push_back(&shell); });
+        Version& version = VersionOf(appVersion);
+        for (CoreRoom* shell : shells) RemoveListed(version, *shell);
+        std::erase_if(listings, [&](const auto& entry) { return entry.first.first == appVersion; });
+    }
+
+    // The copy can no longer follow the room: its members here are sent away to join it again.
+    void LoseCopy(const std::string& appVersion, const std::string& name) {
+        CoreRoom* room = rooms->Find(appVersion, name);
+        if (!room) return;
+        std::vector<ConnectionId> members;
+        for (const auto& m : room->Members())
+            if (m.connection != 0) members.push_back(m.connection);
+        for (const auto& join : waitingJoins[room]) members.push_back(join.connection);
+        for (ConnectionId member : members) {
+            Deliver(member, Make(Disconnected{RoomErrorCode::StoreUnavailable,
+                                              "the room's store lost this server's copy of the room"}));
+            Drop(member, "closed: the room's copy was lost");
+        }
+        if ((room = rooms->Find(appVersion, name))) DropCopy(*room);
     }
 
     // ---- Requests ----
@@ -416,10 +736,31 @@ struct RoomServiceCore::Impl {
         if (r.resumeToken.size() > limits().maxResumeTokenLength)
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, "the resume token is too long");
         auto it = identities.find(r.id);
+        if (shared) {
+            // The store knows every node's identities and decides whose the token is.
+            c.waiting = true;
+            const std::size_t keep = limits().identityMemorySeconds + limits().reconnectWindowSeconds;
+            return shared->Claim(r.id, r.resumeToken, options.tokenSource(), std::max<std::size_t>(keep, 1),
+                                 [this, id, r](SharedRooms::Claimed claimed) mutable {
+                                     auto found = connections.find(id);
+                                     if (found == connections.end()) return;
+                                     found->second.waiting = false;
+                                     if (auto* refusal = std::get_if<SharedRoomRefusal>(&claimed))
+                                         Refuse(id, ConnectRequest::Type, refusal->code, refusal->message);
+                                     else
+                                         Bind(id, found->second, r, std::get<std::string>(claimed));
+                                     Resume(id);
+                                 });
+        }
         if (it != identities.end() && !SameToken(it->second.token, r.resumeToken))
             return (void)Refuse(id, type, RoomErrorCode::IdentityInUse, "the identity is in use");
-        const std::string token = it != identities.end() ? it->second.token : options.tokenSource();
-        if (it != identities.end() && it->second.connection != 0) Replace(it->second.connection);
+        Bind(id, c, r, it != identities.end() ? it->second.token : options.tokenSource());
+    }
+
+    void Bind(ConnectionId id, Connection& c, ConnectRequest& r, const std::string& token) {
+        auto it = identities.find(r.id);
+        if (it != identities.end() && it->second.connection != 0 && it->second.connection != id)
+            Replace(it->second.connection);
         IdentityBinding& binding = identities[r.id];
         Recall(binding, r.id);
         binding.token = token;
@@ -455,6 +796,17 @@ struct RoomServiceCore::Impl {
                                 "the service holds all the rooms it can");
         if (auto share = OverRoomShare(c)) return (void)Refuse(id, type, RoomErrorCode::ShareUsed, *share);
         std::string name = r.name ? std::move(*r.name) : PickRoomName(c.appVersion);
+        if (shared) {
+            const std::int32_t maxPlayers =
+                r.options.maxPlayers == 0 ? limits().maxPlayersPerRoom : r.options.maxPlayers;
+            c.waiting = true;
+            ++joinsInFlight[{c.appVersion, name}];
+            return shared->Create(
+                c.appVersion, name, r.options, maxPlayers, c.id,
+                [this, id, who = c.id, version = c.appVersion, name](SharedRooms::Joined joined) {
+                    JoinAnswered(id, who, version, name, CreateRoomRequest::Type, true, std::move(joined));
+                });
+        }
         CoreRoom& room = AddRoom(c, std::move(name), r.options);
         Join(id, c, room, true);
     }
@@ -488,6 +840,7 @@ struct RoomServiceCore::Impl {
     void Handle(ConnectionId id, Connection& c, JoinRoomRequest& r) {
         const auto type = JoinRoomRequest::Type;
         if (!Require(id, c, type, false)) return;
+        if (shared) return JoinShared(id, c, type, r.name);
         CoreRoom* found = rooms->Find(c.appVersion, r.name);
         if (!found) return (void)Refuse(id, type, RoomErrorCode::RoomDoesNotExist, "the room does not exist");
         CoreRoom& room = *found;
@@ -515,7 +868,9 @@ struct RoomServiceCore::Impl {
         if (candidates.empty())
             return (void)Refuse(id, type, RoomErrorCode::NoRandomMatch, "no open room matches");
         const auto pick = random.Next(static_cast<std::int32_t>(candidates.size()));
-        Join(id, c, *candidates[static_cast<std::size_t>(pick)], false);
+        CoreRoom& room = *candidates[static_cast<std::size_t>(pick)];
+        if (shared) return JoinShared(id, c, type, room.Name());
+        Join(id, c, room, false);
     }
 
     void Handle(ConnectionId id, Connection& c, SetRoomListFilterRequest& r) {
@@ -552,6 +907,7 @@ struct RoomServiceCore::Impl {
         for (const auto* table : {&r.properties, &r.expected})
             if (auto problem = RoomLimits::CheckTable(*table, limits()))
                 return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
+        if (shared) return WriteShared(id, c, room, r);
         const CoreRoom::Size size = room.SizeAfter(r.properties);
         if (auto problem = CoreRoom::CheckFits(size, limits()))
             return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
@@ -574,6 +930,7 @@ struct RoomServiceCore::Impl {
         if (!Require(id, c, type, true)) return;
         if (!r.isVisible && !r.isOpen) return (void)Refuse(id, type, RoomErrorCode::BadRequest, "no flags");
         CoreRoom& room = *c.room;
+        if (shared) return shared->SetFlags(room.AppVersion(), room.Name(), r.isVisible, r.isOpen);
         const bool wasVisible = room.IsVisible();
         const std::uint64_t sequence = room.SetFlags(r.isVisible, r.isOpen);
         Broadcast(room, Make(RoomFlagsChanged{sequence, room.IsVisible(), room.IsOpen()}));
@@ -584,6 +941,9 @@ struct RoomServiceCore::Impl {
         const auto type = SetMasterClientRequest::Type;
         if (!Require(id, c, type, true)) return;
         CoreRoom& room = *c.room;
+        if (shared)
+            return shared->SetMaster(room.AppVersion(), room.Name(), c.id, r.id,
+                                     RefusalTo(id, SetMasterClientRequest::Type));
         if (room.MasterClient() != c.id)
             return (void)Refuse(id, type, RoomErrorCode::NotMasterClient, "only the master client may");
         const auto* target = room.FindMember(r.id);
@@ -598,8 +958,13 @@ struct RoomServiceCore::Impl {
         if (auto problem = CheckCall(r)) return (void)Refuse(id, type, RoomErrorCode::BadRequest, *problem);
         CoreRoom& room = *c.room;
         const CoreRoom::Member* target = nullptr;
-        if (!r.target.empty() && !(target = room.FindMember(r.target)))
+        if (!shared && !r.target.empty() && !(target = room.FindMember(r.target)))
             return (void)Refuse(id, type, RoomErrorCode::NoSuchMember, "no such member");
+        if (shared)
+            return shared->Call(
+                room.AppVersion(), room.Name(),
+                RemoteCall{std::move(r.method), std::move(r.arguments), room.FindMember(c.id)->member},
+                r.target, RefusalTo(id, RemoteCallRequest::Type));
         const auto message =
             Make(RemoteCall{std::move(r.method), std::move(r.arguments), room.FindMember(c.id)->member});
         if (target)
@@ -705,7 +1070,15 @@ void RoomServiceCore::Receive(ConnectionId connection, ClientMessage message) {
     auto it = _impl->connections.find(connection);
     if (it == _impl->connections.end()) return;
     _impl->requestWork = 0;
-    std::visit([&](auto& request) { _impl->Handle(connection, it->second, request); }, message);
+    if (it->second.waiting) {
+        // Bounded like the transport's own queue of a connection's requests.
+        if (it->second.held.size() >= std::max<std::size_t>(_impl->limits().maxPendingPerConnection, 1))
+            _impl->Refuse(connection, std::visit([](const auto& r) { return r.Type; }, message),
+                          RoomErrorCode::StoreUnavailable, "the store has not answered this connection yet");
+        else
+            it->second.held.push_back(std::move(message));
+    } else
+        std::visit([&](auto& request) { _impl->Handle(connection, it->second, request); }, message);
     _impl->AfterWork();
 }
 

@@ -53,6 +53,7 @@
 namespace cardroom {
 
 class RoomStore;
+class SharedRooms;
 
 using ConnectionId = std::uint64_t;
 using MessageSink = std::function<void(const ServerMessagePtr&)>;
@@ -72,6 +73,10 @@ struct RoomServiceCoreOptions {
     bool publishRoomListAtOnce = true;
     // Where the rooms live, for this core alone; in this process's memory when null.
     std::shared_ptr<RoomStore> store;
+    // Rooms that several processes serve: the shared store decides every change of a room and the core
+    // keeps copies of the rooms its members are in (the store above then holds those copies). Its callbacks
+    // must reach the core on the core's thread, followed by a Tick().
+    std::shared_ptr<SharedRooms> shared;
     std::function<void(std::string_view line)> log;
 };
 

@@ -36,6 +36,14 @@ TEST(ServerSettings, EveryLimitComesFromTheEnvironmentOrTheCommandLineWhichWins)
     EXPECT_FALSE(settings.AllowsRoomName("Table 7"));
 }
 
+TEST(ServerSettings, AStoreNamesItsRedisNodesAndNoStoreKeepsTheRoomsInMemory) {
+    EXPECT_TRUE(Read({}).StoreNodes().empty());
+    EXPECT_EQ(Read({"--store", "redis://10.0.0.5:6379,redis://10.0.0.6:6380"}).StoreNodes(),
+              (std::vector<std::string>{"10.0.0.5:6379", "10.0.0.6:6380"}));
+    EXPECT_EQ(Read({}, {{"CARDROOMD_STORE", "redis://[::1]:7000"}}).StoreNodes(),
+              (std::vector<std::string>{"[::1]:7000"}));
+}
+
 TEST(ServerSettings, TheUsageNamesEverySettingWithItsDefault) {
     const std::string usage = ServerSettings::Usage();
     for (const char* part : {"--listen ADDRESS", "--port N", "(7411)", "--certificate FILE", "--key FILE",
@@ -61,6 +69,9 @@ TEST(ServerSettings, AnUnusableSettingIsRefusedWithItsNameAndTheReason) {
         {{"--port"}, {}, "'--port' needs a value"},
         {{"--certificate", "server.pem"}, {}, "--certificate and --key go together"},
         {{"--room-name-characters", "z-a"}, {}, "printable ASCII characters and ranges"},
+        {{"--store", "memcache://a:1"}, {}, "--store takes redis://HOST:PORT"},
+        {{"--store", "redis://a:1,b"}, {}, "'b' is not HOST:PORT"},
+        {{}, {{"CARDROOMD_STORE", "redis://a:0"}}, "'a:0' is not HOST:PORT"},
     };
     for (const Case& c : cases) {
         try {
