@@ -94,10 +94,14 @@ struct SimDevice {
     WallClock::time_point tokensAt = WallClock::now();
 };
 
-// The first device's view of the room: every change the service applied, in the room's order.
+// One device's view of the room: every change the service applied, in the room's order. A device that lost
+// its connection gets what changed meanwhile as one change, so from then on its watch may have missed a
+// game's end (Gapped): the run counts with the first device's watch that never lost the room.
 class RoomWatch final : public RoomServiceListener {
 public:
-    RoomWatch(RoomService& room, std::ostream* trace) : _room(room), _trace(trace) {}
+    // `lineByLine`: each change reaches the trace as it arrives (for whoever follows a run over a network).
+    RoomWatch(RoomService& room, std::ostream* trace, bool lineByLine = false)
+        : _room(room), _trace(trace), _lineByLine(lineByLine) {}
 
     void Start() {
         if (_trace) *_trace << Json{{"initial", ToJson(_room.RoomProperties())}}.dump() << '\n';
@@ -108,8 +112,13 @@ public:
         if (_trace) _trace->flush();
     }
 
+    void OnConnectionLost(std::int32_t) override { Gapped = true; }
+
     void OnRoomPropertiesChanged(const PropertyTable& changed) override {
-        if (_trace) *_trace << Json{{"changed", ToJson(changed)}}.dump() << '\n';
+        if (_trace) {
+            *_trace << Json{{"changed", ToJson(changed)}}.dump() << '\n';
+            if (_lineByLine) _trace->flush();
+        }
         const auto step = _room.RoomProperties().GetInt(GameBase::PropStep).value_or(0);
         if (step != Step) {
             Step = step;
@@ -134,6 +143,7 @@ public:
     std::vector<std::int32_t> Points;
     std::int32_t Step = 0;
     std::uint64_t Progress = 0;
+    bool Gapped = false;
 
 private:
     void CountWins(const std::vector<std::int32_t>& before) {
@@ -150,6 +160,7 @@ private:
 
     RoomService& _room;
     std::ostream* _trace;
+    bool _lineByLine;
 };
 
 class Session {
@@ -164,13 +175,14 @@ public:
         } catch (const std::exception& e) {
             Fail(e.what());
         }
-        if (_watch) {
-            _watch->Stop();
+        if (!_watches.empty()) {
+            StopWatches();
             if (!_result.Failure.empty()) {
-                _result.GamesCompleted = _watch->GamesCompleted;
-                _result.Steps = _watch->Step;
-                _result.Points = _watch->Points;
-                _result.Wins = _watch->Wins;
+                const RoomWatch& watch = Watch();
+                _result.GamesCompleted = watch.GamesCompleted;
+                _result.Steps = watch.Step;
+                _result.Points = watch.Points;
+                _result.Wins = watch.Wins;
             }
         }
         _result.WallSeconds = Since(start);
@@ -219,7 +231,7 @@ private:
             if (!online)
                 room.SetOfflineMode(true);
             else if (!remotes.empty())
-                room.SetConnector(remotes[static_cast<std::size_t>(i) % remotes.size()]);
+                room.SetConnectors(ServersFrom(remotes, static_cast<std::size_t>(i)));
             else
                 _server->Attach(device.context, _options.Delay);
             if (online) room.Connect(AppVersion);
@@ -231,18 +243,42 @@ private:
         });
         _roomName = "sim-" + std::to_string(_options.Seed) + suffix;
         CreateRoom(_devices.front());
-        _watch = std::make_unique<RoomWatch>(_devices.front().Room(), _options.Trace);
-        _watch->Start();
+        StartWatch(_devices.front(), _options.Trace);
         Enter(_devices.front());
         for (std::size_t i = 1; i < _devices.size(); ++i) {
             _devices[i].Room().JoinRoom(_roomName);
             WaitFor("joining", [&] { return _devices[i].Room().InRoom(); });
+            StartWatch(_devices[i], nullptr);
             Enter(_devices[i]);
         }
         WaitFor("seating", [this] {
             SeatBots();
             return AllDevices([](SimDevice& d) { return d.GameRunning(); });
         });
+    }
+
+    // Device i starts on server i mod n and, when it loses its connection, goes on to the ones after it.
+    static std::vector<std::shared_ptr<RoomConnector>> ServersFrom(
+        const std::vector<std::shared_ptr<RoomConnector>>& servers, std::size_t device) {
+        std::vector<std::shared_ptr<RoomConnector>> list;
+        for (std::size_t k = 0; k < servers.size(); ++k)
+            list.push_back(servers[(device + k) % servers.size()]);
+        return list;
+    }
+
+    void StartWatch(SimDevice& device, std::ostream* trace) {
+        _watches.push_back(std::make_unique<RoomWatch>(device.Room(), trace, _options.Server.has_value()));
+        _watches.back()->Start();
+    }
+    void StopWatches() {
+        for (auto& watch : _watches) watch->Stop();
+    }
+    // The watch that saw every change: the first device's unless it lost the room for a while. When every
+    // device lost it, the first device's is the best there is; the run then fails (Agreed).
+    RoomWatch& Watch() {
+        for (auto& watch : _watches)
+            if (!watch->Gapped) return *watch;
+        return *_watches.front();
     }
 
     void MakeScreen(SimDevice& device) {
@@ -307,25 +343,29 @@ private:
     void PlayGames() {
         double lastProgressAt = Now();
         auto lastProgressWall = WallClock::now();
-        std::uint64_t progress = _watch->Progress;
-        while (_watch->GamesCompleted < _options.Games) {
+        const RoomWatch* watching = &Watch();
+        std::uint64_t progress = watching->Progress;
+        while (Watch().GamesCompleted < _options.Games) {
             StepAll();
-            if (_watch->Progress != progress) {
-                progress = _watch->Progress;
+            const RoomWatch& watch = Watch();
+            if (&watch != watching || watch.Progress != progress) {
+                watching = &watch;
+                progress = watch.Progress;
                 lastProgressAt = Now();
                 lastProgressWall = WallClock::now();
             } else if (Now() - lastProgressAt > _options.StallSeconds &&
                        Since(lastProgressWall) >= _options.StallWallSeconds) {
-                return Fail("the game stood still at step " + std::to_string(_watch->Step));
+                return Fail("the game stood still at step " + std::to_string(watch.Step));
             }
         }
-        _result.GamesCompleted = _watch->GamesCompleted;
-        _result.Steps = _watch->CompletedStep;
-        _result.Points = _watch->Points;
-        _result.Wins = _watch->Wins;
-        _watch->Stop();
+        const RoomWatch& watch = Watch();
+        _result.GamesCompleted = watch.GamesCompleted;
+        _result.Steps = watch.CompletedStep;
+        _result.Points = watch.Points;
+        _result.Wins = watch.Wins;
+        StopWatches();
         // Every device receives the last completed game before the points are compared.
-        const std::uint64_t sequence = _watch->CompletedSequence;
+        const std::uint64_t sequence = watch.CompletedSequence;
         WaitFor("the last change to arrive", [&] {
             return AllDevices([&](SimDevice& d) { return d.Room().CurrentRoom().sequence >= sequence; });
         });
@@ -349,6 +389,7 @@ private:
                                                 std::to_string(player->Points) + " points");
             }
         }
+        if (Watch().Gapped) _result.Disagreements.push_back("every device lost the room for a while");
         return _result.Disagreements.empty();
     }
 
@@ -371,14 +412,17 @@ private:
 
     // Holds the next frame until every device may send again at the server's pace. A frame's writes cannot
     // wait, so a device may pass its share by what one frame sends; the next frame then waits for it. While a
-    // device waits out a refusal's back-off, frames keep to the wall clock, so that the back-off gives the
-    // server the time it counts in.
+    // device waits out a refusal's back-off or is on its way back into the room, frames keep to the wall
+    // clock, so that the back-off, the reconnection's delays and its window give the servers the time they
+    // count in (a dead node's lease runs out in wall time).
     void Pace() {
         const double rate = _options.MessagesPerSecond;
         double wait = 0;
         const auto now = WallClock::now();
         for (SimDevice& device : _devices) {
-            if (device.Room().BackingOff()) wait = std::max(wait, _options.Frame);
+            if (device.Room().BackingOff() ||
+                device.Room().CurrentState() == RoomService::State::Reconnecting)
+                wait = std::max(wait, _options.Frame);
             if (rate <= 0) continue;
             const double refill = std::chrono::duration<double>(now - device.tokensAt).count() * rate;
             const std::uint64_t sent = device.Room().SentRequests();
@@ -413,7 +457,7 @@ private:
     PlayOptions _options;
     std::unique_ptr<LocalRoomServer> _server;
     std::deque<SimDevice> _devices;
-    std::unique_ptr<RoomWatch> _watch;
+    std::vector<std::unique_ptr<RoomWatch>> _watches;  // by device, as each entered the room
     std::string _roomName;
     std::size_t _botRequestedAt = 0;
     PlayResult _result;

@@ -479,6 +479,12 @@ void RoomService::Handle(const RequestFailed& received) {
         AnsweredType(m.request);
     }
     if (_state == State::Reconnecting) {
+        // A node that died without a word still serves the place until its lease in the store runs out:
+        // the place is there to take up, so the next attempt tries again (within the window).
+        if (m.request == JoinRoomRequest::Type && m.code == RoomErrorCode::IdentityInUse) {
+            WriteLog(LogLevel::Info, "Room service: the room still counts this member as on its old server");
+            return ResumeFailedAttempt();
+        }
         // The identity or the place is gone (the window passed, or someone else holds the token).
         if (m.request == ConnectRequest::Type || m.request == JoinRoomRequest::Type) {
             WriteLog(LogLevel::Warning, "Room service: " + m.request +

@@ -222,4 +222,11 @@ private:
     std::FILE* _out = nullptr;
 };
 
+// A node of the store that a test kills: a short lease, so that the others soon count its members as
+// dropped, and no limit on refusals that a test's clients would reach.
+inline std::unique_ptr<CardroomdProcess> NodeProcess(const std::string& store) {
+    return std::make_unique<CardroomdProcess>(std::vector<std::string>{
+        "--store", store, "--store-lease", "300", "--max-refusals-per-minute", "100000"});
+}
+
 }  // namespace cardroom::test

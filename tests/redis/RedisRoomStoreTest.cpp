@@ -16,6 +16,7 @@
 namespace cardroom {
 namespace {
 
+using test::NodeProcess;
 using test::RedisProcess;
 using test::TestServer;
 using test::WirePeer;
@@ -386,12 +387,6 @@ TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEv
     for (auto& peer : room) EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty());
     EXPECT_EQ(redis->Cli("HGET " + server::RedisRoomKey("1", "restart") + "meta seq"),
               std::to_string(third.sequence));
-}
-
-// A node of its own process, with a short lease, for a test that kills it.
-std::unique_ptr<test::CardroomdProcess> NodeProcess(const std::string& store) {
-    return std::make_unique<test::CardroomdProcess>(std::vector<std::string>{
-        "--store", store, "--store-lease", "300", "--max-refusals-per-minute", "100000"});
 }
 
 // Joins as a client that lost its server would: again while the room still counts the member as served by
