@@ -5,9 +5,12 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <optional>
 
+#include "Cards/CardId.h"
 #include "Games/CrazyEights/Game.h"
 #include "Games/CrazyEights/Props.h"
+#include "Games/CrazyEights/State.h"
 #include "OfflineTableFixture.h"
 #include "Platform/FrameDriver.h"
 #include "UI/CardFocus.h"
@@ -113,6 +116,82 @@ TEST_F(AppKeyboardTest, ACrazyEightsTurnIsPlayedWithTheKeyboardAlone) {
     EXPECT_TRUE(played) << "no card was played with the keyboard";
     EXPECT_TRUE(drewByTab);
     RecordProperty("suitNamedByDigit", namedByDigit ? "yes" : "no");
+}
+
+TEST_F(AppKeyboardTest, AnEightPlayedWithEnterNamesTheSuitOfTheDigitPressedInThePicker) {
+    using CardReference::Serialize;
+    // Whichever seat this device gets, its hand holds an eight, and the suit the picker would name by itself
+    // (the one the hand holds most of) is neither the eight's own nor Clubs, the suit of the key 4.
+    PropertyTable staged = CrazyEights::Props::Get();
+    staged.Set("state", static_cast<int>(CrazyEights::State::Play));
+    staged.Set("current", 0);
+    staged.Set("Board", StringArray{Serialize(CardSuit::Spade, CardRank::King),
+                                    Serialize(CardSuit::Club, CardRank::Seven)});
+    staged.Set("Hand0", StringArray{Serialize(CardSuit::Heart, CardRank::Eight),
+                                    Serialize(CardSuit::Diamond, CardRank::Five),
+                                    Serialize(CardSuit::Diamond, CardRank::Six),
+                                    Serialize(CardSuit::Diamond, CardRank::King)});
+    staged.Set(
+        "Hand1",
+        StringArray{Serialize(CardSuit::Spade, CardRank::Eight), Serialize(CardSuit::Heart, CardRank::Two),
+                    Serialize(CardSuit::Heart, CardRank::Three), Serialize(CardSuit::Heart, CardRank::Four)});
+    staged.Set(
+        "Deck",
+        StringArray{Serialize(CardSuit::Spade, CardRank::Two), Serialize(CardSuit::Spade, CardRank::Three),
+                    Serialize(CardSuit::Spade, CardRank::Five), Serialize(CardSuit::Spade, CardRank::Six)});
+    EnterOffline(GameName::Cre, std::move(staged), 2);
+    auto& game = Game<CrazyEights::Game>();
+    CardFocus& focus = app->Screens().CardFocus();
+    ASSERT_TRUE(
+        FramesUntil([&] { return game.AltActionButton.ActiveInHierarchy() && Settled(game); }, FramesIn(90)))
+        << "no turn of this seat";
+    Card* eight = nullptr;
+    std::ptrdiff_t at = 0;
+    {
+        DeviceScope scope(app->Device());
+        const std::vector<Card*>& hand = Rum::Me()->Hand->Cards;
+        const auto found = std::find_if(hand.begin(), hand.end(),
+                                        [](const Card* card) { return card->Rank() == CardRank::Eight; });
+        ASSERT_NE(found, hand.end());
+        eight = *found;
+        at = found - hand.begin();
+        ASSERT_NE(eight->GetBehaviour<Clickable>(), nullptr) << "an eight may always be played";
+    }
+    Key(Qt::Key_Right);
+    for (std::ptrdiff_t i = 0; i < at; ++i) Key(Qt::Key_Right);
+    ASSERT_EQ(focus.Focused(), eight);
+    Key(Qt::Key_Enter);
+    SuitDialog* picker = nullptr;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            picker = SuitDialog::ExistingInstance();
+            return picker && picker->ActiveInHierarchy();
+        },
+        FramesIn(5)))
+        << "Enter played the eight and the picker asks for a suit";
+    const std::int32_t step = game.Step();
+    Key(Qt::Key_4);
+    ASSERT_TRUE(FramesUntil([&] { return !picker->ActiveInHierarchy(); }, FramesIn(2)))
+        << "the key answered it";
+    // The named suit travels with this seat's eight, and the table shows it. (The computer player may answer
+    // at once with an eight of its own, naming a suit of its hand: never Clubs.)
+    const std::string eightName = eight->Name();
+    std::optional<std::int32_t> named;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            const PropertyTable props = RoomService::Instance().RoomProperties();
+            named = props.GetInt(CrazyEights::Props::PropChosenSuit);
+            return props.GetInt(GameBase::PropStep) > step &&
+                   props.GetString(CrazyEights::Game::PropDropCard) == eightName;
+        },
+        FramesIn(2)));
+    EXPECT_EQ(named, std::optional<std::int32_t>(static_cast<std::int32_t>(CardSuit::Club)));
+    EXPECT_TRUE(FramesUntil(
+        [&] {
+            DeviceScope scope(app->Device());
+            return game.SuitImage.ActiveInHierarchy() && game.SuitImage.Sprite() == "suit-club";
+        },
+        FramesIn(5)));
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "Games/CrazyEights/Game.h"
 #include "Games/CrazyEights/Props.h"
 #include "Games/GameLog.h"
+#include "Games/Remi/Game.h"
+#include "Games/Remi/Props.h"
+#include "Games/Remi/States/Play.h"
+#include "Games/Remi/States/Take.h"
 #include "Games/Sevens/Game.h"
 #include "Games/Sevens/Props.h"
 #include "Games/Tablanet/Game.h"
@@ -265,6 +269,45 @@ TEST_F(AppPlayersTest, SevensDimsTheCardsALeaderCannotContinueWith) {
         ASSERT_TRUE(FramesUntil([&] { return game.Step() != step; }, FramesIn(30)));
     }
     EXPECT_TRUE(dimmedSeen) << "no leader's turn with a card it could not continue with";
+}
+
+TEST_F(AppPlayersTest, RemiDimsTheWholeHandWhileACardIsTakenAndDrawsItPlainlyWhileMeldingAndDiscarding) {
+    EnterOffline(GameName::Rem, Remi::Props::Get(), 2);
+    auto& game = Game<Remi::Game>();
+    // The hand's cards as drawn, and those a click plays; each checked against what the phase allows.
+    const auto look = [&](bool mayPlay, const char* phase) {
+        std::vector<Card*> playable, hand;
+        {
+            DeviceScope scope(app->Device());
+            playable = Playable();
+            hand = Rum::Me()->Hand->Cards;
+        }
+        RunFrames(1);
+        ASSERT_FALSE(hand.empty());
+        EXPECT_EQ(playable.size(), mayPlay ? hand.size() : 0u) << phase;
+        for (Card* card : hand)
+            if (mayPlay)
+                EXPECT_FALSE(Tint(*card).isValid()) << phase << " " << card->Name();
+            else
+                EXPECT_TRUE(Near(Tint(*card), Color::Grey())) << phase << " " << card->Name();
+    };
+    // Taking: only the tops of the deck and the board may be chosen, not a card of the hand.
+    ASSERT_TRUE(FramesUntil([&] { return game.HumanTurn() && Settled(game); }, FramesIn(90)));
+    look(false, "taking");
+    ShootBothWays(QStringLiteral("app-remi-dimmed"));
+    ASSERT_NE(game.HumanTurn(), nullptr) << "the turn waits longer than the screenshots take";
+    std::size_t held = 0;
+    {
+        DeviceScope scope(app->Device());
+        held = Rum::Me()->Hand->Cards.size();
+    }
+    Click(QStringLiteral("AltActionButton"));
+    // Melding and discarding: every card of the hand may be chosen.
+    ASSERT_TRUE(FramesUntil(
+        [&] { return game.HumanPlay() && Rum::Me()->Hand->Cards.size() == held + 1 && Settled(game); },
+        FramesIn(30)));
+    look(true, "melding");
+    ShootBothWays(QStringLiteral("app-remi-plain"));
 }
 
 }  // namespace

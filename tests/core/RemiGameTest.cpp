@@ -156,6 +156,8 @@ public:
         for (const CardStack* stack : {Game().Deck, Game().Board})
             for (const Card* card : stack->Cards)
                 if (card->GetBehaviour<Clickable>() || card->GetBehaviour<Draggable>()) return false;
+        for (const Card* card : table.Me(0)->Hand->Cards)
+            if (card->Color() != Color::White()) return false;
         return !table.Me(0)->Hand->GetBehaviour<Droppable>() && !Game().AltActionButton.ActiveSelf() &&
                Game().AltActionButton.OnClick.Count() == 0 && !Game().Timer.Running();
     }
@@ -176,6 +178,8 @@ TEST(RemiHumanTurn, TheTopOfTheDeckAndTheTopOfTheBoardAreOfferedAndTheButtonAndT
         EXPECT_EQ(turn.C(ref).GetBehaviour<Draggable>(), nullptr) << ref;
         EXPECT_EQ(turn.C(ref).GetBehaviour<Clickable>(), nullptr) << ref;
     }
+    // Nothing of the hand can be played before a card is taken.
+    EXPECT_EQ(turn.C("3-0").Color(), Color::Grey());
     EXPECT_NE(turn.table.Me(0)->Hand->GetBehaviour<Droppable>(), nullptr);
     EXPECT_TRUE(turn.Game().AltActionButton.ActiveSelf());
     EXPECT_TRUE(turn.Game().Timer.Running());
@@ -224,8 +228,9 @@ TEST(RemiHumanTurn, EachGestureTakesTheCardItNamesAndNothingElseTakesACard) {
             EXPECT_EQ(turn.C(*gesture.takes).Parent(), turn.table.Me(0)->Hand);
             EXPECT_NE(turn.Game().HumanPlay(), nullptr);
         } else {
-            // A refused drop puts the card back; the turn goes on.
+            // A refused drop puts the card back; the turn goes on, the hand still dimmed.
             EXPECT_EQ(turn.C("0-2").Parent(), deckPlace);
+            EXPECT_EQ(turn.C("3-0").Color(), Color::Grey());
             EXPECT_NE(turn.Game().HumanTurn(), nullptr);
             EXPECT_TRUE(turn.Game().Timer.Running());
         }

@@ -81,6 +81,9 @@ Card* Take::DefaultChoice() const {
 
 void Take::AttachInteraction() {
     _offered = Offer();
+    // No hand card can be played before a card is taken: the whole hand is dimmed meanwhile.
+    _greyed = Ctx.CurrentPlayer->Hand->Cards;
+    for (Card* card : _greyed) card->SetColor(Color::Grey());
     _drop = &Ctx.CurrentPlayer->Hand->AddBehaviour<Droppable>();
     _drop->OnDropCb = [this](Card& card) { return Accept(card); };
     for (Card* card : _offered) {
@@ -116,6 +119,8 @@ void Take::ResetInteraction() {
     for (auto* click : _clicks) Remove(click);
     _drags.clear();
     _clicks.clear();
+    for (Card* card : _greyed) card->SetColor(Color::White());
+    _greyed.clear();
     _offered.clear();
     Ctx.AltActionButton.OnClick.DisconnectAll();
     Ctx.AltActionButton.SetActive(false);

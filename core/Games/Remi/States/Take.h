@@ -27,7 +27,7 @@ public:
     void TakeCard(Card& card);
     // Writes the move: with the compare-and-set for a computer player, without for this device's human.
     void SetProps(PropertyTable props);
-    // Stops the timer and takes the affordances and the button away.
+    // Stops the timer, takes the affordances and the button away and draws the hand plainly again.
     void ResetInteraction();
 
     // The top card of the deck and the top card of the board, in this order, those that exist and may be
@@ -57,6 +57,8 @@ private:
 
     bool _hasPlayed = false;
     std::vector<Card*> _offered;
+    // The hand cards dimmed while the human chooses what to take.
+    std::vector<Card*> _greyed;
     // The affordances belong to the objects they are attached to; these name them for the clean-up.
     Droppable* _drop = nullptr;
     std::vector<Draggable*> _drags;
