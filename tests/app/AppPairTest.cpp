@@ -193,6 +193,8 @@ public:
         stored.setValue(QStringLiteral("int/speed"), 1);
         stored.setValue(QStringLiteral("int/roomPublic"), 0);
         stored.setValue(QStringLiteral("analytics/file"), _analytics);
+        // Every request of the house network fills: the windows see an ad whenever the rules let them.
+        stored.setValue(QStringLiteral("ads/fillRate"), 1);
         stored.sync();
         Start();
     }
