@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace cardroom::test {
 
@@ -83,19 +83,8 @@ public:
                                        "everysec",     "--logfile", "",
                                        "--daemonize",  "no"};
         for (const auto& w : _extra) words.push_back(w);
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (auto& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&_pid, "redis-server", &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        std::FILE* log = ::fdopen(out[0], "r");
+        std::FILE* log = SpawnReadingOutput(std::move(words), false, _pid);
+        if (!log) return;
         char line[1024];
         bool ready = false;
         while (log && std::fgets(line, sizeof line, log))
@@ -177,20 +166,7 @@ public:
     explicit CardroomdProcess(std::vector<std::string> extra) {
         std::vector<std::string> words{CARDROOMD, "--listen", "127.0.0.1", "--port", "0"};
         for (auto& w : extra) words.push_back(std::move(w));
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> argv;
-        for (auto& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, CARDROOMD, &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        _out = ::fdopen(out[0], "r");
+        _out = SpawnReadingOutput(std::move(words), true, _pid);
         char line[256];
         while (_out && std::fgets(line, sizeof line, _out)) {
             const std::string text(line);

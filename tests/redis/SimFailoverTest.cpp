@@ -22,19 +22,7 @@ public:
     SimProcess(std::vector<std::string> words, const std::string& tracePipe) {
         words.insert(words.begin(), {CARDROOM_SIM, "play"});
         words.insert(words.end(), {"--trace", tracePipe});
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (auto& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, CARDROOM_SIM, &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        _out = ::fdopen(out[0], "r");
+        _out = test::SpawnReadingOutput(std::move(words), false, _pid);
         // Opening a named pipe waits for its writer: the simulator opens its trace before it connects.
         if (_pid > 0) _trace = std::fopen(tracePipe.c_str(), "r");
     }

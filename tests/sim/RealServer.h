@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace cardroom::test {
 
@@ -18,25 +18,9 @@ namespace cardroom::test {
 class RealServer {
 public:
     explicit RealServer(std::vector<std::string> extra = {}) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char program[] = CARDROOMD;
-        char host[] = "--listen";
-        char loopback[] = "127.0.0.1";
-        char portFlag[] = "--port";
-        char anyPort[] = "0";
-        std::vector<char*> argv{program, host, loopback, portFlag, anyPort};
-        for (std::string& word : extra) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&_pid, CARDROOMD, &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        _out = fdopen(out[0], "r");
+        std::vector<std::string> words{CARDROOMD, "--listen", "127.0.0.1", "--port", "0"};
+        for (std::string& word : extra) words.push_back(std::move(word));
+        _out = SpawnReadingOutput(std::move(words), true, _pid);
         char line[256];
         // "listening on ws://127.0.0.1:PORT"
         while (_out && std::fgets(line, sizeof line, _out)) {
