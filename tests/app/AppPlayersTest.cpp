@@ -54,6 +54,26 @@ protected:
         return shown.isValid() && std::abs(shown.redF() - core.r) < 0.02 &&
                std::abs(shown.greenF() - core.g) < 0.02 && std::abs(shown.blueF() - core.b) < 0.02;
     }
+    // The cards the core lets this device's human play now, after checking that the own hand draws exactly
+    // those plainly and dims every other one grey; `dimmedSeen` is set once some card was dimmed.
+    std::vector<Card*> CheckDimmedHand(bool& dimmedSeen) {
+        std::vector<Card*> playable, hand;
+        {
+            DeviceScope scope(app->Device());
+            playable = Playable();
+            hand = Rum::Me()->Hand->Cards;
+        }
+        RunFrames(1);
+        for (Card* card : hand) {
+            const bool may = std::find(playable.begin(), playable.end(), card) != playable.end();
+            EXPECT_EQ(Tint(*card).isValid(), !may) << card->Name();
+            if (!may) {
+                EXPECT_TRUE(Near(Tint(*card), Color::Grey())) << card->Name();
+                dimmedSeen = true;
+            }
+        }
+        return playable;
+    }
     Tablanet::Play* WaitForTablanetTurn(Tablanet::Game& game) {
         EXPECT_TRUE(FramesUntil([&] { return game.HumanTurn() && Settled(game); }, FramesIn(90)));
         return game.HumanTurn();
@@ -206,21 +226,7 @@ TEST_F(AppPlayersTest, CrazyEightsDrawsThePlayableOwnCardsPlainlyAndDimsTheOther
     for (int turn = 0; turn < 20 && !dimmedSeen; ++turn) {
         ASSERT_TRUE(FramesUntil([&] { return game.AltActionButton.ActiveInHierarchy() && Settled(game); },
                                 FramesIn(90)));
-        std::vector<Card*> playable, hand;
-        {
-            DeviceScope scope(app->Device());
-            playable = Playable();
-            hand = Rum::Me()->Hand->Cards;
-        }
-        RunFrames(1);
-        for (Card* card : hand) {
-            const bool may = std::find(playable.begin(), playable.end(), card) != playable.end();
-            EXPECT_EQ(Tint(*card).isValid(), !may) << card->Name();
-            if (!may) {
-                EXPECT_TRUE(Near(Tint(*card), Color::Grey())) << card->Name();
-                dimmedSeen = true;
-            }
-        }
+        const std::vector<Card*> playable = CheckDimmedHand(dimmedSeen);
         if (dimmedSeen) ShootBothWays(QStringLiteral("app-crazy-eights-dimmed"));
         // Play on: a playable card, else the extra action (draw or pass).
         const std::int32_t step = game.Step();
@@ -247,22 +253,8 @@ TEST_F(AppPlayersTest, SevensDimsTheCardsALeaderCannotContinueWith) {
         ASSERT_TRUE(FramesUntil(
             [&] { return game.Board->GetBehaviour<Droppable>() && !Playable().empty() && Settled(game); },
             FramesIn(120)));
-        std::vector<Card*> playable, hand;
-        {
-            DeviceScope scope(app->Device());
-            playable = Playable();
-            hand = Rum::Me()->Hand->Cards;
-        }
-        RunFrames(1);
         // A leader may go on only with the round's rank or a Seven; every other card is dimmed meanwhile.
-        for (Card* card : hand) {
-            const bool may = std::find(playable.begin(), playable.end(), card) != playable.end();
-            EXPECT_EQ(Tint(*card).isValid(), !may) << card->Name();
-            if (!may) {
-                EXPECT_TRUE(Near(Tint(*card), Color::Grey())) << card->Name();
-                dimmedSeen = true;
-            }
-        }
+        const std::vector<Card*> playable = CheckDimmedHand(dimmedSeen);
         if (dimmedSeen) ShootBothWays(QStringLiteral("app-sevens-dimmed"));
         const std::int32_t step = game.Step();
         ClickCard(CardItem(*playable.front()));
