@@ -175,36 +175,7 @@ TEST_P(RedisRoomStoreTest, TwoWritersOnTwoNodesRacingACompareAndSetHaveExactlyOn
 TEST_P(RedisRoomStoreTest, MembersOnThreeNodesSeeEveryChangeOnceInTheSameOrderWhileAllWriteAtOnce) {
     Nodes(3);
     auto room = Room("order", {"a", "b", "c", "d"});
-    constexpr int WritesEach = 30;
-    std::vector<std::thread> writers;
-    for (std::size_t i = 0; i < room.size(); ++i)
-        writers.emplace_back([&, i] {
-            for (int n = 0; n < WritesEach; ++n)
-                room[i]->Send(
-                    SetRoomPropertiesRequest{{{"last", std::to_string(i) + ":" + std::to_string(n)}}, {}});
-        });
-    for (auto& t : writers) t.join();
-    std::vector<std::vector<std::string>> orders;
-    for (auto& peer : room) {
-        std::vector<std::string> order;
-        std::uint64_t sequence = 0;
-        while (order.size() < room.size() * WritesEach) {
-            const auto change = peer->Await<PropertiesChanged>();
-            if (sequence != 0) {
-                EXPECT_EQ(change.sequence, sequence + 1);
-            }
-            sequence = change.sequence;
-            order.push_back(*change.changes.GetString("last"));
-        }
-        orders.push_back(order);
-    }
-    for (std::size_t i = 1; i < orders.size(); ++i) EXPECT_EQ(orders[i], orders[0]) << "member " << i;
-    // Each writer's own writes keep the order it sent them in.
-    std::map<char, int> next;
-    for (const auto& write : orders[0]) {
-        EXPECT_EQ(std::stoi(write.substr(2)), next[write[0]]) << write;
-        ++next[write[0]];
-    }
+    ExpectOneOrderOfConcurrentWrites(room, 30);
 }
 
 TEST_P(RedisRoomStoreTest, AMemberJoinsByNameOnAnotherNodeAndSeesTheRoomAsItsMakerLeftIt) {

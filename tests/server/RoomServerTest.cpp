@@ -104,34 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, NullExpectedTest,
 
 TEST_F(RoomServerTest, EveryMemberSeesEveryChangeOnceInTheSameOrderWhileAllWriteAtOnce) {
     auto room = Room("order", {"a", "b", "c", "d"});
-    constexpr int WritesEach = 40;
-    std::vector<std::thread> writers;
-    for (std::size_t i = 0; i < room.size(); ++i)
-        writers.emplace_back([&, i] {
-            for (int n = 0; n < WritesEach; ++n)
-                room[i]->Send(
-                    SetRoomPropertiesRequest{{{"last", std::to_string(i) + ":" + std::to_string(n)}}, {}});
-        });
-    for (auto& t : writers) t.join();
-    std::vector<std::vector<std::string>> orders;
-    for (auto& peer : room) {
-        std::vector<std::string> order;
-        std::uint64_t sequence = 0;
-        while (order.size() < room.size() * WritesEach) {
-            const auto change = peer->Await<PropertiesChanged>();
-            if (sequence) {
-                EXPECT_EQ(change.sequence, sequence + 1);
-            }
-            sequence = change.sequence;
-            order.push_back(*change.changes.GetString("last"));
-        }
-        EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty()) << "nothing more";
-        orders.push_back(order);
-    }
-    for (const auto& order : orders) EXPECT_EQ(order, orders[0]);
-    // Each writer's own writes keep the order it sent them in.
-    std::map<char, int> next;
-    for (const auto& entry : orders[0]) EXPECT_EQ(std::stoi(entry.substr(2)), next[entry[0]]++);
+    ExpectOneOrderOfConcurrentWrites(room, 40);
 }
 
 // ---- Joining ----

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Network/RoomProtocol.h"
@@ -191,5 +193,40 @@ private:
     std::shared_ptr<State> _state;
     std::shared_ptr<WebSocketClient> _client;
 };
+
+// Every member of `room` writes `writesEach` values of "last" at once. Each member must then see every change
+// once, with consecutive sequence numbers and nothing after; all members in one order; and each writer's
+// writes in the order it sent them.
+inline void ExpectOneOrderOfConcurrentWrites(std::vector<std::unique_ptr<WirePeer>>& room, int writesEach) {
+    std::vector<std::thread> writers;
+    for (std::size_t i = 0; i < room.size(); ++i)
+        writers.emplace_back([&, i] {
+            for (int n = 0; n < writesEach; ++n)
+                room[i]->Send(
+                    SetRoomPropertiesRequest{{{"last", std::to_string(i) + ":" + std::to_string(n)}}, {}});
+        });
+    for (auto& t : writers) t.join();
+    std::vector<std::vector<std::string>> orders;
+    for (auto& peer : room) {
+        std::vector<std::string> order;
+        std::uint64_t sequence = 0;
+        while (order.size() < room.size() * static_cast<std::size_t>(writesEach)) {
+            const auto change = peer->Await<PropertiesChanged>();
+            if (sequence != 0) {
+                EXPECT_EQ(change.sequence, sequence + 1);
+            }
+            sequence = change.sequence;
+            order.push_back(*change.changes.GetString("last"));
+        }
+        EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty()) << "nothing more";
+        orders.push_back(order);
+    }
+    for (std::size_t i = 1; i < orders.size(); ++i) EXPECT_EQ(orders[i], orders[0]) << "member " << i;
+    std::map<char, int> next;
+    for (const auto& write : orders[0]) {
+        EXPECT_EQ(std::stoi(write.substr(2)), next[write[0]]) << write;
+        ++next[write[0]];
+    }
+}
 
 }  // namespace cardroom::test
