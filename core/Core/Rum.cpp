@@ -1,6 +1,7 @@
 #include "Core/Rum.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Cards/Card.h"
 #include "Core/GameRoom.h"
@@ -126,7 +127,10 @@ void Rum::RegisterGame(GameName game, RoomGame* controller) {
 // ---- Activation
 
 void Rum::OnActivated() {
-    Analytics::Instance()->LogScreen("Room");
+    // A table set up again after a reconnection is the same visit to the same room: it is neither a new
+    // screen nor a new room for the analytics, and the interstitial already asked for stays.
+    const bool rebuilt = std::exchange(_rebuilding, false);
+    if (!rebuilt) Analytics::Instance()->LogScreen("Room");
     const bool hasSound = Shared::HasSound();
     SoundToggle.SetIsOnWithoutNotify(hasSound);
     SoundImage.SetSprite(hasSound ? VolumeUpSprite : VolumeMuteSprite);
@@ -155,7 +159,7 @@ void Rum::OnActivated() {
     OnRoomPropertiesChanged(room);
     MarkAbsentSeats();
     if (!Me()) SelectSeat();
-    StartTask(StartGameWhenFull());
+    StartTask(StartGameWhenFull(rebuilt));
     StartTask(BackKeyRoutine());
     ShowRoomName();
 }
@@ -282,15 +286,16 @@ FrameTask Rum::HideAddBotButtonRoutine() {
     AddBotButton.SetActive(false);
 }
 
-FrameTask Rum::StartGameWhenFull() {
+FrameTask Rum::StartGameWhenFull(bool rebuilt) {
     co_await WaitUntil([this] { return Full(); });
-    if (Room().IsMasterClient()) LogRoomProps();
+    if (Room().IsMasterClient() && !rebuilt) LogRoomProps();
     if (!Room().OfflineMode()) Room().SetRoomVisible(false);
     std::sort(Players().begin(), Players().end(),
               [](const Player* a, const Player* b) { return a->Seat < b->Seat; });
     // The master client of a room with other humans never shows an advertisement: it plays the bots and
     // makes the automatic writes, and an advertisement would stop it.
-    if (Room().OtherPlayers().empty() || !Room().IsMasterClient()) State().Ad = AdMob::RequestInterstitial();
+    if ((Room().OtherPlayers().empty() || !Room().IsMasterClient()) && !(rebuilt && State().Ad))
+        State().Ad = AdMob::RequestInterstitial();
     if (RoomGame* game = Game()) game->SetActive(true);
 }
 
@@ -359,6 +364,7 @@ void Rum::OnReconnected() {
     if (!ActiveSelf()) return;
     ConnectionText.SetActive(false);
     // The seats, the game and its state are made again from the room, as for a device that enters it.
+    _rebuilding = true;
     SetActive(false);
     SetActive(true);
 }
@@ -411,7 +417,7 @@ void Rum::OnDeactivated() {
     Room().RemoveRemoteMethod(MethodGiftReceived);
     RoomText.SetText("");
     AddBotButton.SetActive(false);
-    if (auto& ad = State().Ad) {
+    if (auto& ad = State().Ad; ad && !_rebuilding) {
         ad->Destroy();
         ad.reset();
     }

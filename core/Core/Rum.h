@@ -94,7 +94,7 @@ protected:
     void OnDeactivated() override;
 
 private:
-    FrameTask StartGameWhenFull();
+    FrameTask StartGameWhenFull(bool rebuilt);
     FrameTask HideAddBotButtonRoutine();
     FrameTask BackKeyRoutine();
     bool Full() const;
@@ -110,6 +110,7 @@ private:
     std::vector<std::unique_ptr<Player>> _playerObjects;
     int _seatRequested = -1;
     bool _seating = false;
+    bool _rebuilding = false;  // set while OnReconnected sets the table up again
 };
 
 }  // namespace cardroom

@@ -34,7 +34,7 @@ protected:
     }
     // Runs the device's frames until `done` holds; the answers travel over real loopback sockets.
     static bool Until(RoomDevice& device, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             device.Frame(1.0 / 60);

@@ -428,6 +428,28 @@ TEST_F(CutConnectionTest, TheTableSaysItIsReconnectingAndTheGameGoesOnInTheSameS
     EXPECT_EQ(table.devices[0].Room().RoomProperties(), table.devices[1].Room().RoomProperties());
 }
 
+TEST_F(CutConnectionTest, TheTableSetUpAgainIsNeitherANewScreenNorANewRoomAndKeepsItsInterstitial) {
+    auto ads = std::make_shared<CountingAds>();
+    std::unique_ptr<LogCapture> capture;
+    TableDevice& ben = table.devices[1];
+    ben.With([&] {
+        AdMob::SetNetwork(ads);
+        Rum::State().Ad = AdMob::RequestInterstitial();
+        capture = std::make_unique<LogCapture>();
+    });
+    cable->Cut();
+    table.Run(4);
+    cable->Restore();
+    ASSERT_TRUE(table.RunUntil(
+        [&] { return !table.RumOf(1).ConnectionText.ActiveSelf() && table.GameRunning(1); }, 5));
+    table.Run(1);
+    EXPECT_FALSE(capture->Contains("screen Room"));
+    for (const std::string& line : capture->Lines()) EXPECT_FALSE(line.starts_with("event Room|")) << line;
+    // Only a game's end, by showing the interstitial, asks for the next one.
+    EXPECT_EQ(ads->loads, 1 + ads->shown);
+    EXPECT_TRUE(ben.With([] { return static_cast<bool>(Rum::State().Ad); }));
+}
+
 TEST_F(CutConnectionTest, AfterTheReconnectionWindowThePlayerIsBackInTheLobbyAndToldWhy) {
     table.devices[1].Room().SetReconnectWindow(3);
     cable->Cut();

@@ -38,6 +38,7 @@ struct Tally {
     std::condition_variable changed;
     int created = 0;
     int finished = 0;  // clients whose final probe was answered
+    int closed = 0;    // clients whose connection has reported its end
 
     void Add(int Tally::*counter) {
         std::lock_guard guard(lock);
@@ -67,6 +68,7 @@ public:
         handlers.received = [this](std::string&& text) { Received(text); };
         handlers.closed = [this](const std::string& reason) {
             if (!_finished) ADD_FAILURE() << id << " lost its connection: " << reason;
+            _tally.Add(&Tally::closed);  // the last this handler touches: the test may end after it
         };
         _client = WebSocketClient::Connect(io, parsed, std::move(handlers));
         Send(ConnectRequest{"soak", id, ""});
@@ -215,7 +217,9 @@ TEST(RoomServerSoak, TwoHundredRoomsOfFourWritingAtOnceEachSeeEveryAppliedChange
     }
     EXPECT_EQ(server.server.Stats().appliedWrites, applied);
     EXPECT_GT(server.server.Stats().refusedWrites, 0u);
+    // Every connection reports its end on an I/O thread; the clients must outlive those reports.
     for (auto& c : clients) c.Stop();
+    ASSERT_TRUE(tally.WaitFor(&Tally::closed, Rooms * Members)) << tally.closed << " closed";
 }
 
 }  // namespace
