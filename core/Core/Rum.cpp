@@ -39,12 +39,6 @@ RoomService& Room() {
     return RoomService::Instance();
 }
 
-// "{0}" of a translated text replaced by the argument.
-std::string Format(std::string text, const std::string& argument) {
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
-    return text;
-}
-
 std::string UpperCase(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -406,7 +400,7 @@ void Rum::OnSoundToggleChanged(bool hasSound) {
 }
 
 void Rum::GiftReceived(const std::string& username) {
-    Popup::ShowNew(Format(Translate::Get(Translation::ReceivedGift), username), GiftNoticeSeconds);
+    Popup::ShowNew(Translate::Get(Translation::ReceivedGift, username), GiftNoticeSeconds);
 }
 
 // ---- Deactivation
