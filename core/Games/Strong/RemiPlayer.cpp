@@ -15,14 +15,15 @@ namespace cardroom::Strong {
 
 namespace {
 
-// A set of cards as bits, card suit * 13 + rank: the rollouts play hundreds of thousands of turns a
-// decision, and a hand of bits finds its melds without a list or a sort.
+// A set of cards as bits, card suit * 13 + rank: the rollouts play tens of thousands of turns a decision,
+// and a hand of bits finds its melds without a list or a sort.
 using Cards = std::uint64_t;
 constexpr int Ranks = 13;
 constexpr int SuitCount = 4;
 constexpr int DeckCards = Ranks * SuitCount;
 constexpr int AceRank = static_cast<int>(CardRank::Ace);
 constexpr int MaxSeats = 4;
+// The table's meld stacks (Remi::Props::MaxMelds: each meld holds at least three of the 52 cards).
 constexpr int MaxMelds = 17;
 constexpr int NoCard = -1;
 // A suit's line of places: 0 is its Ace before the Two, 1 to 12 the Two to the King, 13 the Ace after it.
