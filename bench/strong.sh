@@ -3,18 +3,18 @@
 # the strong side in alternating seats (and so with alternating first players, since every game is led by
 # a seat that depends on the one before), and prints the strong side's share of the wins with a 95%
 # confidence interval and the time each strong move took to choose, p50 and p99.
-#   bench/strong.sh [--games N] [--jobs J] [--sim PATH] [--only tbl,sdm,cre,mau]
+#   bench/strong.sh [--games N] [--jobs J] [--sim PATH] [--only tbl,sdm,cre,mau,rem]
 # The move times are of the strong moves played through the human path (the seat the device's bot driver
 # plays, when it is a strong one), taken on the thread that chose them. Tablanet and Sevens: two seats, one strong against one classic. Crazy Eights and Mau-Mau: four seats, one
 # strong against three classic (an even share is 25%). Runs are split into chunks of CHUNK games with seeds
 # of their own, J at a time. A chunk that has not ended after CHUNK_SECONDS (a Crazy Eights game can circle
 # for ever when the wild cards keep naming suits through a stock rebuilt without shuffling) is stopped and
-# left out, and the figures say how many games were.
+# left out, and the figures say how many games were. Remi: two seats, one strong against one classic.
 set -euo pipefail
 games=10000
 jobs=4
 sim=build/release/apps/sim/cardroom-sim
-only="tbl,sdm,cre,mau"
+only="tbl,sdm,cre,mau,rem"
 chunk=${CHUNK:-250}
 chunk_seconds=${CHUNK_SECONDS:-900}
 while [ $# -gt 0 ]; do
@@ -39,6 +39,10 @@ levels_for() {  # game, rotation: the strong seat (or team) moves round the tabl
     cre:1|mau:1) echo "4 classic,strong,classic,classic 1" ;;
     cre:2|mau:2) echo "4 classic,classic,strong,classic 2" ;;
     cre:3|mau:3) echo "4 classic,classic,classic,strong 3" ;;
+  esac
+  case "$1:$(( $2 % 2 ))" in
+    rem:0) echo "2 strong,classic 0" ;;
+    rem:1) echo "2 classic,strong 1" ;;
   esac
 }
 

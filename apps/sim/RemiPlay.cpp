@@ -10,10 +10,12 @@
 #include "Games/Remi/Rules.h"
 #include "Games/Remi/States/Play.h"
 #include "Games/Remi/States/Take.h"
+#include "Games/Strong/RemiPlayer.h"
 #include "GestureDriver.h"
 #include "Play.h"
 #include "RoomService/RoomService.h"
 #include "ScoreAudit.h"
+#include "StrongMoves.h"
 #include "UI/AlertDialog.h"
 #include "UI/SharedDialogs.h"
 
@@ -84,7 +86,7 @@ private:
     }
 
     void Choose(const Remi::Take& turn) {
-        Card* card = Choice(turn);
+        Card* card = OwnSeatPlaysStrong(_game) ? StrongChoice(turn) : Choice(turn);
         if (!card) return;
         if (In(*_game.Deck, card) && Chance(0.3))
             _game.AltActionButton.Click();
@@ -92,6 +94,15 @@ private:
             Drag(*card, OwnHand());
         else
             Click(*card);
+    }
+
+    // The top of the stack the strong player chose, when it is offered; else the classic choice.
+    Card* StrongChoice(const Remi::Take& turn) const {
+        const Strong::RemiMove move = ChooseStrong(_game, Strong::ChooseRemi);
+        const CardStack& stack = move.What == Strong::RemiMove::Kind::TakeBoard ? *_game.Board : *_game.Deck;
+        for (Card* card : turn.Offered())
+            if (!stack.Cards.empty() && card == stack.Cards.back()) return card;
+        return Choice(turn);
     }
 
     Card* Choice(const Remi::Take& turn) const {
@@ -124,8 +135,52 @@ private:
         return std::any_of(layOffs.begin(), layOffs.end(), [&](const auto& l) { return l.Card == taken; });
     }
 
+    // The strong player's move in the melding phase, made with the human's gestures; false when it names a
+    // card or meld the table does not have.
+    bool MeldStrong() {
+        const Strong::RemiMove move = ChooseStrong(_game, Strong::ChooseRemi);
+        auto inHand = [this](CardId id) -> Card* {
+            for (Card* card : Hand())
+                if (card->Id() == id) return card;
+            return nullptr;
+        };
+        switch (move.What) {
+            case Strong::RemiMove::Kind::LayDown:
+                for (const auto& meld : move.Melds) {
+                    for (CardId id : meld)
+                        if (Card* card = inHand(id)) Click(*card);
+                    _game.LayDownButton.Click();
+                }
+                return true;
+            case Strong::RemiMove::Kind::LayOff:
+                if (Card* card = inHand(move.Card); card && move.Meld < _game.TableMeldStacks().size()) {
+                    Drag(*card, _game.TableMeldStacks()[move.Meld]);
+                    return true;
+                }
+                return false;
+            case Strong::RemiMove::Kind::Discard:
+                if (Card* card = inHand(move.Card)) {
+                    Discard(*card);
+                    return true;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+    void Discard(Card& card) {
+        if (Chance(0.5)) {
+            Drag(card, BoardStack());
+        } else {
+            Click(card);
+            _game.DiscardButton.Click();
+        }
+    }
+
     // The computer player's move in the melding phase, made with the human's gestures.
     void Meld(Remi::Play& play) {
+        if (OwnSeatPlaysStrong(_game) && MeldStrong()) return;
         const Remi::Play::Move move = play.BotMove();
         switch (move.Kind) {
             case State::LaidDown:
@@ -138,12 +193,7 @@ private:
                 Drag(*move.Which, _game.TableMeldStacks()[move.Meld]);
                 break;
             default:
-                if (Chance(0.5)) {
-                    Drag(*move.Which, BoardStack());
-                } else {
-                    Click(*move.Which);
-                    _game.DiscardButton.Click();
-                }
+                Discard(*move.Which);
                 break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,44 @@ TEST(ObserveRoom, SeesEveryChangeInWhatTheSeatMayKnow) {
         other.Set(key, value);
         EXPECT_NE(ObserveRoom(room, GameName::Tbl, 2, 4), ObserveRoom(other, GameName::Tbl, 2, 4)) << key;
     }
+}
+
+// A two-seat Remi room: seat 0 has just drawn from the deck ("dropCard"); seat 1 took the board's card
+// last turn and laid it down.
+PropertyTable RemiRoom() {
+    return PropertyTable{{"step", 17},
+                         {"state", 4},
+                         {"seed", 99},
+                         {"current", 0},
+                         {"game", 4},
+                         {"opened0", false},
+                         {"opened1", true},
+                         {"tookBoard0", std::string("")},
+                         {"tookBoard1", std::string("2-5")},
+                         {"dropCard", std::string("0-9")},
+                         {"Hand0", Refs({"0-0", "0-1", "0-9"})},
+                         {"Hand1", Refs({"1-0", "1-1"})},
+                         {"Deck", Refs({"3-9", "3-10", "3-11"})},
+                         {"Board", Refs({"1-12", "2-12"})},
+                         {"Meld0", Refs({"2-3", "2-4", "2-5"})}};
+}
+
+TEST(ObserveRoom, SeesTheCardsTakenFromTheBoardButNotTheCardDrawnFromTheDeck) {
+    const auto view = ObserveRoom(RemiRoom(), GameName::Rem, 1, 2);
+    EXPECT_EQ(
+        view.OpenCards,
+        (std::map<std::string, CardId, std::less<>>{{"tookBoard1", {CardSuit::Heart, CardRank::Seven}}}));
+    EXPECT_EQ(view.Stack("Meld0").size(), 3u);
+    EXPECT_EQ(view.Key("opened1"), 1);
+    // Whatever seat 0 drew, and whatever else it holds, seat 1 sees the same.
+    PropertyTable other = RemiRoom();
+    other.Set("dropCard", std::string("3-9"));
+    other.Set("Hand0", Refs({"0-0", "0-1", "3-9"}));
+    other.Set("Deck", Refs({"0-9", "3-10", "3-11"}));
+    EXPECT_EQ(ObserveRoom(other, GameName::Rem, 1, 2), view);
+    // What seat 1 took from the board is open to both.
+    other.Set("tookBoard1", std::string("1-12"));
+    EXPECT_NE(ObserveRoom(other, GameName::Rem, 1, 2), view);
 }
 
 TEST(ObserveRoom, MixesTheSearchSeedFromTheSeedTheStepAndTheSeat) {

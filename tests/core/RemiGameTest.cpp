@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "Cards/Card.h"
@@ -16,6 +17,7 @@
 #include "Cards/Droppable.h"
 #include "Cards/Pointer.h"
 #include "Extensions/ListExtensions.h"
+#include "Games/BotLevel.h"
 #include "Games/Remi/States/Play.h"
 #include "Games/Remi/States/Take.h"
 #include "Platform/Log.h"
@@ -969,6 +971,29 @@ TEST(RemiComputer, ItOpensAsSoonAsItsMeldsAreWorthTheOpeningThenLaysOffAndDiscar
     EXPECT_EQ(layOffs.front().GetInt("meld"), 0);
     // The Jack of Diamonds costs more than the Two of Clubs.
     EXPECT_EQ(table.RecorderOf(0).States(State::Played).front().GetString("discard"), "1-9");
+    EXPECT_EQ(table.GameOf(0).Disagreements(), 0);
+}
+
+// The classic computer player takes the first card of the deck list at once; at the strong level it takes
+// the board's King, which opens with the Kings and Queens, and lays them down.
+TEST(RemiComputer, AtTheStrongLevelItTakesTheBoardsCardThatOpensAndLaysTheOpeningDown) {
+    RemiTable table;
+    table.AddScreen(table.Add("human"));
+    PropertyTable position = RemiTable::Position(
+        State::Take, 1,
+        {{"Hand1", {"2-8", "3-8", "0-11", "1-11", "2-10", "3-10", "1-10", "0-0", "1-3", "2-5"}},
+         {"Board", {"0-1", "3-11"}}},
+        "Deck");
+    position.Set(PropBotLevel, std::string("strong"));
+    ASSERT_TRUE(table.Start(2, table.RemiProps(2, {1}, position)));
+    ASSERT_TRUE(table.RunUntil([&] { return table.RecorderOf(0).Count(State::Played) > 0; }, 5));
+    ASSERT_EQ(table.RecorderOf(0).Count(State::Took), 1);
+    EXPECT_EQ(table.RecorderOf(0).States(State::Took).front().GetString(Game::PropTookCard), "3-11");
+    const auto laid = table.RecorderOf(0).States(State::LaidDown);
+    ASSERT_EQ(laid.size(), 1u);
+    const StringArray melds = laid.front().GetStringArray("melds").value_or(StringArray{});
+    EXPECT_EQ(std::set<std::string>(melds.begin(), melds.end()),
+              (std::set<std::string>{"0-11 1-11 3-11", "1-10 2-10 3-10"}));
     EXPECT_EQ(table.GameOf(0).Disagreements(), 0);
 }
 

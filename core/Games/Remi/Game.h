@@ -34,9 +34,10 @@ public:
     static constexpr std::size_t DeckCards = 52;
     // Seconds a table on which nothing can be taken stays in view before its cards go back to the deck.
     static constexpr double CollectDelay = 2.0;
-    // The times the deck may be made again from the board in one game: once it runs out after that, the
-    // game ends without a winner, so that no game goes on for ever with cards that fit nothing.
-    static constexpr std::int32_t MaxRefills = 2;
+    static constexpr std::int32_t MaxRefills = Rules::MaxRefills;
+    // Seconds a strong computer player gives its search before its move is collected. The classic one moves
+    // at once; the search runs off the frame thread meanwhile, and its budget keeps it well inside.
+    static constexpr double StrongPause = 0.1;
 
     Game();
     ~Game() override;

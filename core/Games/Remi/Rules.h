@@ -45,6 +45,9 @@ struct Rules {
     static constexpr std::size_t MeldMinimum = 3;
     // A player's first lay-down is worth at least this much.
     static constexpr int OpeningPoints = 51;
+    // The times the deck may be made again from the board in one game: once it runs out after that, the
+    // game ends without a winner, so that no game goes on for ever with cards that fit nothing.
+    static constexpr int MaxRefills = 2;
 
     // What a card counts in a meld: its face value, 10 for a picture card, the Ace 11, or 1 when it stands
     // low in a run.

@@ -31,6 +31,9 @@ struct Observation {
     // its cards it has taken since; empty where nothing is known.
     std::vector<std::vector<CardId>> RuledOut;
     std::vector<std::int32_t> TakenSince;
+    // The room's text keys that name a card every seat saw taken openly (Remi's card each seat last took
+    // from the board, "tookBoard{n}"); never the card a seat drew from the stock.
+    std::map<std::string, CardId, std::less<>> OpenCards;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.
     std::uint64_t SearchSeed = 0;

@@ -11,6 +11,12 @@ bool IsOpenStack(std::string_view key) {
     return key == "Board" || key == "Pile0" || key == "Pile1" || key.starts_with("Meld");
 }
 
+// The text keys that name a card taken from an open stack; the card a seat took ("dropCard") is left out,
+// since it may have come from the stock.
+bool IsOpenCard(std::string_view key) {
+    return key.starts_with("tookBoard");
+}
+
 std::vector<CardId> Cards(const StringArray& refs) {
     std::vector<CardId> cards;
     cards.reserve(refs.size());
@@ -39,6 +45,9 @@ Observation ObserveRoom(const PropertyTable& room, GameName game, std::int32_t s
             if (key != "seed") view.Keys.emplace(key, *number);
         } else if (const auto* flag = std::get_if<bool>(&value)) {
             view.Keys.emplace(key, *flag ? 1 : 0);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            if (!IsOpenCard(key)) continue;
+            if (auto card = CardReference::TryParse(*text)) view.OpenCards.emplace(key, *card);
         } else if (const auto* refs = std::get_if<StringArray>(&value)) {
             if (IsOpenStack(key)) {
                 view.OpenStacks.emplace(key, Cards(*refs));

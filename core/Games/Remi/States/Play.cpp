@@ -11,6 +11,7 @@
 #include "Core/Player.h"
 #include "Extensions/ActionExtensions.h"
 #include "Games/Remi/States/LaidDown.h"
+#include "Games/Strong/Think.h"
 #include "Localization/Translate.h"
 #include "Platform/Frames.h"
 #include "UI/AlertDialog.h"
@@ -66,6 +67,13 @@ FrameTask Play::Handle() {
     current.ColorAsOnTurn();
     co_await WaitUntil([this] { return Ctx.TurnIsLocalOrQueued(); });
     if (Ctx.HasQueuedStates()) co_return;
+    if (current.Bot && Ctx.PlaysStrong(current)) {
+        auto move = Strong::Think(Strong::ChooseRemi, Ctx.Observe(current));
+        co_await WaitSeconds(Game::StrongPause);
+        if (Ctx.HasQueuedStates()) co_return;
+        if (!MakeStrongMove(move.get())) MakeBotMove();
+        co_return;
+    }
     if (current.Bot) {
         MakeBotMove();
         co_return;
@@ -177,6 +185,43 @@ void Play::MakeBotMove() {
         default:
             Discard(*move.Which);
             break;
+    }
+}
+
+bool Play::MakeStrongMove(const Strong::RemiMove& move) {
+    const Player& current = *Ctx.CurrentPlayer;
+    auto inHand = [&current](CardId id) -> Card* {
+        for (Card* card : current.Hand->Cards)
+            if (card->Id() == id) return card;
+        return nullptr;
+    };
+    switch (move.What) {
+        case Strong::RemiMove::Kind::LayDown: {
+            std::vector<std::vector<Card*>> melds;
+            std::vector<Card*> all;
+            for (const auto& group : move.Melds) {
+                auto& meld = melds.emplace_back();
+                for (CardId id : group) {
+                    Card* card = inHand(id);
+                    if (!card || Contains(all, card)) return false;
+                    all.push_back(card);
+                    meld.push_back(card);
+                }
+            }
+            if (melds.empty() || Ctx.TableMeldStacks().size() + melds.size() > Ctx.MeldStacks.size())
+                return false;
+            return !LayDown(melds);
+        }
+        case Strong::RemiMove::Kind::LayOff: {
+            Card* card = inHand(move.Card);
+            return card && !LayOff(*card, move.Meld);
+        }
+        case Strong::RemiMove::Kind::Discard: {
+            Card* card = inHand(move.Card);
+            return card && !Discard(*card);
+        }
+        default:
+            return false;
     }
 }
 

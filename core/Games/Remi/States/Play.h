@@ -6,6 +6,7 @@
 
 #include "Games/Remi/Rules.h"
 #include "Games/Remi/States/StateImpl.h"
+#include "Games/Strong/RemiPlayer.h"
 
 namespace cardroom {
 class Clickable;
@@ -41,6 +42,8 @@ public:
         std::size_t Meld = 0;                   // LaidOff
     };
     Move BotMove() const;
+    // Makes the strong player's move when the rules allow it; false (nothing written) when they do not.
+    bool MakeStrongMove(const Strong::RemiMove& move);
     // What the time running out discards: the card just taken while it is in the hand, else the hand's last.
     Card* DefaultDiscard() const;
 

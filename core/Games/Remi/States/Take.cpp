@@ -10,6 +10,7 @@
 #include "Core/GameRoom.h"
 #include "Core/Player.h"
 #include "Extensions/ActionExtensions.h"
+#include "Games/Strong/Think.h"
 #include "Platform/Frames.h"
 
 namespace cardroom::Remi {
@@ -40,6 +41,13 @@ FrameTask Take::Handle() {
     }
     co_await WaitUntil([this] { return Ctx.TurnIsLocalOrQueued(); });
     if (Ctx.HasQueuedStates()) co_return;
+    if (current.Bot && Ctx.PlaysStrong(current)) {
+        auto move = Strong::Think(Strong::ChooseRemi, Ctx.Observe(current));
+        co_await WaitSeconds(Game::StrongPause);
+        if (Ctx.HasQueuedStates()) co_return;
+        TakeCard(*StrongChoice(move.get()));
+        co_return;
+    }
     if (current.Bot) {
         TakeCard(*BotChoice());
         co_return;
@@ -70,6 +78,12 @@ bool Take::BoardClosed() const {
 
 Card* Take::BotChoice() const {
     return Ctx.Deck->Cards.empty() ? Top(*Ctx.Board) : Ctx.Deck->Cards.front();
+}
+
+Card* Take::StrongChoice(const Strong::RemiMove& move) const {
+    Card* card = move.What == Strong::RemiMove::Kind::TakeBoard ? Top(*Ctx.Board) : Top(*Ctx.Deck);
+    const std::vector<Card*> offer = Offer();
+    return card && std::find(offer.begin(), offer.end(), card) != offer.end() ? card : BotChoice();
 }
 
 Card* Take::DefaultChoice() const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Games/Remi/States/StateImpl.h"
+#include "Games/Strong/RemiPlayer.h"
 
 namespace cardroom {
 class Clickable;
@@ -37,6 +38,8 @@ public:
     bool BoardClosed() const;
     // The computer's card: the first of the deck list, or the top of the board when the deck is empty.
     Card* BotChoice() const;
+    // The strong player's card: the top of the stack it chose when that is offered, else the computer's.
+    Card* StrongChoice(const Strong::RemiMove& move) const;
     // The card a timeout or the button takes: the top of the deck, or the top of the board when the deck is
     // empty.
     Card* DefaultChoice() const;
