@@ -15,7 +15,8 @@ namespace cardroom::test {
 
 // Starts `words` (the program first: a path, or a name found on PATH) with its standard output on the
 // returned stream, which the test reads to know what the process is doing; its errors go to /dev/null when
-// `quiet`; no other descriptor of the test's is passed on. `pid` is 0 when it could not be started (the stream then only ends).
+// `quiet`; no other descriptor of the test's is passed on. `pid` is 0 when it could not be started (the
+// stream then only ends).
 inline std::FILE* SpawnReadingOutput(std::vector<std::string> words, bool quiet, pid_t& pid) {
     pid = 0;
     int out[2];

@@ -1,5 +1,6 @@
 #include "RedisRoomStore.h"
 
+#include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -235,6 +236,16 @@ std::optional<std::pair<std::size_t, std::string>> Redirection(const std::string
     return std::pair{slot, error.substr(space + 1)};
 }
 
+// Answers of a server that did not run the command because it cannot serve its slot yet: a cluster whose
+// primaries restarted until they agree again, a primary whose replica is taking over, a server still loading
+// its append-only file. Running it again later is safe.
+bool NotServingYet(const RedisReply& reply) {
+    if (!reply.IsError()) return false;
+    for (std::string_view kind : {"CLUSTERDOWN ", "TRYAGAIN ", "LOADING ", "MASTERDOWN "})
+        if (reply.text.rfind(kind, 0) == 0) return true;
+    return false;
+}
+
 std::string Flag(std::optional<bool> flag) {
     return flag ? (*flag ? "1" : "0") : "";
 }
@@ -299,6 +310,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
     std::unordered_map<std::string, std::string> byChannel;  // channel -> room key prefix
     std::unique_ptr<asio::steady_timer> leaseTimer;
+    std::set<std::shared_ptr<asio::steady_timer>> retries;  // of commands waiting for their server
+    bool closing = false;
 
     // ---- Connections ----
 
@@ -355,15 +368,20 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // A command on the server that holds `key`, following MOVED (the slot lives elsewhere now) and ASK (it
-    // is moving) redirections.
+    // is moving) redirections, and waiting (as for a lost connection) while the server cannot serve it yet.
     void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done,
-                 int hops = 0) {
+                 int hops = 0, std::chrono::steady_clock::time_point since = {}) {
+        if (since == std::chrono::steady_clock::time_point()) since = std::chrono::steady_clock::now();
         Server& server = At(OwnerOf(key));
         const bool subscribe = words[0] == "SSUBSCRIBE" || words[0] == "SUNSUBSCRIBE";
         auto& connection = subscribe ? server.subscriber : server.commands;
         const auto sent = words;
-        connection->Command(sent, [this, key, words = std::move(words), done = std::move(done),
-                                   hops](const RedisReply& reply) mutable {
+        connection->Command(sent, [this, key, words = std::move(words), done = std::move(done), hops,
+                                   since](const RedisReply& reply) mutable {
+            if (NotServingYet(reply) && !closing &&
+                std::chrono::steady_clock::now() - since <
+                    std::chrono::seconds(RedisConnection::BacklogSeconds))
+                return Again(key, std::move(words), std::move(done), hops, since);
             if (reply.IsError() && hops < 5) {
                 if (auto moved = Redirection(reply.text, "MOVED ")) {
                     slotOwners[moved->first] = moved->second;
@@ -380,6 +398,25 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                 }
             }
             if (done) done(reply);
+        });
+    }
+
+    // Tries the command again after a pause that grows with the time it has waited.
+    void Again(const std::string& key, std::vector<std::string> words, RedisConnection::Done done, int hops,
+               std::chrono::steady_clock::time_point since) {
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+        auto timer = std::make_shared<asio::steady_timer>(
+            io, std::clamp(waited / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(500)));
+        retries.insert(timer);
+        timer->async_wait([this, timer, key, words = std::move(words), done = std::move(done), hops,
+                           since](const boost::system::error_code&) mutable {
+            retries.erase(timer);
+            if (closing) {
+                if (done) done(RedisReply::Error("LOST the store is stopping"));
+                return;
+            }
+            Command(key, std::move(words), std::move(done), hops, since);
         });
     }
 
@@ -436,6 +473,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             return timer->async_wait([this, timer, by](const boost::system::error_code&) { Close(by); });
         }
         leaseTimer->cancel();
+        closing = true;
+        for (const auto& timer : retries) timer->cancel();
         // The others need not wait for the lease to run out: this node's members have left already.
         if (At(OwnerOf(LeaseKey(options.node))).commands->Ready())
             Command(LeaseKey(options.node), {"DEL", LeaseKey(options.node)}, nullptr);
@@ -458,13 +497,17 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // A Redis that restarted may have lost its last writes (up to a second of them with an append-only
-    // file synced each second): a room behind this process's copy cannot be followed any more.
+    // file synced each second): a room behind this process's copy cannot be followed any more. The copy is
+    // compared as it was when the question went: entries written after it may reach the subscriber before
+    // the answer reaches the commands.
     void Verify(const std::string& key) {
-        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key](const RedisReply& reply) {
+        auto asked = watches.find(key);
+        if (asked == watches.end()) return;
+        const std::uint64_t known = asked->second.position;
+        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key, known](const RedisReply& reply) {
             auto it = watches.find(key);
             if (it == watches.end() || reply.IsError()) return;
-            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < it->second.position)
-                return Lose(key);
+            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < known) return Lose(key);
             CatchUp(key);
         });
     }

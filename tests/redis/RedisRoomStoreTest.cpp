@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -33,7 +34,7 @@ RoomOptions GameRoom(std::int32_t maxPlayers) {
 enum class Store { Standalone, Cluster };
 
 class RedisRooms : public ::testing::Test {
-protected:
+public:
     virtual bool Clustered() const { return false; }
 
     // The store setting of every node (the store starts with the first use).
@@ -53,6 +54,29 @@ protected:
     void Cli(const std::string& command) {
         if (redis) redis->Cli(command);
         for (auto& server : servers) server->Cli(command);
+    }
+    // Every server of the store.
+    std::vector<RedisProcess*> Every() {
+        if (redis) return {redis.get()};
+        std::vector<RedisProcess*> every;
+        for (auto& server : servers) every.push_back(server.get());
+        return every;
+    }
+    // The server that holds the key: the one that does not send its readers elsewhere.
+    RedisProcess& Holding(const std::string& key) {
+        for (RedisProcess* server : Every())
+            if (server->Cli("EXISTS '" + key + "'").find("MOVED") == std::string::npos) return *server;
+        ADD_FAILURE() << "no server holds " << key;
+        return *Every().front();
+    }
+    // Stops the servers with SIGTERM (each writes its append-only file as it goes, and a cluster primary its
+    // nodes.conf) and starts them again on their ports, in their folders.
+    void Restart(const std::vector<RedisProcess*>& which) {
+        for (RedisProcess* server : which) server->Kill(SIGTERM);
+        for (RedisProcess* server : which) {
+            server->Start();
+            EXPECT_TRUE(server->Running()) << server->Address() << " did not start again";
+        }
     }
 
     // Nodes sharing the test's Redis.
@@ -98,6 +122,13 @@ protected:
     static bool IsChangeOf(const ServerMessage& m, const std::string& key) {
         const auto* changed = std::get_if<PropertiesChanged>(&m);
         return changed && changed->changes.Contains(key);
+    }
+
+    // A failed test shows what the nodes logged, which tells where the store lost its way.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            for (const auto& line : nodes[i]->Log()) std::cerr << "node " << i << ": " << line << "\n";
     }
 
     std::unique_ptr<RedisProcess> redis;
@@ -338,15 +369,15 @@ PropertiesChanged WriteStep(WirePeer& writer, std::int32_t step) {
     return {};
 }
 
-TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
-    Nodes(2);
-    auto room = Room("restart", {"a", "b"});
+// Two members on two nodes write steps in turn across a restart of `which` (the servers the fixture's
+// Restart stops): each step reaches both once, in order, and Redis kept every step.
+void ExpectStepsOnceInOrderAcross(RedisRooms& rooms,
+                                  const std::function<std::vector<RedisProcess*>()>& which) {
+    rooms.Nodes(2);
+    auto room = rooms.Room("restart", {"a", "b"});
     const auto first = WriteStep(*room[0], 0);
     EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, first.sequence);
-    if (!redis) GTEST_SKIP() << "restarts one standalone Redis";
-    redis->Kill(SIGTERM);  // it writes its append-only file as it goes
-    redis->Start();
-    ASSERT_TRUE(redis->Running());
+    rooms.Restart(which());
     const auto second = WriteStep(*room[1], 1);
     EXPECT_EQ(second.writer, "b");
     EXPECT_EQ(second.sequence, first.sequence + 1);
@@ -356,8 +387,23 @@ TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEv
     EXPECT_EQ(third.sequence, first.sequence + 2);
     EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, third.sequence);
     for (auto& peer : room) EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty());
-    EXPECT_EQ(redis->Cli("HGET " + server::RedisRoomKey("1", "restart") + "meta seq"),
-              std::to_string(third.sequence));
+    const std::string meta = server::RedisRoomKey("1", "restart") + "meta";
+    EXPECT_EQ(rooms.Holding(meta).Cli("HGET " + meta + " seq"), std::to_string(third.sequence));
+}
+
+TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
+    ExpectStepsOnceInOrderAcross(*this, [this] { return Every(); });
+}
+
+class RedisClusterRooms : public RedisRooms {
+protected:
+    bool Clustered() const override { return true; }
+};
+
+TEST_F(RedisClusterRooms, AGameGoesOnAcrossARestartOfTheClusterPrimaryHoldingItsRoomAlone) {
+    ExpectStepsOnceInOrderAcross(*this, [this] {
+        return std::vector<RedisProcess*>{&Holding(server::RedisRoomKey("1", "restart") + "meta")};
+    });
 }
 
 // Joins as a client that lost its server would: again while the room still counts the member as served by
