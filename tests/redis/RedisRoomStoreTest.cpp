@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <streambuf>
 #include <thread>
 
 #include "Network/TransportErrorCode.h"
@@ -543,6 +547,109 @@ INSTANTIATE_TEST_SUITE_P(Games, RedisGamesTest,
                          ::testing::Values(GameName::Sdm, GameName::Tbl, GameName::Mau, GameName::Cre,
                                            GameName::Rem),
                          GameCaseName);
+
+// The room's changes as the first device's trace writes them, counted, so that a test can act in the middle
+// of a run.
+class CountedTrace : public std::streambuf {
+public:
+    // True once `lines` changes came, false when none came for a long while.
+    bool AwaitLines(std::size_t lines) {
+        std::unique_lock lock(_lock);
+        return _grew.wait_for(lock, std::chrono::seconds(60), [&] { return _lines >= lines; });
+    }
+    std::size_t Lines() {
+        std::lock_guard lock(_lock);
+        return _lines;
+    }
+
+protected:
+    int overflow(int c) override {
+        if (c == '\n') Counted(1);
+        return c == traits_type::eof() ? traits_type::not_eof(c) : c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        Counted(static_cast<std::size_t>(std::count(text, text + n, '\n')));
+        return n;
+    }
+
+private:
+    void Counted(std::size_t lines) {
+        if (lines == 0) return;
+        std::lock_guard lock(_lock);
+        _lines += lines;
+        _grew.notify_all();
+    }
+    std::mutex _lock;
+    std::condition_variable _grew;
+    std::size_t _lines = 0;
+};
+
+enum class Restarted { Every, RoomsPrimary };
+
+struct RestartCase {
+    const char* name;
+    Store store;
+    Restarted restarted;
+    GameName game;
+};
+
+class RedisRestartGamesTest : public RedisRooms, public ::testing::WithParamInterface<RestartCase> {
+public:
+    bool Clustered() const override { return GetParam().store == Store::Cluster; }
+};
+
+TEST_P(RedisRestartGamesTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenRedisRestartsMidGame) {
+    Nodes(2);
+    const sim::PlayGame* game = sim::FindPlayGame(GetParam().game);
+    ASSERT_NE(game, nullptr);
+    CountedTrace counted;
+    std::ostream trace(&counted);
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 4;
+    options.Games = 2;
+    options.Server = nodes[0]->url + "," + nodes[1]->url;
+    options.MessagesPerSecond = 100;
+    options.Trace = &trace;
+    // The room stands still while the cluster's primaries come back and agree on their slots (seconds).
+    options.StallWallSeconds = 30;
+    sim::PlayResult result;
+    std::thread play([&] { result = sim::Play(*game, options); });
+    // Well into the first game: the room made, the seats taken, the deal written and some moves played.
+    const bool midGame = counted.AwaitLines(30);
+    if (midGame) {
+        std::vector<RedisProcess*> restarted = Every();
+        if (GetParam().restarted == Restarted::RoomsPrimary) {
+            restarted.clear();
+            for (RedisProcess* server : Every())
+                if (server->Cli("KEYS '*sim-*'").find("sim-") != std::string::npos)
+                    restarted.push_back(server);
+            EXPECT_EQ(restarted.size(), 1u) << "the room's keys are on one primary";
+        }
+        Restart(restarted);
+    }
+    const std::size_t atRestart = counted.Lines();
+    play.join();
+    ASSERT_TRUE(midGame) << "the run did not get far enough";
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    EXPECT_EQ(result.Errors, 0) << sim::Explain(result);
+    EXPECT_GT(counted.Lines(), atRestart) << "nothing changed after the restart";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RedisRestartGamesTest,
+    ::testing::Values(
+        RestartCase{"StandaloneTablanet", Store::Standalone, Restarted::Every, GameName::Tbl},
+        RestartCase{"ClusterTablanet", Store::Cluster, Restarted::Every, GameName::Tbl},
+        RestartCase{"ClusterSevens", Store::Cluster, Restarted::Every, GameName::Sdm},
+        RestartCase{"ClusterMauMau", Store::Cluster, Restarted::Every, GameName::Mau},
+        RestartCase{"ClusterCrazyEights", Store::Cluster, Restarted::Every, GameName::Cre},
+        RestartCase{"ClusterRemi", Store::Cluster, Restarted::Every, GameName::Rem},
+        RestartCase{"ClusterRoomsPrimaryTablanet", Store::Cluster, Restarted::RoomsPrimary, GameName::Tbl},
+        RestartCase{"ClusterRoomsPrimaryRemi", Store::Cluster, Restarted::RoomsPrimary, GameName::Rem}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace cardroom
