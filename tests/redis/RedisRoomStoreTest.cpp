@@ -73,10 +73,11 @@ public:
         ADD_FAILURE() << "no server holds " << key;
         return *Every().front();
     }
-    // Stops the servers with SIGTERM (each writes its append-only file as it goes, and a cluster primary its
-    // nodes.conf) and starts them again on their ports, in their folders.
-    void Restart(const std::vector<RedisProcess*>& which) {
-        for (RedisProcess* server : which) server->Kill(SIGTERM);
+    // Stops the servers (with SIGTERM each writes its append-only file out, and a cluster primary its
+    // nodes.conf; SIGKILL ends them at once, as a crash of Redis would) and starts them again on their
+    // ports, in their folders.
+    void Restart(const std::vector<RedisProcess*>& which, int signal = SIGTERM) {
+        for (RedisProcess* server : which) server->Kill(signal);
         for (RedisProcess* server : which) {
             server->Start();
             EXPECT_TRUE(server->Running()) << server->Address() << " did not start again";
@@ -591,7 +592,12 @@ struct RestartCase {
     Store store;
     Restarted restarted;
     GameName game;
+    int signal = SIGTERM;
 };
+
+void PrintTo(const RestartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RedisRestartGamesTest : public RedisRooms, public ::testing::WithParamInterface<RestartCase> {
 public:
@@ -626,7 +632,7 @@ TEST_P(RedisRestartGamesTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenR
                     restarted.push_back(server);
             EXPECT_EQ(restarted.size(), 1u) << "the room's keys are on one primary";
         }
-        Restart(restarted);
+        Restart(restarted, GetParam().signal);
     }
     const std::size_t atRestart = counted.Lines();
     play.join();
@@ -648,7 +654,9 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ClusterCrazyEights", Store::Cluster, Restarted::Every, GameName::Cre},
         RestartCase{"ClusterRemi", Store::Cluster, Restarted::Every, GameName::Rem},
         RestartCase{"ClusterRoomsPrimaryTablanet", Store::Cluster, Restarted::RoomsPrimary, GameName::Tbl},
-        RestartCase{"ClusterRoomsPrimaryRemi", Store::Cluster, Restarted::RoomsPrimary, GameName::Rem}),
+        RestartCase{"ClusterRoomsPrimaryRemi", Store::Cluster, Restarted::RoomsPrimary, GameName::Rem},
+        RestartCase{"StandaloneKilledTablanet", Store::Standalone, Restarted::Every, GameName::Tbl, SIGKILL},
+        RestartCase{"ClusterKilledTablanet", Store::Cluster, Restarted::Every, GameName::Tbl, SIGKILL}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
