@@ -625,8 +625,11 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                       [this, appVersion, name, reply, kept = std::move(kept),
                        done = std::move(done)](std::optional<bool> found) mutable {
                           if (!found) return AnswerWrite(reply, std::move(done));
-                          if (*found)
+                          if (*found) {
+                              // The room list did not see the listing its lost answer carried.
+                              Eval(appVersion, name, "sweep", {}, [](const RedisReply&) {});
                               return ToCore([done = std::move(done)] { done(SharedWriteResult::Applied); });
+                          }
                           Write(appVersion, name, std::move(kept), std::move(done), false, true);
                       });
             },
