@@ -1,5 +1,6 @@
 #include "RedisRoomStore.h"
 
+#include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -235,6 +236,16 @@ std::optional<std::pair<std::size_t, std::string>> Redirection(const std::string
     return std::pair{slot, error.substr(space + 1)};
 }
 
+// Answers of a server that did not run the command because it cannot serve its slot yet: a cluster whose
+// primaries restarted until they agree again, a primary whose replica is taking over, a server still loading
+// its append-only file. Running it again later is safe.
+bool NotServingYet(const RedisReply& reply) {
+    if (!reply.IsError()) return false;
+    for (std::string_view kind : {"CLUSTERDOWN ", "TRYAGAIN ", "LOADING ", "MASTERDOWN "})
+        if (reply.text.rfind(kind, 0) == 0) return true;
+    return false;
+}
+
 std::string Flag(std::optional<bool> flag) {
     return flag ? (*flag ? "1" : "0") : "";
 }
@@ -299,6 +310,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
     std::unordered_map<std::string, std::string> byChannel;  // channel -> room key prefix
     std::unique_ptr<asio::steady_timer> leaseTimer;
+    std::set<std::shared_ptr<asio::steady_timer>> retries;  // of commands waiting for their server
+    bool closing = false;
 
     // ---- Connections ----
 
@@ -355,15 +368,20 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // A command on the server that holds `key`, following MOVED (the slot lives elsewhere now) and ASK (it
-    // is moving) redirections.
+    // is moving) redirections, and waiting (as for a lost connection) while the server cannot serve it yet.
     void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done,
-                 int hops = 0) {
+                 int hops = 0, std::chrono::steady_clock::time_point since = {}) {
+        if (since == std::chrono::steady_clock::time_point()) since = std::chrono::steady_clock::now();
         Server& server = At(OwnerOf(key));
         const bool subscribe = words[0] == "SSUBSCRIBE" || words[0] == "SUNSUBSCRIBE";
         auto& connection = subscribe ? server.subscriber : server.commands;
         const auto sent = words;
-        connection->Command(sent, [this, key, words = std::move(words), done = std::move(done),
-                                   hops](const RedisReply& reply) mutable {
+        connection->Command(sent, [this, key, words = std::move(words), done = std::move(done), hops,
+                                   since](const RedisReply& reply) mutable {
+            if (NotServingYet(reply) && !closing &&
+                std::chrono::steady_clock::now() - since <
+                    std::chrono::seconds(RedisConnection::BacklogSeconds))
+                return Again(key, std::move(words), std::move(done), hops, since);
             if (reply.IsError() && hops < 5) {
                 if (auto moved = Redirection(reply.text, "MOVED ")) {
                     slotOwners[moved->first] = moved->second;
@@ -380,6 +398,25 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                 }
             }
             if (done) done(reply);
+        });
+    }
+
+    // Tries the command again after a pause that grows with the time it has waited.
+    void Again(const std::string& key, std::vector<std::string> words, RedisConnection::Done done, int hops,
+               std::chrono::steady_clock::time_point since) {
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
+        auto timer = std::make_shared<asio::steady_timer>(
+            io, std::clamp(waited / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(500)));
+        retries.insert(timer);
+        timer->async_wait([this, timer, key, words = std::move(words), done = std::move(done), hops,
+                           since](const boost::system::error_code&) mutable {
+            retries.erase(timer);
+            if (closing) {
+                if (done) done(RedisReply::Error("LOST the store is stopping"));
+                return;
+            }
+            Command(key, std::move(words), std::move(done), hops, since);
         });
     }
 
@@ -436,6 +473,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             return timer->async_wait([this, timer, by](const boost::system::error_code&) { Close(by); });
         }
         leaseTimer->cancel();
+        closing = true;
+        for (const auto& timer : retries) timer->cancel();
         // The others need not wait for the lease to run out: this node's members have left already.
         if (At(OwnerOf(LeaseKey(options.node))).commands->Ready())
             Command(LeaseKey(options.node), {"DEL", LeaseKey(options.node)}, nullptr);
@@ -458,13 +497,17 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // A Redis that restarted may have lost its last writes (up to a second of them with an append-only
-    // file synced each second): a room behind this process's copy cannot be followed any more.
+    // file synced each second): a room behind this process's copy cannot be followed any more. The copy is
+    // compared as it was when the question went: entries written after it may reach the subscriber before
+    // the answer reaches the commands.
     void Verify(const std::string& key) {
-        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key](const RedisReply& reply) {
+        auto asked = watches.find(key);
+        if (asked == watches.end()) return;
+        const std::uint64_t known = asked->second.position;
+        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key, known](const RedisReply& reply) {
             auto it = watches.find(key);
             if (it == watches.end() || reply.IsError()) return;
-            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < it->second.position)
-                return Lose(key);
+            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < known) return Lose(key);
             CatchUp(key);
         });
     }
@@ -496,26 +539,41 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // Runs a script by its digest, or whole when Redis does not have it (it restarted, or the digest is not
-    // known yet).
-    void Run(Script& script, std::vector<std::string> command, std::function<void(const RedisReply&)> done) {
+    // known yet). Until `repeatUntil`, a script whose connection was lost before its answer came is run
+    // again once the connection is back: for scripts that do nothing more when they have run already.
+    void Run(Script& script, std::vector<std::string> command, std::function<void(const RedisReply&)> done,
+             std::chrono::steady_clock::time_point repeatUntil = {}) {
         command[0] = script.sha.empty() ? "EVAL" : "EVALSHA";
         command[1] = script.sha.empty() ? script.text : script.sha;
+        RunAs(script, std::move(command), std::move(done), repeatUntil);
+    }
+
+    void RunAs(Script& script, std::vector<std::string> command, std::function<void(const RedisReply&)> done,
+               std::chrono::steady_clock::time_point repeatUntil) {
         const std::string key = command[3];  // a script's first key says where it runs
         Command(key, command,
-                [this, &script, key, command, done = std::move(done)](const RedisReply& reply) mutable {
-                    if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
+                [this, &script, key, command, done = std::move(done),
+                 repeatUntil](const RedisReply& reply) mutable {
+                    if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0 && command[0] == "EVALSHA") {
                         Load(OwnerOf(key), script);
                         command[0] = "EVAL";
                         command[1] = script.text;
-                        return Command(key, command, std::move(done));
+                        return RunAs(script, std::move(command), std::move(done), repeatUntil);
                     }
+                    if (reply.IsError() && reply.text.rfind("LOST ", 0) == 0 && !closing &&
+                        std::chrono::steady_clock::now() < repeatUntil)
+                        return RunAs(script, std::move(command), std::move(done), repeatUntil);
                     done(reply);
                 });
     }
 
     // A room operation; the room's listing that comes with its answer goes on to the room list.
+    // Operations that change nothing when they have run already go again when their answer was lost with
+    // the connection (a restart of Redis), and so does a compare-and-set that `settles` its expected values
+    // (it changes one of them: run again after it was applied, it is refused as a mismatch).
     void Eval(const std::string& appVersion, const std::string& name, const std::string& op,
-              std::vector<std::string> words, std::function<void(const RedisReply&)> done) {
+              std::vector<std::string> words, std::function<void(const RedisReply&)> done,
+              bool settles = false) {
         const std::string key = RedisRoomKey(appVersion, name);
         std::vector<std::string> command{"", "", "7"};
         for (const char* suffix : {"meta", "props", "members", "numbers", "held", "log", "nodes"})
@@ -524,7 +582,9 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         command.push_back(key + "events");
         command.push_back(std::to_string(options.logLength));
         for (auto& w : words) command.push_back(std::move(w));
-        Run(roomScript, std::move(command),
+        const bool repeatable = settles || op == "leave" || op == "release" || op == "evict" || op == "sweep";
+        Run(
+            roomScript, std::move(command),
             [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
                 const std::string status = ElementText(reply, 0);
                 const std::size_t at = status == "joined"    ? 8
@@ -535,7 +595,73 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                 if (at > 0 && reply.elements.size() == at + 1)
                     List(appVersion, name, reply.elements[at].text);
                 done(reply);
-            });
+            },
+            repeatable
+                ? std::chrono::steady_clock::now() + std::chrono::seconds(RedisConnection::BacklogSeconds)
+                : std::chrono::steady_clock::time_point());
+    }
+
+    // A write. One that does not settle its expected values, whose answer was lost with the connection, may
+    // or may not have been applied: it is looked for in the room's log after the last entry this process
+    // had when it was sent, and sent again only when it is not there (so that no member sees it twice).
+    void Write(const std::string& appVersion, const std::string& name, std::vector<std::string> words,
+               std::function<void(SharedRooms::Written)> done, bool settles, bool again = false) {
+        const std::string key = RedisRoomKey(appVersion, name);
+        const bool mayLook = !settles && !again;
+        std::vector<std::string> kept;
+        std::uint64_t known = 0;
+        if (mayLook) {
+            kept = words;
+            if (auto it = watches.find(key); it != watches.end()) known = it->second.position;
+        }
+        Eval(
+            appVersion, name, "write", std::move(words),
+            [this, appVersion, name, key, mayLook, known, kept = std::move(kept),
+             done = std::move(done)](const RedisReply& reply) mutable {
+                if (!mayLook || !reply.IsError() || reply.text.rfind("LOST ", 0) != 0 || closing)
+                    return AnswerWrite(reply, std::move(done));
+                const std::string text = kept.back();
+                InLog(key, known, text,
+                      [this, appVersion, name, reply, kept = std::move(kept),
+                       done = std::move(done)](std::optional<bool> found) mutable {
+                          if (!found) return AnswerWrite(reply, std::move(done));
+                          if (*found) {
+                              // The room list did not see the listing its lost answer carried.
+                              Eval(appVersion, name, "sweep", {}, [](const RedisReply&) {});
+                              return ToCore([done = std::move(done)] { done(SharedWriteResult::Applied); });
+                          }
+                          Write(appVersion, name, std::move(kept), std::move(done), false, true);
+                      });
+            },
+            settles);
+    }
+
+    void AnswerWrite(const RedisReply& reply, std::function<void(SharedRooms::Written)> done) {
+        SharedRooms::Written written = SharedWriteResult::Applied;
+        if (auto refusal = RefusalIn(reply))
+            written = std::move(*refusal);
+        else if (ElementText(reply, 0) == "mismatch")
+            written = SharedWriteResult::Mismatch;
+        ToCore(
+            [done = std::move(done), written = std::move(written)]() mutable { done(std::move(written)); });
+    }
+
+    // Whether the room's log holds a change with this text after `known`; nullopt when the log could not be
+    // read.
+    void InLog(const std::string& key, std::uint64_t known, const std::string& text,
+               std::function<void(std::optional<bool>)> done) {
+        Command(key + "log", {"XRANGE", key + "log", std::to_string(known + 1) + "-0", "+"},
+                [text, done = std::move(done)](const RedisReply& reply) {
+                    if (reply.IsError()) return done(std::nullopt);
+                    for (const auto& item : reply.elements) {
+                        const RedisReply* fields = Element(item, 1);
+                        if (!fields) continue;
+                        const std::string entry = ElementText(*fields, 1);
+                        auto f = UnpackFields(entry);
+                        if (f && f->size() == 6 && (*f)[2] == "P" && (*f)[3] == text) return done(true);
+                    }
+                    done(false);
+                });
     }
 
     void List(const std::string& appVersion, const std::string& name, const std::string& listing) {
@@ -894,6 +1020,7 @@ void RedisRoomStore::Write(const std::string& appVersion, const std::string& nam
                            std::function<void(Written)> done) {
     std::vector<std::string> words{writer, std::to_string(expected.Size())};
     words.reserve(4 + 2 * expected.Size() + 4 * changes.Size() + 4);
+    bool settles = false;
     for (const auto& [key, value] : expected) {
         words.push_back(key);
         words.push_back(IsNull(value) ? std::string() : StoredValue(key, value));
@@ -902,6 +1029,10 @@ void RedisRoomStore::Write(const std::string& appVersion, const std::string& nam
     for (const auto& [key, value] : changes) {
         words.push_back(key);
         words.push_back(IsNull(value) ? std::string() : StoredValue(key, value));
+        if (!settles && expected.Contains(key)) {
+            const PropertyValue& was = expected.Get(key);
+            settles = (IsNull(was) ? std::string() : StoredValue(key, was)) != words.back();
+        }
         words.push_back(std::to_string(IsNull(value) ? 0 : RoomLimits::PropertyBytes(key, value)));
         const bool lobby =
             std::find(lobbyProperties.begin(), lobbyProperties.end(), key) != lobbyProperties.end();
@@ -910,19 +1041,9 @@ void RedisRoomStore::Write(const std::string& appVersion, const std::string& nam
     for (std::size_t n : {limits.maxKeysPerRoom, limits.maxBytesPerRoom, limits.maxLobbyBytesPerRoom})
         words.push_back(std::to_string(n));
     words.push_back(RoomProtocol::Encode(ServerMessage(PropertiesChanged{0, changes, writer})));
-    asio::post(_impl->io, [impl = _impl, appVersion, name, words = std::move(words),
-                           done = std::move(done)]() mutable {
-        impl->Eval(appVersion, name, "write", std::move(words),
-                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
-                       Written written = SharedWriteResult::Applied;
-                       if (auto refusal = RefusalIn(reply))
-                           written = std::move(*refusal);
-                       else if (ElementText(reply, 0) == "mismatch")
-                           written = SharedWriteResult::Mismatch;
-                       impl->ToCore([done = std::move(done), written = std::move(written)]() mutable {
-                           done(std::move(written));
-                       });
-                   });
+    asio::post(_impl->io, [impl = _impl, appVersion, name, words = std::move(words), done = std::move(done),
+                           settles]() mutable {
+        impl->Write(appVersion, name, std::move(words), std::move(done), settles);
     });
 }
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <mutex>
+#include <streambuf>
 #include <thread>
 
 #include "Network/TransportErrorCode.h"
@@ -33,7 +38,7 @@ RoomOptions GameRoom(std::int32_t maxPlayers) {
 enum class Store { Standalone, Cluster };
 
 class RedisRooms : public ::testing::Test {
-protected:
+public:
     virtual bool Clustered() const { return false; }
 
     // The store setting of every node (the store starts with the first use).
@@ -53,6 +58,30 @@ protected:
     void Cli(const std::string& command) {
         if (redis) redis->Cli(command);
         for (auto& server : servers) server->Cli(command);
+    }
+    // Every server of the store.
+    std::vector<RedisProcess*> Every() {
+        if (redis) return {redis.get()};
+        std::vector<RedisProcess*> every;
+        for (auto& server : servers) every.push_back(server.get());
+        return every;
+    }
+    // The server that holds the key: the one that does not send its readers elsewhere.
+    RedisProcess& Holding(const std::string& key) {
+        for (RedisProcess* server : Every())
+            if (server->Cli("EXISTS '" + key + "'").find("MOVED") == std::string::npos) return *server;
+        ADD_FAILURE() << "no server holds " << key;
+        return *Every().front();
+    }
+    // Stops the servers (with SIGTERM each writes its append-only file out, and a cluster primary its
+    // nodes.conf; SIGKILL ends them at once, as a crash of Redis would) and starts them again on their
+    // ports, in their folders.
+    void Restart(const std::vector<RedisProcess*>& which, int signal = SIGTERM) {
+        for (RedisProcess* server : which) server->Kill(signal);
+        for (RedisProcess* server : which) {
+            server->Start();
+            EXPECT_TRUE(server->Running()) << server->Address() << " did not start again";
+        }
     }
 
     // Nodes sharing the test's Redis.
@@ -98,6 +127,13 @@ protected:
     static bool IsChangeOf(const ServerMessage& m, const std::string& key) {
         const auto* changed = std::get_if<PropertiesChanged>(&m);
         return changed && changed->changes.Contains(key);
+    }
+
+    // A failed test shows what the nodes logged, which tells where the store lost its way.
+    void TearDown() override {
+        if (!HasFailure()) return;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            for (const auto& line : nodes[i]->Log()) std::cerr << "node " << i << ": " << line << "\n";
     }
 
     std::unique_ptr<RedisProcess> redis;
@@ -338,15 +374,15 @@ PropertiesChanged WriteStep(WirePeer& writer, std::int32_t step) {
     return {};
 }
 
-TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
-    Nodes(2);
-    auto room = Room("restart", {"a", "b"});
+// Two members on two nodes write steps in turn across a restart of `which` (the servers the fixture's
+// Restart stops): each step reaches both once, in order, and Redis kept every step.
+void ExpectStepsOnceInOrderAcross(RedisRooms& rooms,
+                                  const std::function<std::vector<RedisProcess*>()>& which) {
+    rooms.Nodes(2);
+    auto room = rooms.Room("restart", {"a", "b"});
     const auto first = WriteStep(*room[0], 0);
     EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, first.sequence);
-    if (!redis) GTEST_SKIP() << "restarts one standalone Redis";
-    redis->Kill(SIGTERM);  // it writes its append-only file as it goes
-    redis->Start();
-    ASSERT_TRUE(redis->Running());
+    rooms.Restart(which());
     const auto second = WriteStep(*room[1], 1);
     EXPECT_EQ(second.writer, "b");
     EXPECT_EQ(second.sequence, first.sequence + 1);
@@ -356,8 +392,23 @@ TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEv
     EXPECT_EQ(third.sequence, first.sequence + 2);
     EXPECT_EQ(room[1]->Await<PropertiesChanged>().sequence, third.sequence);
     for (auto& peer : room) EXPECT_TRUE(WirePeer::Only<PropertiesChanged>(peer->Sync()).empty());
-    EXPECT_EQ(redis->Cli("HGET " + server::RedisRoomKey("1", "restart") + "meta seq"),
-              std::to_string(third.sequence));
+    const std::string meta = server::RedisRoomKey("1", "restart") + "meta";
+    EXPECT_EQ(rooms.Holding(meta).Cli("HGET " + meta + " seq"), std::to_string(third.sequence));
+}
+
+TEST_P(RedisRoomStoreTest, AGameGoesOnAcrossARedisRestartWithEveryMemberSeeingEveryStepOnceInOrder) {
+    ExpectStepsOnceInOrderAcross(*this, [this] { return Every(); });
+}
+
+class RedisClusterRooms : public RedisRooms {
+protected:
+    bool Clustered() const override { return true; }
+};
+
+TEST_F(RedisClusterRooms, AGameGoesOnAcrossARestartOfTheClusterPrimaryHoldingItsRoomAlone) {
+    ExpectStepsOnceInOrderAcross(*this, [this] {
+        return std::vector<RedisProcess*>{&Holding(server::RedisRoomKey("1", "restart") + "meta")};
+    });
 }
 
 // Joins as a client that lost its server would: again while the room still counts the member as served by
@@ -497,6 +548,116 @@ INSTANTIATE_TEST_SUITE_P(Games, RedisGamesTest,
                          ::testing::Values(GameName::Sdm, GameName::Tbl, GameName::Mau, GameName::Cre,
                                            GameName::Rem),
                          GameCaseName);
+
+// The room's changes as the first device's trace writes them, counted, so that a test can act in the middle
+// of a run.
+class CountedTrace : public std::streambuf {
+public:
+    // True once `lines` changes came, false when none came for a long while.
+    bool AwaitLines(std::size_t lines) {
+        std::unique_lock lock(_lock);
+        return _grew.wait_for(lock, std::chrono::seconds(60), [&] { return _lines >= lines; });
+    }
+    std::size_t Lines() {
+        std::lock_guard lock(_lock);
+        return _lines;
+    }
+
+protected:
+    int overflow(int c) override {
+        if (c == '\n') Counted(1);
+        return c == traits_type::eof() ? traits_type::not_eof(c) : c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        Counted(static_cast<std::size_t>(std::count(text, text + n, '\n')));
+        return n;
+    }
+
+private:
+    void Counted(std::size_t lines) {
+        if (lines == 0) return;
+        std::lock_guard lock(_lock);
+        _lines += lines;
+        _grew.notify_all();
+    }
+    std::mutex _lock;
+    std::condition_variable _grew;
+    std::size_t _lines = 0;
+};
+
+enum class Restarted { Every, RoomsPrimary };
+
+struct RestartCase {
+    const char* name;
+    Store store;
+    Restarted restarted;
+    GameName game;
+    int signal = SIGTERM;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RedisRestartGamesTest : public RedisRooms, public ::testing::WithParamInterface<RestartCase> {
+public:
+    bool Clustered() const override { return GetParam().store == Store::Cluster; }
+};
+
+TEST_P(RedisRestartGamesTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenRedisRestartsMidGame) {
+    Nodes(2);
+    const sim::PlayGame* game = sim::FindPlayGame(GetParam().game);
+    ASSERT_NE(game, nullptr);
+    CountedTrace counted;
+    std::ostream trace(&counted);
+    sim::PlayOptions options;
+    options.Seats = 4;
+    options.Devices = 4;
+    options.Games = 2;
+    options.Server = nodes[0]->url + "," + nodes[1]->url;
+    options.MessagesPerSecond = 100;
+    options.Trace = &trace;
+    // The room stands still while the cluster's primaries come back and agree on their slots (seconds).
+    options.StallWallSeconds = 30;
+    sim::PlayResult result;
+    std::thread play([&] { result = sim::Play(*game, options); });
+    // Well into the first game: the room made, the seats taken, the deal written and some moves played.
+    const bool midGame = counted.AwaitLines(30);
+    if (midGame) {
+        std::vector<RedisProcess*> restarted = Every();
+        if (GetParam().restarted == Restarted::RoomsPrimary) {
+            restarted.clear();
+            for (RedisProcess* server : Every())
+                if (server->Cli("KEYS '*sim-*'").find("sim-") != std::string::npos)
+                    restarted.push_back(server);
+            EXPECT_EQ(restarted.size(), 1u) << "the room's keys are on one primary";
+        }
+        Restart(restarted, GetParam().signal);
+    }
+    const std::size_t atRestart = counted.Lines();
+    play.join();
+    ASSERT_TRUE(midGame) << "the run did not get far enough";
+    EXPECT_EQ(result.Failure, "");
+    EXPECT_EQ(result.GamesCompleted, 2);
+    EXPECT_TRUE(result.Agreed) << sim::Explain(result);
+    EXPECT_EQ(result.Errors, 0) << sim::Explain(result);
+    EXPECT_GT(counted.Lines(), atRestart) << "nothing changed after the restart";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RedisRestartGamesTest,
+    ::testing::Values(
+        RestartCase{"StandaloneTablanet", Store::Standalone, Restarted::Every, GameName::Tbl},
+        RestartCase{"ClusterTablanet", Store::Cluster, Restarted::Every, GameName::Tbl},
+        RestartCase{"ClusterSevens", Store::Cluster, Restarted::Every, GameName::Sdm},
+        RestartCase{"ClusterMauMau", Store::Cluster, Restarted::Every, GameName::Mau},
+        RestartCase{"ClusterCrazyEights", Store::Cluster, Restarted::Every, GameName::Cre},
+        RestartCase{"ClusterRemi", Store::Cluster, Restarted::Every, GameName::Rem},
+        RestartCase{"ClusterRoomsPrimaryTablanet", Store::Cluster, Restarted::RoomsPrimary, GameName::Tbl},
+        RestartCase{"ClusterRoomsPrimaryRemi", Store::Cluster, Restarted::RoomsPrimary, GameName::Rem},
+        RestartCase{"StandaloneKilledTablanet", Store::Standalone, Restarted::Every, GameName::Tbl, SIGKILL},
+        RestartCase{"ClusterKilledTablanet", Store::Cluster, Restarted::Every, GameName::Tbl, SIGKILL}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace cardroom
