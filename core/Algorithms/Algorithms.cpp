@@ -25,6 +25,20 @@ std::vector<std::vector<bool>> SumTable(const std::vector<int>& numbers, int sum
     return table;
 }
 
+// The same table for a sum that fits a 64-bit word, one word per column (bit i: i can be made): the
+// computer players' searches ask this thousands of times a move, and the rows of the general table cost
+// an allocation each.
+bool SmallSumTable(const std::vector<int>& numbers, int sum, std::vector<std::uint64_t>& columns) {
+    if (sum >= 64) return false;
+    const std::uint64_t within = sum == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (sum + 1)) - 1;
+    columns.assign(numbers.size() + 1, 1);
+    for (std::size_t j = 1; j <= numbers.size(); ++j) {
+        const int number = numbers[j - 1];
+        columns[j] = columns[j - 1] | (number <= sum ? (columns[j - 1] << number) & within : 0);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<bool>> Algorithms::SubsetSum(std::vector<int>& numbers, int sum) {
@@ -32,13 +46,20 @@ std::optional<std::vector<bool>> Algorithms::SubsetSum(std::vector<int>& numbers
     if (std::any_of(numbers.begin(), numbers.end(), [](int v) { return v < 0; }))
         throw std::invalid_argument("subset sum over a negative number");
     std::sort(numbers.begin(), numbers.end());
-    const auto table = SumTable(numbers, sum);
     const std::size_t n = numbers.size();
-    if (!table[static_cast<std::size_t>(sum)][n]) return std::nullopt;
+    std::vector<std::uint64_t> columns;
+    std::vector<std::vector<bool>> table;
+    const bool small = SmallSumTable(numbers, sum, columns);
+    if (!small) table = SumTable(numbers, sum);
+    const auto makes = [&](int i, std::size_t j) {
+        return small ? ((columns[j] >> i) & 1) != 0
+                     : static_cast<bool>(table[static_cast<std::size_t>(i)][j]);
+    };
+    if (!makes(sum, n)) return std::nullopt;
     std::vector<bool> marked(n, false);
     int s = sum;
     for (std::size_t j = n; j >= 1; --j) {
-        if (!table[static_cast<std::size_t>(s)][j - 1]) {
+        if (!makes(s, j - 1)) {
             marked[j - 1] = true;
             s -= numbers[j - 1];
         }

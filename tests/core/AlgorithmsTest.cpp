@@ -25,6 +25,12 @@ TEST(Algorithms, SubsetSumSortsTheCallersArrayAndMarksTheGroupFoundFromTheLarges
         {{7}, 7, {7}, std::vector<bool>{true}},
         {{}, 3, {}, std::nullopt},
         {{9, 8}, 0, {8, 9}, std::vector<bool>{false, false}},
+        // Sums on both sides of 64, and numbers larger than the sum.
+        {{40, 23, 1}, 63, {1, 23, 40}, std::vector<bool>{false, true, true}},
+        {{64, 1}, 64, {1, 64}, std::vector<bool>{false, true}},
+        {{50, 30, 20, 70}, 100, {20, 30, 50, 70}, std::vector<bool>{true, true, true, false}},
+        {{70, 3}, 3, {3, 70}, std::vector<bool>{true, false}},
+        {{60, 10}, 5, {10, 60}, std::nullopt},
     };
     for (const auto& c : cases) {
         std::vector<int> numbers = c.numbers;

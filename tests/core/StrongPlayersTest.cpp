@@ -197,6 +197,69 @@ TEST(StrongTablanet, TakesTheWholeBoardWithTheLastCardOfTheGame) {
     EXPECT_EQ(move.Board.size(), 2u);
 }
 
+// At four seats the team is the seat and the one across: whichever seat holds the game's last card, taking
+// the board is its team's tabla and leaves nothing for the opponent who captured last.
+TEST(StrongTablanet, AtFourSeatsTheLastCardTakesTheBoardForItsTeamAtEverySeat) {
+    for (std::int32_t seat = 0; seat < 4; ++seat) {
+        Observation view;
+        view.Game = GameName::Tbl;
+        view.Seats = 4;
+        view.Seat = seat;
+        view.Hand = {{CardSuit::Spade, CardRank::Nine}};
+        view.OpenStacks["Board"] = {{CardSuit::Heart, CardRank::Five}, {CardSuit::Diamond, CardRank::Four}};
+        view.HandCounts = {0, 0, 0, 0};
+        view.HandCounts[static_cast<std::size_t>(seat)] = 1;
+        view.Keys = {{"current", seat}, {"last", (seat + 1) % 4}, {"state", 3}};
+        // The rest lies in the piles, one card more on the opponents' side: the card count hangs on the move.
+        const std::vector<CardId> rest = Strong::Unseen(view, Strong::DeckFrom(CardRank::Two));
+        const char* own = seat % 2 == 0 ? "Pile0" : "Pile1";
+        const char* theirs = seat % 2 == 0 ? "Pile1" : "Pile0";
+        view.OpenStacks[own].assign(rest.begin(), rest.begin() + 24);
+        view.OpenStacks[theirs].assign(rest.begin() + 24, rest.end());
+        const auto move = Strong::ChooseTablanet(view);
+        EXPECT_EQ(move.Hand, 0u) << "seat " << seat;
+        EXPECT_EQ(move.Board.size(), 2u) << "seat " << seat;
+    }
+}
+
+// At four seats a round the partner holds is the team's: the Ace goes onto it now, where it is safe, and
+// not into the last round, which the unseen cards (no Seven, Eight or valuable among them) may take.
+TEST(StrongSevens, AtFourSeatsGivesTheAceToARoundThePartnerHolds) {
+    for (std::int32_t first = 0; first < 4; ++first) {
+        const std::int32_t seat = (first + 2) % 4;
+        Observation view;
+        view.Game = GameName::Sdm;
+        view.Seats = 4;
+        view.Seat = seat;
+        view.Hand = {{CardSuit::Heart, CardRank::Jack}, {CardSuit::Spade, CardRank::Ace}};
+        view.OpenStacks["Board"] = {{CardSuit::Club, CardRank::Eight}, {CardSuit::Diamond, CardRank::Nine}};
+        view.HandCounts.assign(4, 1);
+        view.HandCounts[static_cast<std::size_t>(seat)] = 2;
+        view.HandCounts[static_cast<std::size_t>((first + 3) % 4)] = 2;
+        view.Keys = {{"current", seat},
+                     {"first", first},
+                     {"last", first},
+                     {"state", static_cast<int>(Sevens::State::Play)}};
+        const std::vector<CardId> unseen = {{CardSuit::Heart, CardRank::Queen},
+                                            {CardSuit::Heart, CardRank::King},
+                                            {CardSuit::Spade, CardRank::Queen},
+                                            {CardSuit::Spade, CardRank::King}};
+        // The team is one valuable ahead without the Ace: with it the game is won, and a tie would go to
+        // whoever takes the last round.
+        const char* own = seat % 2 == 0 ? "Pile0" : "Pile1";
+        const char* theirs = seat % 2 == 0 ? "Pile1" : "Pile0";
+        int valuables = 0;
+        for (CardId card : Strong::Unseen(view, Strong::DeckFrom(CardRank::Seven))) {
+            if (std::find(unseen.begin(), unseen.end(), card) != unseen.end()) continue;
+            const bool valuable = Sevens::Rules::IsValuableCard(card);
+            view.OpenStacks[valuable && valuables++ < 4 ? own : theirs].push_back(card);
+        }
+        const std::vector<CardId> left = Strong::Unseen(view, Strong::DeckFrom(CardRank::Seven));
+        ASSERT_TRUE(std::is_permutation(left.begin(), left.end(), unseen.begin(), unseen.end()));
+        EXPECT_EQ(Strong::ChooseSevens(view), std::optional<std::size_t>(1)) << "first " << first;
+    }
+}
+
 TEST(StrongSevens, TheLeaderTakesBackARoundWithTwoTensInIt) {
     Observation view;
     view.Game = GameName::Sdm;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,42 @@ TEST(SimPlay, LevelsBySeatEndTheSummaryWithEachSeatsLevelPointsAndWins) {
     const auto points = run.out.substr(run.out.find("\"points\":") + 9);
     const auto wins = run.out.substr(run.out.find("\"wins\":") + 7);
     EXPECT_EQ(points.substr(0, points.find(']')), wins.substr(0, wins.find(']')));
+}
+
+// The numbers of a summary's array field, "wins":[3,1,3,1] as {3, 1, 3, 1}.
+std::vector<long> Numbers(const std::string& summary, const std::string& field) {
+    std::vector<long> numbers;
+    const std::size_t at = summary.find("\"" + field + "\":[");
+    if (at == std::string::npos) return numbers;
+    std::istringstream list(summary.substr(at + field.size() + 4));
+    long number = 0;
+    char separator = ',';
+    while (separator == ',' && list >> number >> separator) numbers.push_back(number);
+    return numbers;
+}
+
+// At four seats the teams are seats 0 and 2 against 1 and 3: a game the team wins is a win at both partners,
+// and no seat wins a game its team lost (Tablanet's drawn games are won by nobody).
+TEST(SimPlay, AtFourSeatsBothPartnersOfTheWinningTeamCountTheWin) {
+    struct Case {
+        const char* args;
+        long games;
+        bool draws;
+    };
+    for (const Case& c : {Case{"--game sdm --games 4 --levels strong,classic,strong,classic", 4, false},
+                          Case{"--game tbl --games 3 --levels classic,classic,classic,classic", 3, true}}) {
+        const SimRun run = Sim(std::string("play --seats 4 --seed 11 ") + c.args);
+        EXPECT_EQ(run.status, 0) << run.out;
+        const std::vector<long> wins = Numbers(run.out, "wins");
+        ASSERT_EQ(wins.size(), 4u) << run.out;
+        EXPECT_EQ(wins[0], wins[2]) << run.out;
+        EXPECT_EQ(wins[1], wins[3]) << run.out;
+        EXPECT_GT(wins[0] + wins[1], 0) << run.out;
+        if (c.draws)
+            EXPECT_LE(wins[0] + wins[1], c.games) << run.out;
+        else
+            EXPECT_EQ(wins[0] + wins[1], c.games) << run.out;
+    }
 }
 
 TEST(SimArguments, AnErrorIsOneLineOnStderr) {

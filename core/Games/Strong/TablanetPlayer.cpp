@@ -15,10 +15,13 @@ using Tablanet::Moves;
 using Tablanet::Rules;
 
 // Classic moves played out per decision, over every candidate and sample together: the budget that keeps
-// a move within its time on one core.
-constexpr int MoveBudget = 6000;
+// a move within its time on one core. At four seats three hidden hands make each sampled world say less
+// than at two, and fewer samples than this left the team's choices to chance (the team won about as often
+// as the classic one); the cap lets the short rollouts near the end, where the last capture and the card
+// count are decided, have samples enough.
+constexpr int MoveBudget = 15000;
 constexpr int MinSamples = 6;
-constexpr int MaxSamples = 60;
+constexpr int MaxSamples = 150;
 constexpr std::size_t HandSize = 6;
 constexpr double CarelessShare = 0.3;
 // A win or loss counts as this many points of margin.

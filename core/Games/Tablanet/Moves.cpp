@@ -1,6 +1,7 @@
 #include "Games/Tablanet/Moves.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Algorithms/Algorithms.h"
 #include "Extensions/EnumerableExtensions.h"
@@ -74,6 +75,15 @@ std::vector<std::size_t> Candidates(const std::vector<CardId>& hand) {
     return candidates;
 }
 
+// Bit s: some of `values` add up to s (below 64; every value is positive). A capture value outside it has
+// no group to search for, which spares the computer players' searches most of their capture checks.
+std::uint64_t SubsetSums(const std::vector<int>& values) {
+    std::uint64_t sums = 1;
+    for (int value : values)
+        if (value < 64) sums |= sums << value;
+    return sums;
+}
+
 // The board cards the greedy groups of `target` in `values` stand for, in group order.
 std::vector<std::size_t> Capture(const std::vector<CardId>& board, std::vector<int>& values, int target) {
     std::vector<std::size_t> remaining(board.size());
@@ -115,6 +125,8 @@ std::optional<Moves::Take> Moves::GetBotTakeMove(const std::vector<CardId>& hand
     std::vector<int> boardValues = ValuesAceOne(boardCards);
     std::optional<std::vector<int>> boardValuesAce11;
     if (HasAce(boardValues)) boardValuesAce11 = Rules::GetItemsWithOneAceAsEleven(boardValues);
+    const std::uint64_t sums =
+        SubsetSums(boardValues) | (boardValuesAce11 ? SubsetSums(*boardValuesAce11) : 0);
 
     int bestScore = 0;
     std::size_t bestCount = 0;
@@ -123,6 +135,7 @@ std::optional<Moves::Take> Moves::GetBotTakeMove(const std::vector<CardId>& hand
         std::vector<int> targets{Rules::CardValueAceOne(handCards[h])};
         if (handCards[h].Rank == CardRank::Ace) targets.push_back(Rules::CardValueAceAsEleven(handCards[h]));
         for (int target : targets) {
+            if (target >= 64 || ((sums >> target) & 1) == 0) continue;
             std::vector<std::vector<int>*> arrays{&boardValues};
             if (boardValuesAce11 && target >= 10) arrays.push_back(&*boardValuesAce11);
             for (std::vector<int>* values : arrays) {
