@@ -266,6 +266,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         std::map<std::uint64_t, RoomLogEntry> early;  // entries past a gap, or before the position is known
         bool catchingUp = false;
         std::unordered_map<std::string, std::string> nodeOf;  // member -> the node that serves it
+        std::set<std::string> held;  // identities whose places are held: the room needs sweeping
     };
 
     Impl(RedisStoreOptions o, std::function<void(std::function<void()>)> p, ServerLog& l)
@@ -294,6 +295,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     Script roomScript{RedisRoomScript, {}};
     Script listScript{RedisListScript, {}};
     Script identityScript{RedisIdentityScript, {}};
+    Script writeScript{RedisWriteScript, {}};
     Listener listener;
     std::unordered_map<std::string, std::string> lists;      // list channel -> application version
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
@@ -402,7 +404,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             });
         // Places held for members of nodes that are gone come free when their windows end.
         for (const auto& [key, watch] : watches)
-            if (watch.positionKnown)
+            if (watch.positionKnown && !watch.held.empty())
                 Eval(watch.appVersion, watch.name, "sweep", {}, [](const RedisReply&) {});
         leaseTimer->expires_after(options.lease / 3);
         leaseTimer->async_wait([this](const boost::system::error_code& e) {
@@ -451,7 +453,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void CommandsUp(const std::string& address) {
         Log("commands: connected to " + address);
         if (address == seed) MapSlots();
-        for (Script* script : {&roomScript, &listScript, &identityScript}) Load(address, *script);
+        for (Script* script : {&roomScript, &listScript, &identityScript, &writeScript})
+            Load(address, *script);
         // What the subscriber may have missed while the commands could not catch it up.
         for (auto& [key, watch] : watches)
             if (watch.positionKnown && OwnerOf(key + "meta") == address) Verify(key);
@@ -528,12 +531,30 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
                 const std::string status = ElementText(reply, 0);
                 const std::size_t at = status == "joined"    ? 8
-                                       : status == "applied" ? 2
                                        : status == "evicted" ? 2
                                        : status == "ok"      ? 1
                                                              : 0;
                 if (at > 0 && reply.elements.size() == at + 1)
                     List(appVersion, name, reply.elements[at].text);
+                done(reply);
+            });
+    }
+
+    // A compare-and-set on the room's properties; a lobby-visible change sends the room's listing on after
+    // it.
+    void WriteProperties(const std::string& appVersion, const std::string& name,
+                         std::vector<std::string> words, std::function<void(const RedisReply&)> done) {
+        const std::string key = RedisRoomKey(appVersion, name);
+        std::vector<std::string> command{"", "", "4"};
+        for (const char* suffix : {"meta", "props", "numbers", "log"}) command.push_back(key + suffix);
+        command.push_back(key + "events");
+        command.push_back(std::to_string(options.logLength));
+        command.reserve(command.size() + words.size());
+        for (auto& w : words) command.push_back(std::move(w));
+        Run(writeScript, std::move(command),
+            [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
+                if (ElementText(reply, 0) == "applied" && ElementText(reply, 2) == "1")
+                    Eval(appVersion, name, "list", {}, [](const RedisReply&) {});
                 done(reply);
             });
     }
@@ -675,12 +696,26 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             RoomLogEntry entry = std::move(first->second);
             watch.early.erase(first);
             watch.position = entry.position;
-            if (entry.kind == RoomLogEntry::Kind::Entered) watch.nodeOf[entry.member.id] = entry.node;
-            if (entry.kind == RoomLogEntry::Kind::Left) watch.nodeOf.erase(entry.member.id);
+            Follow(watch, entry);
             const bool removed = entry.kind == RoomLogEntry::Kind::Removed;
             Hand(watch, std::move(entry));
             if (removed) return StopWatching(key);
         }
+    }
+
+    // Who serves each member, and whose places are held.
+    static void Follow(Watch& watch, const RoomLogEntry& entry) {
+        using Kind = RoomLogEntry::Kind;
+        const std::string& id = entry.member.id;
+        if (entry.kind == Kind::Entered) {
+            watch.nodeOf[id] = entry.node;
+            watch.held.erase(id);
+        }
+        if (entry.kind == Kind::Left) {
+            watch.nodeOf.erase(id);
+            if (entry.dropped) watch.held.insert(id);
+        }
+        if (entry.kind == Kind::Released) watch.held.erase(id);
     }
 
     void Hand(const Watch& watch, RoomLogEntry entry) {
@@ -783,6 +818,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             for (std::size_t i = 0; ids && served && i < ids->elements.size() && i < served->elements.size();
                  ++i)
                 watch.nodeOf[ids->elements[i].text] = served->elements[i].text;
+            if (const RedisReply* held = Element(reply, 6))
+                for (const auto& h : held->elements) watch.held.insert(h.text);
             watch.positionKnown = true;
             watch.position =
                 Element(reply, 1)->integer > 0 ? static_cast<std::uint64_t>(Element(reply, 1)->integer) : 0;
@@ -910,20 +947,21 @@ void RedisRoomStore::Write(const std::string& appVersion, const std::string& nam
     for (std::size_t n : {limits.maxKeysPerRoom, limits.maxBytesPerRoom, limits.maxLobbyBytesPerRoom})
         words.push_back(std::to_string(n));
     words.push_back(RoomProtocol::Encode(ServerMessage(PropertiesChanged{0, changes, writer})));
-    asio::post(_impl->io, [impl = _impl, appVersion, name, words = std::move(words),
-                           done = std::move(done)]() mutable {
-        impl->Eval(appVersion, name, "write", std::move(words),
-                   [impl, done = std::move(done)](const RedisReply& reply) mutable {
-                       Written written = SharedWriteResult::Applied;
-                       if (auto refusal = RefusalIn(reply))
-                           written = std::move(*refusal);
-                       else if (ElementText(reply, 0) == "mismatch")
-                           written = SharedWriteResult::Mismatch;
-                       impl->ToCore([done = std::move(done), written = std::move(written)]() mutable {
-                           done(std::move(written));
+    asio::post(_impl->io,
+               [impl = _impl, appVersion, name, words = std::move(words), done = std::move(done)]() mutable {
+                   impl->WriteProperties(
+                       appVersion, name, std::move(words),
+                       [impl, done = std::move(done)](const RedisReply& reply) mutable {
+                           Written written = SharedWriteResult::Applied;
+                           if (auto refusal = RefusalIn(reply))
+                               written = std::move(*refusal);
+                           else if (ElementText(reply, 0) == "mismatch")
+                               written = SharedWriteResult::Mismatch;
+                           impl->ToCore([done = std::move(done), written = std::move(written)]() mutable {
+                               done(std::move(written));
+                           });
                        });
-                   });
-    });
+               });
 }
 
 void RedisRoomStore::SetFlags(const std::string& appVersion, const std::string& name,
