@@ -461,13 +461,17 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // A Redis that restarted may have lost its last writes (up to a second of them with an append-only
-    // file synced each second): a room behind this process's copy cannot be followed any more.
+    // file synced each second): a room behind this process's copy, as the copy was when it asked, cannot be
+    // followed any more. (Entries that Redis logs after its answer may reach this process before the answer
+    // does, on its subscriber connection.)
     void Verify(const std::string& key) {
-        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key](const RedisReply& reply) {
+        auto asked = watches.find(key);
+        if (asked == watches.end()) return;
+        const std::uint64_t had = asked->second.position;
+        Command(key + "meta", {"HGET", key + "meta", "pos"}, [this, key, had](const RedisReply& reply) {
             auto it = watches.find(key);
             if (it == watches.end() || reply.IsError()) return;
-            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < it->second.position)
-                return Lose(key);
+            if (reply.type == RedisReply::Type::Nil || Number(reply.text) < had) return Lose(key);
             CatchUp(key);
         });
     }
