@@ -356,14 +356,21 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         });
     }
 
+    // A command's words, shared by its sending and its retries rather than copied for each: a write's are
+    // a few hundred bytes in some twenty strings.
+    using Words = std::shared_ptr<const std::vector<std::string>>;
+
+    void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done) {
+        Route(key, std::make_shared<const std::vector<std::string>>(std::move(words)), std::move(done));
+    }
+
     // A command on the server that holds `key`, following MOVED (the slot lives elsewhere now) and ASK (it
     // is moving) redirections.
-    void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done,
-                 int hops = 0) {
+    void Route(const std::string& key, Words words, RedisConnection::Done done, int hops = 0) {
         Server& server = At(OwnerOf(key));
-        const bool subscribe = words[0] == "SSUBSCRIBE" || words[0] == "SUNSUBSCRIBE";
+        const bool subscribe = (*words)[0] == "SSUBSCRIBE" || (*words)[0] == "SUNSUBSCRIBE";
         auto& connection = subscribe ? server.subscriber : server.commands;
-        const auto sent = words;
+        const auto& sent = *words;
         connection->Command(sent, [this, key, words = std::move(words), done = std::move(done),
                                    hops](const RedisReply& reply) mutable {
             if (reply.IsError() && hops < 5) {
@@ -373,12 +380,12 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                         cluster = true;
                         MapSlots();
                     }
-                    return Command(key, std::move(words), std::move(done), hops + 1);
+                    return Route(key, std::move(words), std::move(done), hops + 1);
                 }
                 if (auto ask = Redirection(reply.text, "ASK ")) {
                     Server& target = At(ask->second);
                     target.commands->Command({"ASKING"}, nullptr);
-                    return target.commands->Command(words, std::move(done));
+                    return target.commands->Command(*words, std::move(done));
                 }
             }
             if (done) done(reply);
@@ -508,16 +515,18 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         command[0] = script.sha.empty() ? "EVAL" : "EVALSHA";
         command[1] = script.sha.empty() ? script.text : script.sha;
         const std::string key = command[3];  // a script's first key says where it runs
-        Command(key, command,
-                [this, &script, key, command, done = std::move(done)](const RedisReply& reply) mutable {
-                    if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
-                        Load(OwnerOf(key), script);
-                        command[0] = "EVAL";
-                        command[1] = script.text;
-                        return Command(key, command, std::move(done));
-                    }
-                    done(reply);
-                });
+        auto words = std::make_shared<const std::vector<std::string>>(std::move(command));
+        Route(key, words,
+              [this, &script, key, words, done = std::move(done)](const RedisReply& reply) mutable {
+                  if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0) {
+                      Load(OwnerOf(key), script);
+                      std::vector<std::string> whole = *words;
+                      whole[0] = "EVAL";
+                      whole[1] = script.text;
+                      return Command(key, std::move(whole), std::move(done));
+                  }
+                  done(reply);
+              });
     }
 
     // A room operation; the room's listing that comes with its answer goes on to the room list.
