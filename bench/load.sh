@@ -141,4 +141,3 @@ done
 flush_cluster=""
 for address in "${cluster[@]}"; do flush_cluster+="redis-cli -p ${address##*:} flushall >/dev/null; "; done
 on_store "redis://$(IFS=,; echo "${cluster[*]}")" "$flush_cluster" "a Redis Cluster of three primaries" "$@"
-echo "Redis Cluster: not measured here (start one with redis-cli --cluster create and give its primaries to --store)"

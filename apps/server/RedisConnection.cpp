@@ -184,24 +184,19 @@ void RedisConnection::Command(const std::vector<std::string>& words, Done done) 
     _backlog.push_back({words, std::move(done), std::chrono::steady_clock::now()});
 }
 
+// Written in the protocol's request form here rather than by hiredis's formatter, which prints every
+// length with printf: this runs for every write of every room.
 void RedisConnection::Send(const std::vector<std::string>& words, Done done) {
-    std::vector<const char*> argv;
-    std::vector<std::size_t> lengths;
-    argv.reserve(words.size());
-    lengths.reserve(words.size());
+    _out += '*';
+    _out += std::to_string(words.size());
+    _out += "\r\n";
     for (const auto& w : words) {
-        argv.push_back(w.data());
-        lengths.push_back(w.size());
+        _out += '$';
+        _out += std::to_string(w.size());
+        _out += "\r\n";
+        _out += w;
+        _out += "\r\n";
     }
-    char* formatted = nullptr;
-    const int length =
-        redisFormatCommandArgv(&formatted, static_cast<int>(argv.size()), argv.data(), lengths.data());
-    if (length < 0) {
-        if (done) done(RedisReply::Error("ERR the command could not be formatted"));
-        return;
-    }
-    _out.append(formatted, static_cast<std::size_t>(length));
-    redisFreeCommand(formatted);
     _pending.emplace_back(Upper(words.empty() ? std::string() : words[0]), std::move(done));
     if (_writing.empty()) Write();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The one script that decides every change of a room in Redis, run with the room's keys:
+// The script that decides every change of a room in Redis but a write of its properties (the write's own
+// script below), run with the room's keys:
 // KEYS meta (hash), props (hash: key -> "BYTES JSON"), members (list of identities in joining order),
 // numbers (hash: member -> number), held (hash: identity -> when, in Redis's milliseconds, its held place
 // comes free), log (stream), nodes (hash: member -> the node that serves it).
@@ -189,61 +190,9 @@ if op == 'release' then
   return answer({'ok'})
 end
 
-if op == 'write' then
-  if redis.call('HEXISTS', numbers, ARGV[4]) == 0 then return refused(33006, 'not in a room') end
-  local at = 6
-  for i = 1, tonumber(ARGV[5]) do
-    local have = redis.call('HGET', props, ARGV[at])
-    local want = ARGV[at + 1]
-    if want == '' then
-      if have then return {'mismatch'} end
-    elseif have ~= want then
-      return {'mismatch'}
-    end
-    at = at + 2
-  end
-  local n = tonumber(ARGV[at])
-  at = at + 1
-  local keys = tonumber(redis.call('HGET', meta, 'keys'))
-  local bytes = tonumber(redis.call('HGET', meta, 'bytes'))
-  local lobby = tonumber(redis.call('HGET', meta, 'lobbyBytes'))
-  local listed = false
-  for i = 0, n - 1 do
-    local k, v, b, l = ARGV[at + 4 * i], ARGV[at + 4 * i + 1], tonumber(ARGV[at + 4 * i + 2]), ARGV[at + 4 * i + 3] == '1'
-    listed = listed or l
-    local old = redis.call('HGET', props, k)
-    if old then
-      local was = tonumber(string.match(old, '^%d+'))
-      keys = keys - 1
-      bytes = bytes - was
-      if l then lobby = lobby - was end
-    end
-    if v ~= '' then
-      keys = keys + 1
-      bytes = bytes + b
-      if l then lobby = lobby + b end
-    end
-  end
-  local limits = at + 4 * n
-  if keys > tonumber(ARGV[limits]) then
-    return refused(33005, 'the room would hold more than ' .. ARGV[limits] .. ' keys')
-  end
-  if bytes > tonumber(ARGV[limits + 1]) then
-    return refused(33005, 'the room would hold more than ' .. ARGV[limits + 1] .. ' bytes')
-  end
-  if lobby > tonumber(ARGV[limits + 2]) then
-    return refused(33005, "the room's lobby-visible properties would hold more than " .. ARGV[limits + 2] .. ' bytes')
-  end
-  for i = 0, n - 1 do
-    local k, v = ARGV[at + 4 * i], ARGV[at + 4 * i + 1]
-    if v == '' then redis.call('HDEL', props, k) else redis.call('HSET', props, k, v) end
-  end
-  redis.call('HSET', meta, 'keys', keys, 'bytes', bytes, 'lobbyBytes', lobby)
-  local pos = append('P', true, ARGV[limits + 3])
-  -- Only a lobby-visible change changes what the room list shows.
-  if listed then return answer({'applied', pos}) end
-  return {'applied', pos}
-end
+-- The room's listing as it is now, for a write of a lobby-visible property (the write's own script keeps to
+-- the room's own keys).
+if op == 'list' then return answer({'ok'}) end
 
 if op == 'flags' then
   if ARGV[4] ~= '' then redis.call('HSET', meta, 'visible', ARGV[4]) end
@@ -269,6 +218,91 @@ if op == 'call' then
 end
 
 return redis.error_reply('ERR unknown room operation')
+)lua";
+
+// A compare-and-set on a room's properties, the one room change that games make many times a second: kept
+// apart from the room's script so that a write touches only its own few keys, with one read of the room's
+// counters and one of the properties it compares or changes. KEYS meta, props, numbers, log (as the room's
+// script has them). ARGV: the room's channel, the log's length, the writer, the number of expected values,
+// then each expected key and its stored value ("" for none), the number of changes, each change's key,
+// stored value ("" to remove it), bytes and whether it is lobby-visible ("1"), the room's three limits
+// (keys, bytes, lobby-visible bytes), and the change as members receive it. Answers {'applied', position,
+// 1 when a lobby-visible property changed}, {'mismatch'} or a refusal.
+inline constexpr const char* RedisWriteScript = R"lua(
+local meta, props, numbers, log = KEYS[1], KEYS[2], KEYS[3], KEYS[4]
+-- A command on many fields, in parts that Lua's stack holds; the answers of the parts in one list.
+local function chunked(command, key, words)
+  local out = {}
+  for from = 1, #words, 1000 do
+    local part = redis.call(command, key, unpack(words, from, math.min(from + 999, #words)))
+    if type(part) == 'table' then
+      for i = 1, #part do out[from + i - 1] = part[i] end
+    end
+  end
+  return out
+end
+local room = redis.call('HMGET', meta, 'keys', 'bytes', 'lobbyBytes', 'pos', 'seq')
+if not room[1] then return {'refused', 32758, 'the room does not exist'} end
+if redis.call('HEXISTS', numbers, ARGV[3]) == 0 then return {'refused', 33006, 'not in a room'} end
+local e = tonumber(ARGV[4])
+local at = 6 + 2 * e
+local n = tonumber(ARGV[at - 1])
+local fields = {}
+for i = 1, e do fields[i] = ARGV[3 + 2 * i] end
+for i = 1, n do fields[e + i] = ARGV[at + 4 * i - 4] end
+local have = chunked('HMGET', props, fields)
+for i = 1, e do
+  local want = ARGV[4 + 2 * i]
+  if want == '' then
+    if have[i] then return {'mismatch'} end
+  elseif have[i] ~= want then
+    return {'mismatch'}
+  end
+end
+local keys, bytes, lobby = tonumber(room[1]), tonumber(room[2]), tonumber(room[3])
+local listed = false
+local set, unset = {}, {}
+for i = 1, n do
+  local j = at + 4 * i - 4
+  local k, v, b, l = ARGV[j], ARGV[j + 1], tonumber(ARGV[j + 2]), ARGV[j + 3] == '1'
+  listed = listed or l
+  local old = have[e + i]
+  if old then
+    local was = tonumber(string.match(old, '^%d+'))
+    keys = keys - 1
+    bytes = bytes - was
+    if l then lobby = lobby - was end
+  end
+  if v ~= '' then
+    keys = keys + 1
+    bytes = bytes + b
+    if l then lobby = lobby + b end
+    set[#set + 1] = k
+    set[#set + 1] = v
+  else
+    unset[#unset + 1] = k
+  end
+end
+local limits = at + 4 * n
+if keys > tonumber(ARGV[limits]) then
+  return {'refused', 33005, 'the room would hold more than ' .. ARGV[limits] .. ' keys'}
+end
+if bytes > tonumber(ARGV[limits + 1]) then
+  return {'refused', 33005, 'the room would hold more than ' .. ARGV[limits + 1] .. ' bytes'}
+end
+if lobby > tonumber(ARGV[limits + 2]) then
+  return {'refused', 33005, "the room's lobby-visible properties would hold more than " .. ARGV[limits + 2] .. ' bytes'}
+end
+chunked('HSET', props, set)
+chunked('HDEL', props, unset)
+local pos, seq = tostring(tonumber(room[4]) + 1), tostring(tonumber(room[5]) + 1)
+redis.call('HSET', meta, 'keys', keys, 'bytes', bytes, 'lobbyBytes', lobby, 'pos', pos, 'seq', seq)
+-- The entry as the room's script packs it: position, event number, kind, the change and two empty fields.
+local change = ARGV[limits + 3]
+local entry = #pos .. ':' .. pos .. #seq .. ':' .. seq .. '1:P' .. #change .. ':' .. change .. '0:0:'
+redis.call('XADD', log, 'MAXLEN', '~', ARGV[2], pos .. '-0', 'e', entry)
+redis.call('SPUBLISH', ARGV[1], entry)
+return {'applied', pos, listed and 1 or 0}
 )lua";
 
 // An identity's resume token, in a slot of the identity's own: KEYS token. ARGV: the token presented, a

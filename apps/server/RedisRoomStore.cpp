@@ -277,6 +277,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         std::map<std::uint64_t, RoomLogEntry> early;  // entries past a gap, or before the position is known
         bool catchingUp = false;
         std::unordered_map<std::string, std::string> nodeOf;  // member -> the node that serves it
+        std::set<std::string> held;  // identities whose places are held: the room needs sweeping
     };
 
     Impl(RedisStoreOptions o, std::function<void(std::function<void()>)> p, ServerLog& l)
@@ -305,6 +306,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     Script roomScript{RedisRoomScript, {}};
     Script listScript{RedisListScript, {}};
     Script identityScript{RedisIdentityScript, {}};
+    Script writeScript{RedisWriteScript, {}};
     Listener listener;
     std::unordered_map<std::string, std::string> lists;      // list channel -> application version
     std::unordered_map<std::string, Watch> watches;          // by room key prefix
@@ -367,15 +369,23 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         });
     }
 
+    // A command's words, shared by its sending and its retries rather than copied for each: a write's are
+    // a few hundred bytes in some twenty strings.
+    using Words = std::shared_ptr<const std::vector<std::string>>;
+
+    void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done) {
+        Route(key, std::make_shared<const std::vector<std::string>>(std::move(words)), std::move(done));
+    }
+
     // A command on the server that holds `key`, following MOVED (the slot lives elsewhere now) and ASK (it
     // is moving) redirections, and waiting (as for a lost connection) while the server cannot serve it yet.
-    void Command(const std::string& key, std::vector<std::string> words, RedisConnection::Done done,
-                 int hops = 0, std::chrono::steady_clock::time_point since = {}) {
+    void Route(const std::string& key, Words words, RedisConnection::Done done, int hops = 0,
+               std::chrono::steady_clock::time_point since = {}) {
         if (since == std::chrono::steady_clock::time_point()) since = std::chrono::steady_clock::now();
         Server& server = At(OwnerOf(key));
-        const bool subscribe = words[0] == "SSUBSCRIBE" || words[0] == "SUNSUBSCRIBE";
+        const bool subscribe = (*words)[0] == "SSUBSCRIBE" || (*words)[0] == "SUNSUBSCRIBE";
         auto& connection = subscribe ? server.subscriber : server.commands;
-        const auto sent = words;
+        const auto& sent = *words;
         connection->Command(sent, [this, key, words = std::move(words), done = std::move(done), hops,
                                    since](const RedisReply& reply) mutable {
             if (NotServingYet(reply) && !closing &&
@@ -389,12 +399,12 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                         cluster = true;
                         MapSlots();
                     }
-                    return Command(key, std::move(words), std::move(done), hops + 1);
+                    return Route(key, std::move(words), std::move(done), hops + 1, since);
                 }
                 if (auto ask = Redirection(reply.text, "ASK ")) {
                     Server& target = At(ask->second);
                     target.commands->Command({"ASKING"}, nullptr);
-                    return target.commands->Command(words, std::move(done));
+                    return target.commands->Command(*words, std::move(done));
                 }
             }
             if (done) done(reply);
@@ -402,7 +412,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     }
 
     // Tries the command again after a pause that grows with the time it has waited.
-    void Again(const std::string& key, std::vector<std::string> words, RedisConnection::Done done, int hops,
+    void Again(const std::string& key, Words words, RedisConnection::Done done, int hops,
                std::chrono::steady_clock::time_point since) {
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
@@ -416,7 +426,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                 if (done) done(RedisReply::Error("LOST the store is stopping"));
                 return;
             }
-            Command(key, std::move(words), std::move(done), hops, since);
+            Route(key, std::move(words), std::move(done), hops, since);
         });
     }
 
@@ -439,7 +449,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             });
         // Places held for members of nodes that are gone come free when their windows end.
         for (const auto& [key, watch] : watches)
-            if (watch.positionKnown)
+            if (watch.positionKnown && !watch.held.empty())
                 Eval(watch.appVersion, watch.name, "sweep", {}, [](const RedisReply&) {});
         leaseTimer->expires_after(options.lease / 3);
         leaseTimer->async_wait([this](const boost::system::error_code& e) {
@@ -490,7 +500,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void CommandsUp(const std::string& address) {
         Log("commands: connected to " + address);
         if (address == seed) MapSlots();
-        for (Script* script : {&roomScript, &listScript, &identityScript}) Load(address, *script);
+        for (Script* script : {&roomScript, &listScript, &identityScript, &writeScript})
+            Load(address, *script);
         // What the subscriber may have missed while the commands could not catch it up.
         for (auto& [key, watch] : watches)
             if (watch.positionKnown && OwnerOf(key + "meta") == address) Verify(key);
@@ -551,20 +562,22 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void RunAs(Script& script, std::vector<std::string> command, std::function<void(const RedisReply&)> done,
                std::chrono::steady_clock::time_point repeatUntil) {
         const std::string key = command[3];  // a script's first key says where it runs
-        Command(key, command,
-                [this, &script, key, command, done = std::move(done),
-                 repeatUntil](const RedisReply& reply) mutable {
-                    if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0 && command[0] == "EVALSHA") {
-                        Load(OwnerOf(key), script);
-                        command[0] = "EVAL";
-                        command[1] = script.text;
-                        return RunAs(script, std::move(command), std::move(done), repeatUntil);
-                    }
-                    if (reply.IsError() && reply.text.rfind("LOST ", 0) == 0 && !closing &&
-                        std::chrono::steady_clock::now() < repeatUntil)
-                        return RunAs(script, std::move(command), std::move(done), repeatUntil);
-                    done(reply);
-                });
+        auto words = std::make_shared<const std::vector<std::string>>(std::move(command));
+        Route(key, words,
+              [this, &script, key, words, done = std::move(done),
+               repeatUntil](const RedisReply& reply) mutable {
+                  if (reply.IsError() && reply.text.rfind("NOSCRIPT", 0) == 0 && (*words)[0] == "EVALSHA") {
+                      Load(OwnerOf(key), script);
+                      std::vector<std::string> whole = *words;
+                      whole[0] = "EVAL";
+                      whole[1] = script.text;
+                      return RunAs(script, std::move(whole), std::move(done), repeatUntil);
+                  }
+                  if (reply.IsError() && reply.text.rfind("LOST ", 0) == 0 && !closing &&
+                      std::chrono::steady_clock::now() < repeatUntil)
+                      return RunAs(script, *words, std::move(done), repeatUntil);
+                  done(reply);
+              });
     }
 
     // A room operation; the room's listing that comes with its answer goes on to the room list.
@@ -588,7 +601,6 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
                 const std::string status = ElementText(reply, 0);
                 const std::size_t at = status == "joined"    ? 8
-                                       : status == "applied" ? 2
                                        : status == "evicted" ? 2
                                        : status == "ok"      ? 1
                                                              : 0;
@@ -614,8 +626,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             kept = words;
             if (auto it = watches.find(key); it != watches.end()) known = it->second.position;
         }
-        Eval(
-            appVersion, name, "write", std::move(words),
+        WriteProperties(
+            appVersion, name, std::move(words),
             [this, appVersion, name, key, mayLook, known, kept = std::move(kept),
              done = std::move(done)](const RedisReply& reply) mutable {
                 if (!mayLook || !reply.IsError() || reply.text.rfind("LOST ", 0) != 0 || closing)
@@ -626,8 +638,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                        done = std::move(done)](std::optional<bool> found) mutable {
                           if (!found) return AnswerWrite(reply, std::move(done));
                           if (*found) {
-                              // The room list did not see the listing its lost answer carried.
-                              Eval(appVersion, name, "sweep", {}, [](const RedisReply&) {});
+                              // The room list may not have seen the change its lost answer reported.
+                              Eval(appVersion, name, "list", {}, [](const RedisReply&) {});
                               return ToCore([done = std::move(done)] { done(SharedWriteResult::Applied); });
                           }
                           Write(appVersion, name, std::move(kept), std::move(done), false, true);
@@ -662,6 +674,29 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                     }
                     done(false);
                 });
+    }
+
+    // A compare-and-set on the room's properties; a lobby-visible change sends the room's listing on after
+    // it. One that `settles` its expected values goes again when its answer was lost, as Eval says.
+    void WriteProperties(const std::string& appVersion, const std::string& name,
+                         std::vector<std::string> words, std::function<void(const RedisReply&)> done,
+                         bool settles) {
+        const std::string key = RedisRoomKey(appVersion, name);
+        std::vector<std::string> command{"", "", "4"};
+        for (const char* suffix : {"meta", "props", "numbers", "log"}) command.push_back(key + suffix);
+        command.push_back(key + "events");
+        command.push_back(std::to_string(options.logLength));
+        command.reserve(command.size() + words.size());
+        for (auto& w : words) command.push_back(std::move(w));
+        Run(
+            writeScript, std::move(command),
+            [this, appVersion, name, done = std::move(done)](const RedisReply& reply) {
+                if (ElementText(reply, 0) == "applied" && ElementText(reply, 2) == "1")
+                    Eval(appVersion, name, "list", {}, [](const RedisReply&) {});
+                done(reply);
+            },
+            settles ? std::chrono::steady_clock::now() + std::chrono::seconds(RedisConnection::BacklogSeconds)
+                    : std::chrono::steady_clock::time_point());
     }
 
     void List(const std::string& appVersion, const std::string& name, const std::string& listing) {
@@ -742,7 +777,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         it->second.whenSubscribed.push_back(std::move(work));
     }
 
-    void StopWatching(const std::string& key) {
+    // `key` by value: callers may pass the channel table's own entry, which is erased here.
+    void StopWatching(std::string key) {
         auto it = watches.find(key);
         if (it == watches.end()) return;
         auto waiting = std::move(it->second.whenSubscribed);
@@ -801,12 +837,26 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             RoomLogEntry entry = std::move(first->second);
             watch.early.erase(first);
             watch.position = entry.position;
-            if (entry.kind == RoomLogEntry::Kind::Entered) watch.nodeOf[entry.member.id] = entry.node;
-            if (entry.kind == RoomLogEntry::Kind::Left) watch.nodeOf.erase(entry.member.id);
+            Follow(watch, entry);
             const bool removed = entry.kind == RoomLogEntry::Kind::Removed;
             Hand(watch, std::move(entry));
             if (removed) return StopWatching(key);
         }
+    }
+
+    // Who serves each member, and whose places are held.
+    static void Follow(Watch& watch, const RoomLogEntry& entry) {
+        using Kind = RoomLogEntry::Kind;
+        const std::string& id = entry.member.id;
+        if (entry.kind == Kind::Entered) {
+            watch.nodeOf[id] = entry.node;
+            watch.held.erase(id);
+        }
+        if (entry.kind == Kind::Left) {
+            watch.nodeOf.erase(id);
+            if (entry.dropped) watch.held.insert(id);
+        }
+        if (entry.kind == Kind::Released) watch.held.erase(id);
     }
 
     void Hand(const Watch& watch, RoomLogEntry entry) {
@@ -909,6 +959,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             for (std::size_t i = 0; ids && served && i < ids->elements.size() && i < served->elements.size();
                  ++i)
                 watch.nodeOf[ids->elements[i].text] = served->elements[i].text;
+            if (const RedisReply* held = Element(reply, 6))
+                for (const auto& h : held->elements) watch.held.insert(h.text);
             watch.positionKnown = true;
             watch.position =
                 Element(reply, 1)->integer > 0 ? static_cast<std::uint64_t>(Element(reply, 1)->integer) : 0;

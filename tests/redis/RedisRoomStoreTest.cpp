@@ -89,6 +89,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             auto settings = TestServer::Settings();
             settings.store = StoreUrl();
+            settings.limits = limits;
             nodes.push_back(std::make_unique<TestServer>(settings));
         }
     }
@@ -136,6 +137,7 @@ public:
             for (const auto& line : nodes[i]->Log()) std::cerr << "node " << i << ": " << line << "\n";
     }
 
+    RoomServiceLimits limits = TestServer::Settings().limits;  // of the nodes made after it is set
     std::unique_ptr<RedisProcess> redis;
     std::vector<std::unique_ptr<RedisProcess>> servers;
     std::shared_ptr<WebSocketIo> io = std::make_shared<WebSocketIo>(2);
@@ -271,6 +273,58 @@ TEST_P(RedisRoomStoreTest, ANameTakenOnOneNodeIsTakenOnEvery) {
     EXPECT_EQ(second->Await<RequestFailed>().code, RoomErrorCode::RoomNameTaken);
 }
 
+struct CompareAndSet {
+    const char* name;
+    PropertyTable changes;
+    PropertyTable expected;
+    std::int32_t refusal;  // 0: applied
+};
+
+class RedisCompareAndSetTest : public RedisRooms, public ::testing::WithParamInterface<CompareAndSet> {};
+
+// The room holds game, speed and step (25 bytes; game and speed, 17 of them, lobby-visible) and may hold five
+// keys and 40 bytes, 24 of them lobby-visible; the marker written after the case takes a key and 7 bytes.
+TEST_P(RedisCompareAndSetTest, AWriteOnOneNodeIsCheckedAndAppliedInTheStoreAsEveryNodeSeesIt) {
+    limits.maxKeysPerRoom = 5;
+    limits.maxBytesPerRoom = 40;
+    limits.maxLobbyBytesPerRoom = 24;
+    Nodes(2);
+    auto room = Room("cas", {"writer", "reader"});
+    room[0]->Send(SetRoomPropertiesRequest{GetParam().changes, GetParam().expected});
+    room[0]->Send(SetRoomPropertiesRequest{{{"marker", true}}, {}});
+    PropertyTable after = GameRoom(4).initialProperties;
+    if (GetParam().refusal) {
+        EXPECT_EQ(room[0]->Await<RequestFailed>().code, GetParam().refusal);
+    } else {
+        const auto seen = room[1]->Await<PropertiesChanged>();
+        EXPECT_EQ(seen.writer, "writer");
+        EXPECT_EQ(seen.changes, GetParam().changes);
+        for (const auto& [key, value] : GetParam().changes)
+            IsNull(value) ? after.Remove(key) : after.Set(key, value);
+    }
+    // The next write goes through, so the refused one left the room's counts as they were.
+    EXPECT_TRUE(room[1]->Await<PropertiesChanged>().changes.Contains("marker"));
+    after.Set("marker", true);
+    EXPECT_EQ(Peer("late", 1)->Join("cas").room.properties, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RedisCompareAndSetTest,
+    ::testing::Values(
+        CompareAndSet{"ExpectedValueHeld", {{"step", 1}}, {{"step", 0}}, 0},
+        CompareAndSet{"ExpectedValueStale", {{"step", 1}}, {{"step", 5}}, RoomErrorCode::ExpectedMismatch},
+        CompareAndSet{"ExpectedAbsentAndAbsent", {{"x", 1}}, {{"x", PropertyValue{}}}, 0},
+        CompareAndSet{"ExpectedAbsentButHeld",
+                      {{"x", 1}},
+                      {{"game", PropertyValue{}}},
+                      RoomErrorCode::ExpectedMismatch},
+        CompareAndSet{"OneKeyTooMany", {{"a", 1}, {"b", 1}, {"c", 1}}, {}, RoomErrorCode::BadRequest},
+        CompareAndSet{"ARemovedKeyMakesRoom", {{"a", 1}, {"b", 1}, {"step", PropertyValue{}}}, {}, 0},
+        CompareAndSet{"TooManyBytes", {{"step", std::string(30, 's')}}, {}, RoomErrorCode::BadRequest},
+        CompareAndSet{"TooManyLobbyBytes", {{"speed", std::string(12, 's')}}, {}, RoomErrorCode::BadRequest},
+        CompareAndSet{"ALobbyValueWithinItsShare", {{"speed", std::string(6, 's')}}, {}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // Room-list updates until one whose entry of the room passes `check`.
 RoomInfo AwaitListed(WirePeer& peer, const std::string& name,
                      const std::function<bool(const RoomInfo&)>& check) {
@@ -308,6 +362,21 @@ TEST_P(RedisRoomStoreTest, TheRoomListOnOneNodeShowsRoomsOfEveryNodeAsTheyFillAn
     maker->Send(LeaveRoomRequest{});
     joiner->Send(LeaveRoomRequest{});
     EXPECT_TRUE(AwaitUnlisted(*watcher, "listed"));
+}
+
+TEST_P(RedisRoomStoreTest, ALobbyVisibleWriteOnOneNodeReachesTheRoomListOfAnother) {
+    Nodes(2);
+    auto watcher = Peer("watcher", 1);
+    auto maker = Peer("maker", 0);
+    maker->Create("speedy", GameRoom(2));
+    AwaitListed(*watcher, "speedy", [](const RoomInfo&) { return true; });
+    maker->Send(SetRoomPropertiesRequest{{{"step", 1}, {"speed", 2}}, {{"step", 0}}});
+    EXPECT_EQ(
+        AwaitListed(*watcher, "speedy", [](const RoomInfo& r) { return r.properties.GetInt("speed") == 2; })
+            .properties.GetInt("game"),
+        3);
+    maker->Send(SetRoomPropertiesRequest{{{"speed", PropertyValue{}}}, {}});
+    AwaitListed(*watcher, "speedy", [](const RoomInfo& r) { return !r.properties.Contains("speed"); });
 }
 
 TEST_P(RedisRoomStoreTest, JoinRandomOnOneNodeFindsAnOpenRoomOfAnotherAndNeverAFullOne) {
