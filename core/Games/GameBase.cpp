@@ -217,7 +217,9 @@ Strong::Observation GameBase::Observe(const Player& seat) const {
         for (const auto& each : record->Seats()) {
             view.RuledOut.push_back(each.RuledOut);
             view.TakenSince.push_back(each.TakenSince);
+            view.Held.push_back(each.Held);
         }
+        view.KnownStock = record->KnownStock();
     }
     return view;
 }

@@ -220,11 +220,11 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        Card* card = game.GetCard(_handCardRef);
+        if (card) RecordPlay(game, card->Id());
         game.CurrentPlayer->ResetColor();
         game.OnTurnOver();
-        Card* card = game.GetCard(_handCardRef);
         PropertyTable props;
-        if (card) game.OpenPlay.Played(game.CurrentPlayer->Seat, card->Id());
         if (!card || !DropOnBoard(game, *card, props)) {
             Log::Error("Dropped: " + _handCardRef + " is not in the hand on turn");
             co_return;
@@ -243,6 +243,18 @@ public:
     }
 
 private:
+    // A computer player drops a wild card only when no other card would go: what else would have gone is
+    // ruled out of the rest of its hand, as a draw rules it out (and forgotten in the same way when the seat
+    // later plays such a card, as a human who kept a card back would).
+    static void RecordPlay(TGame& game, CardId card) {
+        const std::int32_t seat = game.CurrentPlayer->Seat;
+        game.OpenPlay.Played(seat, card);
+        if (card.Rank != TGame::Rules::Wild) return;
+        std::vector<CardId> ruledOut = AcceptableNow(game);
+        std::erase_if(ruledOut, [](CardId each) { return each.Rank == TGame::Rules::Wild; });
+        game.OpenPlay.HeldNone(seat, std::move(ruledOut));
+    }
+
     std::string _handCardRef;
 };
 
@@ -303,11 +315,11 @@ public:
         if (deck.empty()) RefillStock(game, TGame::DrawOrder, props, moves);
         // Play makes another move when nothing can be drawn; such a write from elsewhere draws nothing.
         if (!deck.empty()) {
+            game.OpenPlay.Drew(game.CurrentPlayer->Seat, 1, deck.size());
             Card* card = deck.front();
             deck.erase(deck.begin());
             moves.emplace_back(card, &hand);
             hand.Cards.push_back(card);
-            game.OpenPlay.Took(game.CurrentPlayer->Seat, 1);
         }
         hand.AddTo(props);
         if (TGame::RefillsAfterDraw && deck.empty()) RefillStock(game, TGame::DrawOrder, props, moves);

@@ -37,11 +37,76 @@ TEST(PlayRecord, PlayingARuledOutCardSpendsACardTakenSinceOrForgetsADrawMadeByCh
     EXPECT_TRUE(record.Seats()[1].RuledOut.empty()) << "it held the card when it drew: it drew by choice";
 }
 
+// A stock whose front was rebuilt from the board: every draw from the known front is known to go into the
+// drawing seat's hand; the cards behind the front, and every card of a record that lost track, are not.
+TEST(PlayRecord, TheCardsDrawnFromAStockRebuiltFromTheBoardAreKnownToBeInTheHand) {
+    constexpr CardId SpadeKing{CardSuit::Spade, CardRank::King};
+    struct Case {
+        const char* what;
+        std::vector<CardId> rebuilt;
+        std::size_t stock, count;
+        bool fromBack;
+        std::vector<CardId> held, knownAfter;
+        std::int32_t takenSince;
+    };
+    const Case cases[] = {
+        {"a draw takes the known front first", {HeartFive, ClubTwo}, 2, 1, false, {HeartFive}, {ClubTwo}, 0},
+        {"two draws in draw order", {HeartFive, ClubTwo}, 4, 2, false, {HeartFive, ClubTwo}, {}, 0},
+        {"nothing known", {}, 5, 1, false, {}, {}, 1},
+        {"a draw past the known front", {HeartFive}, 3, 2, false, {HeartFive}, {}, 1},
+        {"the back of the stock lies behind the known front",
+         {HeartFive, ClubTwo},
+         5,
+         2,
+         true,
+         {},
+         {HeartFive, ClubTwo},
+         2},
+        {"a penalty that reaches into the known front",
+         {HeartFive, ClubTwo, SpadeKing},
+         4,
+         3,
+         true,
+         {SpadeKing, ClubTwo},
+         {HeartFive},
+         1},
+        {"a record that knows more than the stock holds", {HeartFive, ClubTwo}, 1, 1, false, {}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        PlayRecord record;
+        record.StockRebuilt(c.rebuilt);
+        record.Drew(3, c.count, c.stock, c.fromBack);
+        ASSERT_EQ(record.Seats().size(), 4u) << c.what;
+        EXPECT_EQ(record.Seats()[3].Held, c.held) << c.what;
+        EXPECT_EQ(record.KnownStock(), c.knownAfter) << c.what;
+        EXPECT_EQ(record.Seats()[3].TakenSince, c.takenSince) << c.what;
+    }
+}
+
+TEST(PlayRecord, ARebuildGoesInFrontOfWhatIsKnownAndAKnownCardPlayedLeavesTheHand) {
+    PlayRecord record;
+    record.StockRebuilt({ClubTwo});
+    record.StockRebuilt({HeartFive});
+    EXPECT_EQ(record.KnownStock(), (std::vector<CardId>{HeartFive, ClubTwo}));
+    record.HeldNone(1, {HeartNine});
+    record.Drew(1, 1, 2);
+    record.Shown(1, HeartNine);
+    EXPECT_EQ(record.Seats()[1].Held, (std::vector<CardId>{HeartFive, HeartNine}));
+    record.Played(1, HeartNine);
+    EXPECT_EQ(record.Seats()[1].Held, std::vector<CardId>{HeartFive});
+    EXPECT_EQ(record.Seats()[1].RuledOut, std::vector<CardId>{HeartNine})
+        << "a card it was seen to take does not say that it drew by choice";
+    record.Played(1, HeartFive);
+    EXPECT_TRUE(record.Seats()[1].Held.empty());
+}
+
 TEST(PlayRecord, ANewDealForgetsEverything) {
     PlayRecord record;
     record.HeldNone(0, {HeartFive});
+    record.StockRebuilt({ClubTwo});
     record.Clear();
     EXPECT_TRUE(record.Seats().empty());
+    EXPECT_TRUE(record.KnownStock().empty());
 }
 
 }  // namespace

@@ -75,6 +75,55 @@ TEST(StrongSearch, WhatCannotBeHonouredIsSampledWithoutIt) {
     EXPECT_EQ(deal->Hands[1].size(), 5u);
 }
 
+TEST(StrongSearch, AStockKnownFromTheBoardIsDealtInItsOrderAndTheCardsSeenTakenStayWithTheirSeats) {
+    Observation view = FourSeats();
+    const CardId heartTwo{CardSuit::Heart, CardRank::Two}, spadeAce{CardSuit::Spade, CardRank::Ace},
+        diamondNine{CardSuit::Diamond, CardRank::Nine};
+    view.KnownStock = {spadeAce, heartTwo};
+    view.Held = {{}, {}, {diamondNine}, {}};
+    SearchRandom random(17);
+    for (int sample = 0; sample < 20; ++sample) {
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+        ASSERT_TRUE(deal);
+        ASSERT_EQ(deal->Stock.size(), static_cast<std::size_t>(view.DeckCount));
+        EXPECT_EQ(deal->Stock[0], spadeAce);
+        EXPECT_EQ(deal->Stock[1], heartTwo);
+        EXPECT_TRUE(Contains(deal->Hands[2], diamondNine));
+        EXPECT_EQ(deal->Hands[2].size(), 5u);
+        for (std::size_t seat : {1u, 3u}) EXPECT_FALSE(Contains(deal->Hands[seat], diamondNine));
+    }
+}
+
+TEST(StrongSearch, WhatTheRecordKnowsIsLeftUnusedWhenItDoesNotFitTheRoom) {
+    const CardId ownClub = FourSeats().Hand.front();
+    const CardId spadeAce{CardSuit::Spade, CardRank::Ace};
+    struct Case {
+        const char* what;
+        std::vector<CardId> knownStock;
+        std::vector<std::vector<CardId>> held;
+    };
+    const Case cases[] = {
+        {"a card of the own hand in the stock", {ownClub}, {}},
+        {"a card known twice", {spadeAce}, {{}, {spadeAce}, {}, {}}},
+        {"more cards known in a hand than it holds", {}, {{}, Strong::DeckFrom(CardRank::Eight), {}, {}}},
+    };
+    for (const Case& c : cases) {
+        Observation view = FourSeats();
+        view.KnownStock = c.knownStock;
+        view.Held = c.held;
+        SearchRandom random(23);
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+        ASSERT_TRUE(deal) << c.what;
+        std::vector<CardId> all = deal->Stock;
+        for (std::size_t seat = 1; seat < 4; ++seat) {
+            EXPECT_EQ(deal->Hands[seat].size(), 5u) << c.what;
+            all.insert(all.end(), deal->Hands[seat].begin(), deal->Hands[seat].end());
+        }
+        EXPECT_FALSE(Contains(all, ownClub)) << c.what;
+        for (CardId card : all) EXPECT_EQ(std::count(all.begin(), all.end(), card), 1) << c.what;
+    }
+}
+
 TEST(StrongSearch, BestCandidateFindsTheBetterMoveAndReplaysFromItsSeed) {
     const Observation view = FourSeats();
     // Candidate 2 does better by half a point in every world; the worlds differ by more than that.

@@ -31,6 +31,11 @@ struct Observation {
     // its cards it has taken since; empty where nothing is known.
     std::vector<std::vector<CardId>> RuledOut;
     std::vector<std::int32_t> TakenSince;
+    // The front of the stock whose order the open play showed (a stock rebuilt from the board is not
+    // shuffled), in draw order, and by seat the cards seen to go into a hand (drawn from that front, or
+    // turned up at the opening) and not played since.
+    std::vector<CardId> KnownStock;
+    std::vector<std::vector<CardId>> Held;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.
     std::uint64_t SearchSeed = 0;

@@ -1,6 +1,7 @@
 #include "Games/Strong/Search.h"
 
 #include <algorithm>
+#include <array>
 
 namespace cardroom::Strong {
 
@@ -33,20 +34,58 @@ bool RuledOut(const Observation& view, std::size_t seat, CardId card) {
     return std::find(out.begin(), out.end(), card) != out.end();
 }
 
-// Deals the shuffled unseen cards: first to every seat whose hand the play has narrowed, as many cards as
-// it held at its last draw or pass from those it did not rule out, then the rest in order to the others,
-// to the cards those seats took since, and to the stock. None when the narrowed hands cannot be filled.
-std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> pool, bool narrow) {
+const std::vector<CardId>& HeldBy(const Observation& view, std::size_t seat) {
+    static const std::vector<CardId> none;
+    return seat < view.Held.size() && static_cast<std::int32_t>(seat) != view.Seat ? view.Held[seat] : none;
+}
+
+// Whether what the open play showed fits the room: every card known to lie in the stock or in a hand is an
+// unseen one, no card is known twice, and no stack holds fewer cards than are known to be in it. A device
+// that missed part of the play can hold a record that does not; it is then left unused.
+bool KnownFits(const Observation& view, const std::vector<CardId>& unseen) {
+    std::array<bool, 52> open{};
+    for (CardId card : unseen)
+        open[static_cast<std::size_t>(CardReference::FaceIndex(card.Suit, card.Rank))] = true;
+    const auto take = [&open](const std::vector<CardId>& cards) {
+        for (CardId card : cards) {
+            bool& slot = open[static_cast<std::size_t>(CardReference::FaceIndex(card.Suit, card.Rank))];
+            if (!slot) return false;
+            slot = false;
+        }
+        return true;
+    };
+    if (view.KnownStock.size() > static_cast<std::size_t>(std::max(view.DeckCount, 0)) ||
+        !take(view.KnownStock))
+        return false;
+    for (std::size_t seat = 0; seat < view.HandCounts.size(); ++seat) {
+        const auto& held = HeldBy(view, seat);
+        if (held.size() > static_cast<std::size_t>(std::max(view.HandCounts[seat], 0)) || !take(held))
+            return false;
+    }
+    return true;
+}
+
+// Deals the shuffled unseen cards that the play did not show: first to every seat whose hand the play has
+// narrowed, as many cards as it held at its last draw or pass from those it did not rule out, then the rest
+// in order to the others, to the cards those seats took since, and to the stock behind its known front.
+// The cards known to be in a hand go to it after the others (they were drawn later). None when the narrowed
+// hands cannot be filled.
+std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> pool, bool narrow,
+                                   bool known) {
     const std::size_t seats = view.HandCounts.size();
     Deal deal;
     deal.Hands.resize(seats);
     std::vector<std::size_t> open(seats, 0);
+    static const std::vector<CardId> none;
+    const auto held = [&](std::size_t seat) -> const std::vector<CardId>& {
+        return known ? HeldBy(view, seat) : none;
+    };
     for (std::size_t seat = 0; seat < seats; ++seat) {
         if (static_cast<std::int32_t>(seat) == view.Seat) {
             deal.Hands[seat] = view.Hand;
             continue;
         }
-        const auto count = static_cast<std::size_t>(std::max(view.HandCounts[seat], 0));
+        const auto count = static_cast<std::size_t>(std::max(view.HandCounts[seat], 0)) - held(seat).size();
         const std::size_t taken =
             seat < view.TakenSince.size() ? static_cast<std::size_t>(std::max(view.TakenSince[seat], 0)) : 0;
         std::size_t narrowed = narrow && seat < view.RuledOut.size() && !view.RuledOut[seat].empty()
@@ -68,9 +107,11 @@ std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> 
     for (std::size_t seat = 0; seat < seats; ++seat) {
         deal.Hands[seat].insert(deal.Hands[seat].end(), pool.begin() + static_cast<std::ptrdiff_t>(next),
                                 pool.begin() + static_cast<std::ptrdiff_t>(next + open[seat]));
+        deal.Hands[seat].insert(deal.Hands[seat].end(), held(seat).begin(), held(seat).end());
         next += open[seat];
     }
-    deal.Stock.assign(pool.begin() + static_cast<std::ptrdiff_t>(next), pool.end());
+    if (known) deal.Stock = view.KnownStock;
+    deal.Stock.insert(deal.Stock.end(), pool.begin() + static_cast<std::ptrdiff_t>(next), pool.end());
     return deal;
 }
 
@@ -84,9 +125,22 @@ std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId
         if (static_cast<std::int32_t>(seat) != view.Seat)
             hidden += static_cast<std::size_t>(std::max(view.HandCounts[seat], 0));
     if (hidden != unseen.size()) return std::nullopt;
+    const bool known = KnownFits(view, unseen);
+    if (known) {
+        const auto shown = [&view](CardId card) {
+            if (std::find(view.KnownStock.begin(), view.KnownStock.end(), card) != view.KnownStock.end())
+                return true;
+            for (std::size_t seat = 0; seat < view.HandCounts.size(); ++seat) {
+                const auto& held = HeldBy(view, seat);
+                if (std::find(held.begin(), held.end(), card) != held.end()) return true;
+            }
+            return false;
+        };
+        unseen.erase(std::remove_if(unseen.begin(), unseen.end(), shown), unseen.end());
+    }
     random.Shuffle(unseen);
-    if (auto deal = DealRespecting(view, unseen, true)) return deal;
-    return DealRespecting(view, unseen, false);
+    if (auto deal = DealRespecting(view, unseen, true, known)) return deal;
+    return DealRespecting(view, unseen, false, known);
 }
 
 }  // namespace cardroom::Strong

@@ -10,11 +10,9 @@ namespace cardroom::Strong {
 namespace {
 
 constexpr int MinSamples = 8;
-// A rollout that has not ended after this many moves (the wild cards can circle through a stock rebuilt
-// without shuffling) is judged by the hands' sizes.
+// A rollout that has not ended after this many moves is taken to circle for ever.
 constexpr int Horizon = 400;
-// How much one card more in a hand lowers the share of the win a hand is judged to have.
-constexpr double CardWeight = 0.7;
+constexpr double Unfinished = -0.1;
 
 // What sets the two games apart, for a world played out with plain cards.
 struct CrazyEightsRules {
@@ -136,20 +134,13 @@ struct World {
         return Rules::BotMove(Hands[static_cast<std::size_t>(Current)], turn);
     }
 
-    // 1 for a win of `seat`, 0 for a win of another; an unfinished game by the hands' sizes, each hand's
-    // share falling by a constant factor with every card it holds more (a wild card counting none).
+    // 1 for a win of `seat`, 0 for a win of another. A game still unfinished at the horizon is almost always
+    // one circling for ever (the wild cards naming suits through a stock rebuilt in the same order), which
+    // no seat wins: it counts as worse than a loss, so that the player steers out of such a circle where it
+    // can, even when its own hand is the smallest in it or when it has no hope left of winning.
     double Outcome(int seat) const {
-        if (Winner >= 0) return Winner == seat ? 1.0 : 0.0;
-        double total = 0;
-        double mine = 0;
-        for (std::size_t s = 0; s < Hands.size(); ++s) {
-            double cards = 0;
-            for (CardId card : Hands[s]) cards += card.Rank == Rules::Wild ? 0.0 : 1.0;
-            const double share = std::exp(-CardWeight * cards);
-            total += share;
-            if (static_cast<int>(s) == seat) mine = share;
-        }
-        return mine / total;
+        if (Winner < 0) return Unfinished;
+        return Winner == seat ? 1.0 : 0.0;
     }
 };
 
@@ -175,6 +166,11 @@ std::vector<typename G::Move> Candidates(const World<G>& world) {
     // instead of passing it on; leaving it out keeps the rollouts for the moves that matter.
     const auto draw = G::Rules::DrawAction(turn);
     if (candidates.empty() || draw.Kind != G::Kind::Take) candidates.push_back(draw);
+    // The classic move first: where the search cannot tell the moves apart (a game it has no hope of
+    // winning) it plays as the classic player would, rather than keep a circle of wild cards going by
+    // naming the first suit.
+    const auto classic = std::find(candidates.begin(), candidates.end(), world.Classic());
+    if (classic != candidates.end()) std::rotate(candidates.begin(), classic, classic + 1);
     return candidates;
 }
 
