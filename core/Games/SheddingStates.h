@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,15 +247,21 @@ private:
     // A computer player drops a wild card only when no other card would go: what else would have gone is
     // ruled out of the rest of its hand, as a draw rules it out (and forgotten in the same way when the seat
     // later plays such a card, as a human who kept a card back would).
-    static void RecordPlay(TGame& game, CardId card) {
+    void RecordPlay(TGame& game, CardId card) const {
         const std::int32_t seat = game.CurrentPlayer->Seat;
         game.OpenPlay.Played(seat, card);
         if (card.Rank != TGame::Rules::Wild) return;
         std::vector<CardId> ruledOut = AcceptableNow(game);
         std::erase_if(ruledOut, [](CardId each) { return each.Rank == TGame::Rules::Wild; });
         game.OpenPlay.HeldNone(seat, std::move(ruledOut));
+        if (const auto named = NamedSuit()) game.OpenPlay.Named(seat, *named, card.Suit);
     }
 
+protected:
+    // The suit a dropped wild card names.
+    virtual std::optional<CardSuit> NamedSuit() const { return std::nullopt; }
+
+private:
     std::string _handCardRef;
 };
 
@@ -271,6 +278,9 @@ public:
         this->Ctx.ChosenSuit = _chosenSuit;
         this->Ctx.ShowChosenSuit();
     }
+
+protected:
+    std::optional<CardSuit> NamedSuit() const override { return _chosenSuit; }
 
 private:
     CardSuit _chosenSuit;

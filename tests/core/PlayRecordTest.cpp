@@ -100,6 +100,20 @@ TEST(PlayRecord, ARebuildGoesInFrontOfWhatIsKnownAndAKnownCardPlayedLeavesTheHan
     EXPECT_TRUE(record.Seats()[1].Held.empty());
 }
 
+TEST(PlayRecord, TheSuitASeatNamedHoldsUntilThatSeatMovesAgain) {
+    PlayRecord record;
+    record.Named(2, CardSuit::Heart, CardSuit::Spade);
+    record.Drew(1, 1, 10);
+    record.HeldNone(3, {ClubTwo});
+    EXPECT_EQ(record.Seats()[2].NamedSuit, static_cast<std::int32_t>(CardSuit::Heart));
+    EXPECT_EQ(record.Seats()[2].NamedWithSuit, static_cast<std::int32_t>(CardSuit::Spade));
+    record.Drew(2, 1, 10);
+    EXPECT_EQ(record.Seats()[2].NamedSuit, -1) << "its hand is no longer the one it named from";
+    record.Named(2, CardSuit::Club, CardSuit::Club);
+    record.Played(2, HeartFive);
+    EXPECT_EQ(record.Seats()[2].NamedSuit, -1);
+}
+
 TEST(PlayRecord, ANewDealForgetsEverything) {
     PlayRecord record;
     record.HeldNone(0, {HeartFive});

@@ -266,6 +266,7 @@ TYPED_TEST(SheddingGameTest, TheBotDropsAWildCardOnlyWhenNothingElseFitsAndNames
         const auto& ruledOut = t.game->OpenPlay.Seats().at(0).RuledOut;
         EXPECT_EQ(ruledOut.size(), 15u) << c.dropped;
         for (CardId card : ruledOut) EXPECT_NE(card.Rank, TypeParam::Rules::Wild) << c.dropped;
+        EXPECT_EQ(t.game->OpenPlay.Seats().at(0).NamedSuit, static_cast<int>(*c.named)) << c.dropped;
         EXPECT_EQ(drop->GetInt(TypeParam::PropChosenSuit), static_cast<int>(*c.named));
         t.Settle();
         SuitDialog& picker = T::Picker(t);

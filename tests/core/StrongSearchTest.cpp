@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace cardroom {
 namespace {
@@ -122,6 +123,38 @@ TEST(StrongSearch, WhatTheRecordKnowsIsLeftUnusedWhenItDoesNotFitTheRoom) {
         EXPECT_FALSE(Contains(all, ownClub)) << c.what;
         for (CardId card : all) EXPECT_EQ(std::count(all.begin(), all.end(), card), 1) << c.what;
     }
+}
+
+// Seat 2 named Hearts with the Eight of Spades: a computer player names the suit it holds most of, so the
+// deals lean that way, while a human's other choice stays possible.
+TEST(StrongSearch, ASeatThatNamedASuitMostlyHoldsThatSuitMostOften) {
+    const auto heartsMost = [](const std::vector<CardId>& hand) {
+        std::array<int, 4> counts{};
+        ++counts[static_cast<std::size_t>(CardSuit::Spade)];
+        for (CardId card : hand) ++counts[static_cast<std::size_t>(card.Suit)];
+        return std::none_of(counts.begin(), counts.end(), [&](int count) {
+            return count > counts[static_cast<std::size_t>(CardSuit::Heart)];
+        });
+    };
+    const auto share = [&](bool named) {
+        Observation view = FourSeats();
+        if (named) {
+            view.NamedSuit = {-1, -1, static_cast<std::int32_t>(CardSuit::Heart), -1};
+            view.NamedWithSuit = {-1, -1, static_cast<std::int32_t>(CardSuit::Spade), -1};
+        }
+        SearchRandom random(29);
+        int consistent = 0;
+        for (int sample = 0; sample < 400; ++sample) {
+            const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+            EXPECT_TRUE(deal);
+            if (deal && heartsMost(deal->Hands[2])) ++consistent;
+        }
+        return consistent / 400.0;
+    };
+    const double without = share(false), with = share(true);
+    EXPECT_LT(without, 0.5);
+    EXPECT_GT(with, 0.75);
+    EXPECT_LT(with, 1.0) << "another choice stays possible";
 }
 
 TEST(StrongSearch, BestCandidateFindsTheBetterMoveAndReplaysFromItsSeed) {

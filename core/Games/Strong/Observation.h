@@ -36,6 +36,10 @@ struct Observation {
     // turned up at the opening) and not played since.
     std::vector<CardId> KnownStock;
     std::vector<std::vector<CardId>> Held;
+    // By seat, the suit it named with the wild card it dropped last and that card's suit, while it has not
+    // moved since (-1 when not): a computer player names the suit it holds most of.
+    std::vector<std::int32_t> NamedSuit;
+    std::vector<std::int32_t> NamedWithSuit;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.
     std::uint64_t SearchSeed = 0;

@@ -7,7 +7,15 @@ namespace cardroom::Strong {
 PlayRecord::Seat& PlayRecord::At(std::int32_t seat) {
     const auto index = static_cast<std::size_t>(std::max(seat, 0));
     if (_seats.size() <= index) _seats.resize(index + 1);
+    // Any move of the seat changes the hand the suit it named was chosen from.
+    _seats[index].NamedSuit = _seats[index].NamedWithSuit = -1;
     return _seats[index];
+}
+
+void PlayRecord::Named(std::int32_t seat, CardSuit named, CardSuit wildSuit) {
+    Seat& record = At(seat);
+    record.NamedSuit = static_cast<std::int32_t>(named);
+    record.NamedWithSuit = static_cast<std::int32_t>(wildSuit);
 }
 
 void PlayRecord::HeldNone(std::int32_t seat, std::vector<CardId> ruledOut) {

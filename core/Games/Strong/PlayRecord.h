@@ -22,6 +22,10 @@ public:
         std::int32_t TakenSince = 0;
         // Cards known to be in the hand: drawn from the known front of the stock and not played since.
         std::vector<CardId> Held;
+        // The suit the seat named with the wild card it dropped last, and that card's suit, while it has not
+        // moved since: a computer player names the suit it holds most of. -1 when there is none.
+        std::int32_t NamedSuit = -1;
+        std::int32_t NamedWithSuit = -1;
         friend bool operator==(const Seat&, const Seat&) = default;
     };
 
@@ -34,6 +38,8 @@ public:
     void HeldNone(std::int32_t seat, std::vector<CardId> ruledOut);
     // `seat` took `count` cards it was not seen to hold before.
     void Took(std::int32_t seat, std::int32_t count);
+    // `seat` named `named` with a wild card of `wildSuit`, which it has just played.
+    void Named(std::int32_t seat, CardSuit named, CardSuit wildSuit);
     // `card` went into the hand of `seat` face up (a wild card turned up at the opening).
     void Shown(std::int32_t seat, CardId card) { At(seat).Held.push_back(card); }
     // `cards` (open board cards, in draw order) were put in front of the stock's cards.

@@ -115,6 +115,27 @@ std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> 
     return deal;
 }
 
+constexpr int NamingAttempts = 16;
+constexpr double OffNamingWeight = 0.1;
+
+// Whether every seat that named a suit with the wild card it dropped last holds no other suit more often
+// than that one, the wild card counted.
+bool NamedAsMostHeld(const Observation& view, const Deal& deal) {
+    for (std::size_t seat = 0; seat < deal.Hands.size(); ++seat) {
+        if (static_cast<std::int32_t>(seat) == view.Seat || seat >= view.NamedSuit.size() ||
+            seat >= view.NamedWithSuit.size() || view.NamedSuit[seat] < 0 || view.NamedSuit[seat] > 3)
+            continue;
+        std::array<int, 4> counts{};
+        if (view.NamedWithSuit[seat] >= 0 && view.NamedWithSuit[seat] <= 3)
+            ++counts[static_cast<std::size_t>(view.NamedWithSuit[seat])];
+        for (CardId card : deal.Hands[seat]) ++counts[static_cast<std::size_t>(card.Suit)];
+        const int named = counts[static_cast<std::size_t>(view.NamedSuit[seat])];
+        if (std::any_of(counts.begin(), counts.end(), [named](int count) { return count > named; }))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId>& deck,
@@ -138,9 +159,17 @@ std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId
         };
         unseen.erase(std::remove_if(unseen.begin(), unseen.end(), shown), unseen.end());
     }
-    random.Shuffle(unseen);
-    if (auto deal = DealRespecting(view, unseen, true, known)) return deal;
-    return DealRespecting(view, unseen, false, known);
+    // A deal in which a seat does not hold most of the suit it named is one a computer player would not
+    // have made that choice in: it is kept only now and then (a soft weight, since a human may name any
+    // suit), and another is drawn instead.
+    std::optional<Deal> deal;
+    for (int attempt = 0; attempt < NamingAttempts; ++attempt) {
+        random.Shuffle(unseen);
+        deal = DealRespecting(view, unseen, true, known);
+        if (!deal) deal = DealRespecting(view, unseen, false, known);
+        if (!deal || NamedAsMostHeld(view, *deal) || random.NextDouble() < OffNamingWeight) break;
+    }
+    return deal;
 }
 
 }  // namespace cardroom::Strong
