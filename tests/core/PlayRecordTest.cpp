@@ -114,6 +114,31 @@ TEST(PlayRecord, TheSuitASeatNamedHoldsUntilThatSeatMovesAgain) {
     EXPECT_EQ(record.Seats()[2].NamedSuit, -1);
 }
 
+TEST(PlayRecord, EarlierRulingsAreKeptWithTheCardsTakenSinceEach) {
+    PlayRecord record;
+    record.HeldNone(1, {HeartFive});
+    record.Took(1, 1);
+    record.HeldNone(1, {ClubTwo});
+    record.Took(1, 2);
+    const auto& seat = record.Seats()[1];
+    EXPECT_EQ(seat.Earlier, (std::vector<Strong::Ruling>{{{HeartFive}, 3}}));
+    EXPECT_EQ(seat.RuledOut, std::vector<CardId>{ClubTwo});
+    EXPECT_EQ(seat.TakenSince, 2);
+    record.Played(1, HeartFive);
+    EXPECT_EQ(record.Seats()[1].Earlier, (std::vector<Strong::Ruling>{{{HeartFive}, 2}}))
+        << "a card ruled out then is one taken since";
+    record.Played(1, ClubTwo);
+    EXPECT_EQ(record.Seats()[1].TakenSince, 1);
+    for (int i = 0; i < 5; ++i) record.HeldNone(1, {HeartNine});
+    EXPECT_EQ(record.Seats()[1].Earlier.size(), PlayRecord::EarlierRulings);
+    PlayRecord chosen;
+    chosen.HeldNone(2, {HeartFive});
+    chosen.HeldNone(2, {ClubTwo});
+    chosen.Played(2, HeartFive);
+    EXPECT_TRUE(chosen.Seats()[2].Earlier.empty()) << "it held the card at that draw: a draw by choice";
+    EXPECT_EQ(chosen.Seats()[2].RuledOut, std::vector<CardId>{ClubTwo});
+}
+
 TEST(PlayRecord, ANewDealForgetsEverything) {
     PlayRecord record;
     record.HeldNone(0, {HeartFive});

@@ -66,6 +66,34 @@ TEST(StrongSearch, ASeatThatDrewHoldsNoRuledOutCardButThoseItTookSince) {
     EXPECT_GT(heartsOfSeatTwo, 0) << "the cards it took since may be hearts";
 }
 
+// Seat 1 drew on a heart with five cards and took one; then it drew on a diamond and took two: its five
+// oldest cards are neither hearts nor diamonds, one more is no diamond, and two may be anything.
+TEST(StrongSearch, TheCardsASeatHasHeldSinceAnEarlierDrawAvoidWhatThatDrawRuledOutToo) {
+    Observation view = FourSeats();
+    std::vector<CardId> hearts, diamonds;
+    for (int rank = 0; rank <= 12; ++rank) {
+        hearts.push_back({CardSuit::Heart, static_cast<CardRank>(rank)});
+        diamonds.push_back({CardSuit::Diamond, static_cast<CardRank>(rank)});
+    }
+    view.HandCounts[1] = 8;
+    view.DeckCount -= 3;
+    view.RuledOut = {{}, diamonds, {}, {}};
+    view.TakenSince = {0, 2, 0, 0};
+    view.Earlier = {{}, {{hearts, 3}}, {}, {}};
+    SearchRandom random(31);
+    for (int sample = 0; sample < 100; ++sample) {
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+        ASSERT_TRUE(deal);
+        const auto& hand = deal->Hands[1];
+        ASSERT_EQ(hand.size(), 8u);
+        const auto suits = [&](CardSuit suit) {
+            return std::count_if(hand.begin(), hand.end(), [suit](CardId card) { return card.Suit == suit; });
+        };
+        EXPECT_LE(suits(CardSuit::Diamond), 2);
+        EXPECT_LE(suits(CardSuit::Heart) + suits(CardSuit::Diamond), 3);
+    }
+}
+
 TEST(StrongSearch, WhatCannotBeHonouredIsSampledWithoutIt) {
     Observation view = FourSeats();
     // Every unseen card ruled out of seat 1: a draw made by choice, not for want of a card.

@@ -9,6 +9,7 @@
 
 #include "Cards/CardId.h"
 #include "Games/GameName.h"
+#include "Games/Strong/PlayRecord.h"
 
 namespace cardroom::Strong {
 
@@ -31,6 +32,8 @@ struct Observation {
     // its cards it has taken since; empty where nothing is known.
     std::vector<std::vector<CardId>> RuledOut;
     std::vector<std::int32_t> TakenSince;
+    // By seat, the rulings before the last one, oldest first.
+    std::vector<std::vector<Ruling>> Earlier;
     // The front of the stock whose order the open play showed (a stock rebuilt from the board is not
     // shuffled), in draw order, and by seat the cards seen to go into a hand (drawn from that front, or
     // turned up at the opening) and not played since.

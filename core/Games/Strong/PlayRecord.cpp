@@ -20,12 +20,18 @@ void PlayRecord::Named(std::int32_t seat, CardSuit named, CardSuit wildSuit) {
 
 void PlayRecord::HeldNone(std::int32_t seat, std::vector<CardId> ruledOut) {
     Seat& record = At(seat);
+    if (!record.RuledOut.empty()) {
+        record.Earlier.push_back({std::move(record.RuledOut), record.TakenSince});
+        if (record.Earlier.size() > EarlierRulings) record.Earlier.erase(record.Earlier.begin());
+    }
     record.RuledOut = std::move(ruledOut);
     record.TakenSince = 0;
 }
 
 void PlayRecord::Took(std::int32_t seat, std::int32_t count) {
-    At(seat).TakenSince += std::max(count, 0);
+    Seat& record = At(seat);
+    record.TakenSince += std::max(count, 0);
+    for (Ruling& ruling : record.Earlier) ruling.TakenSince += std::max(count, 0);
 }
 
 void PlayRecord::StockRebuilt(const std::vector<CardId>& cards) {
@@ -53,6 +59,7 @@ void PlayRecord::Drew(std::int32_t seat, std::size_t count, std::size_t stockCar
         record.Held.insert(record.Held.end(), from, to);
     _knownStock.erase(from, to);
     record.TakenSince += static_cast<std::int32_t>(count - known);
+    for (Ruling& ruling : record.Earlier) ruling.TakenSince += static_cast<std::int32_t>(count - known);
 }
 
 void PlayRecord::Played(std::int32_t seat, CardId card) {
@@ -61,13 +68,19 @@ void PlayRecord::Played(std::int32_t seat, CardId card) {
         record.Held.erase(held);
         return;
     }
-    if (std::find(record.RuledOut.begin(), record.RuledOut.end(), card) == record.RuledOut.end()) return;
-    if (record.TakenSince > 0) {
-        --record.TakenSince;
-    } else {
-        record.RuledOut.clear();
-        record.TakenSince = 0;
-    }
+    // A card a ruling had ruled out is one taken since it; without one, the ruling was a draw by choice.
+    const auto spend = [card](Ruling& ruling) {
+        if (std::find(ruling.RuledOut.begin(), ruling.RuledOut.end(), card) == ruling.RuledOut.end())
+            return true;
+        if (ruling.TakenSince == 0) return false;
+        --ruling.TakenSince;
+        return true;
+    };
+    std::erase_if(record.Earlier, [&spend](Ruling& ruling) { return !spend(ruling); });
+    Ruling last{std::move(record.RuledOut), record.TakenSince};
+    if (!spend(last)) last = {};
+    record.RuledOut = std::move(last.RuledOut);
+    record.TakenSince = last.TakenSince;
 }
 
 }  // namespace cardroom::Strong

@@ -15,13 +15,27 @@ namespace cardroom::Strong {
 // watched: the record keeps that known front of the stock, and every card a seat draws from it is known to
 // be in that seat's hand until it is played. Every device keeps one from the states it runs; nothing in it
 // comes from a hidden stack, only from the board and from how many cards each draw took.
+// One draw or pass of a seat (or a wild card it dropped): what would have gone then, and how many unseen
+// cards it has taken since, which that ruling does not cover.
+struct Ruling {
+    std::vector<CardId> RuledOut;
+    std::int32_t TakenSince = 0;
+    friend bool operator==(const Ruling&, const Ruling&) = default;
+};
+
 class PlayRecord {
 public:
+    // How many rulings before the last one a seat keeps.
+    static constexpr std::size_t EarlierRulings = 3;
+
     struct Seat {
         std::vector<CardId> RuledOut;
         std::int32_t TakenSince = 0;
         // Cards known to be in the hand: drawn from the known front of the stock and not played since.
         std::vector<CardId> Held;
+        // The rulings before the last one, oldest first: the cards the seat has held since then avoid
+        // those too.
+        std::vector<Ruling> Earlier;
         // The suit the seat named with the wild card it dropped last, and that card's suit, while it has not
         // moved since: a computer player names the suit it holds most of. -1 when there is none.
         std::int32_t NamedSuit = -1;

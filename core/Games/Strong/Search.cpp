@@ -28,12 +28,6 @@ std::vector<CardId> Unseen(const Observation& view, const std::vector<CardId>& d
 
 namespace {
 
-bool RuledOut(const Observation& view, std::size_t seat, CardId card) {
-    if (seat >= view.RuledOut.size()) return false;
-    const auto& out = view.RuledOut[seat];
-    return std::find(out.begin(), out.end(), card) != out.end();
-}
-
 const std::vector<CardId>& HeldBy(const Observation& view, std::size_t seat) {
     static const std::vector<CardId> none;
     return seat < view.Held.size() && static_cast<std::int32_t>(seat) != view.Seat ? view.Held[seat] : none;
@@ -70,7 +64,9 @@ bool KnownFits(const Observation& view, const std::vector<CardId>& unseen) {
 // in order to the others, to the cards those seats took since, and to the stock behind its known front.
 // The cards known to be in a hand go to it after the others (they were drawn later). None when the narrowed
 // hands cannot be filled.
-std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> pool, bool narrow,
+enum class Narrowing { None, Last, Every };
+
+std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> pool, Narrowing narrow,
                                    bool known) {
     const std::size_t seats = view.HandCounts.size();
     Deal deal;
@@ -86,21 +82,40 @@ std::optional<Deal> DealRespecting(const Observation& view, std::vector<CardId> 
             continue;
         }
         const auto count = static_cast<std::size_t>(std::max(view.HandCounts[seat], 0)) - held(seat).size();
-        const std::size_t taken =
-            seat < view.TakenSince.size() ? static_cast<std::size_t>(std::max(view.TakenSince[seat], 0)) : 0;
-        std::size_t narrowed = narrow && seat < view.RuledOut.size() && !view.RuledOut[seat].empty()
-                                   ? count - std::min(count, taken)
-                                   : 0;
-        for (auto card = pool.begin(); narrowed > 0 && card != pool.end();) {
-            if (RuledOut(view, seat, *card)) {
-                ++card;
-                continue;
-            }
-            deal.Hands[seat].push_back(*card);
-            card = pool.erase(card);
-            --narrowed;
+        // The rulings to honour, oldest first: a card the seat has held since an older one avoids it and
+        // every later one.
+        std::vector<const Ruling*> rulings;
+        Ruling last;
+        if (narrow != Narrowing::None && seat < view.RuledOut.size() && !view.RuledOut[seat].empty()) {
+            if (narrow == Narrowing::Every && seat < view.Earlier.size())
+                for (const Ruling& ruling : view.Earlier[seat]) rulings.push_back(&ruling);
+            last = {view.RuledOut[seat], seat < view.TakenSince.size() ? view.TakenSince[seat] : 0};
+            rulings.push_back(&last);
         }
-        if (narrowed > 0) return std::nullopt;
+        std::vector<std::size_t> covered(rulings.size(), 0);  // cards held since ruling j, at least
+        std::size_t since = 0;
+        for (std::size_t j = rulings.size(); j-- > 0;) {
+            since = std::max(since, static_cast<std::size_t>(std::max(rulings[j]->TakenSince, 0)));
+            covered[j] = count - std::min(count, since);
+        }
+        for (std::size_t j = 0; j < rulings.size(); ++j) {
+            const auto avoids = [&](CardId card) {
+                for (std::size_t k = j; k < rulings.size(); ++k)
+                    if (std::find(rulings[k]->RuledOut.begin(), rulings[k]->RuledOut.end(), card) !=
+                        rulings[k]->RuledOut.end())
+                        return false;
+                return true;
+            };
+            for (auto card = pool.begin(); deal.Hands[seat].size() < covered[j] && card != pool.end();) {
+                if (!avoids(*card)) {
+                    ++card;
+                    continue;
+                }
+                deal.Hands[seat].push_back(*card);
+                card = pool.erase(card);
+            }
+            if (deal.Hands[seat].size() < covered[j]) return std::nullopt;
+        }
         open[seat] = count - deal.Hands[seat].size();
     }
     std::size_t next = 0;
@@ -165,8 +180,9 @@ std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId
     std::optional<Deal> deal;
     for (int attempt = 0; attempt < NamingAttempts; ++attempt) {
         random.Shuffle(unseen);
-        deal = DealRespecting(view, unseen, true, known);
-        if (!deal) deal = DealRespecting(view, unseen, false, known);
+        deal = DealRespecting(view, unseen, Narrowing::Every, known);
+        if (!deal) deal = DealRespecting(view, unseen, Narrowing::Last, known);
+        if (!deal) deal = DealRespecting(view, unseen, Narrowing::None, known);
         if (!deal || NamedAsMostHeld(view, *deal) || random.NextDouble() < OffNamingWeight) break;
     }
     return deal;
