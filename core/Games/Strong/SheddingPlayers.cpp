@@ -1,7 +1,6 @@
 #include "Games/Strong/SheddingPlayers.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Games/Strong/Search.h"
 
@@ -24,6 +23,10 @@ struct CrazyEightsRules {
     // Rollouts per decision, over every candidate together: a game of drawing until a card goes runs
     // longer, so it gets fewer within the same budget.
     static constexpr int Rollouts = 2000;
+    // A draw while a card could go is a candidate: the stock rebuilt from the board is often known, and a
+    // player on turn may draw as long as he likes, so drawing to a card that suits the hand better, or to
+    // leave the suit as it is, is a real choice (it raised the share of games won by about five points).
+    static constexpr bool DrawsAtWill = true;
 };
 
 struct MaumauRules {
@@ -33,6 +36,9 @@ struct MaumauRules {
     using Kind = Maumau::MoveKind;
     static constexpr const char* SuitKey = "jackSuit";
     static constexpr int Rollouts = 6000;
+    // One draw and then a pass or a card: as a candidate beside every card it made no difference that the
+    // figures could tell, and cost a share of the rollouts.
+    static constexpr bool DrawsAtWill = false;
 };
 
 template <class G>
@@ -162,10 +168,10 @@ std::vector<typename G::Move> Candidates(const World<G>& world) {
         if (wildSeen) continue;
         for (CardSuit suit : AllSuits) candidates.push_back({G::Rules::DropWild, i, suit});
     }
-    // Drawing while a card could go is never better in these games but for taking a seven chain's penalty
-    // instead of passing it on; leaving it out keeps the rollouts for the moves that matter.
+    // Where the game does not draw at will, the moves that drop nothing are candidates beside a card only
+    // when they are not a draw: a pass after the draw, or taking a seven chain's penalty.
     const auto draw = G::Rules::DrawAction(turn);
-    if (candidates.empty() || draw.Kind != G::Kind::Take) candidates.push_back(draw);
+    if (candidates.empty() || draw.Kind != G::Kind::Take || G::DrawsAtWill) candidates.push_back(draw);
     // The classic move first: where the search cannot tell the moves apart (a game it has no hope of
     // winning) it plays as the classic player would, rather than keep a circle of wild cards going by
     // naming the first suit.
