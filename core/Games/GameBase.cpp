@@ -217,7 +217,12 @@ Strong::Observation GameBase::Observe(const Player& seat) const {
         for (const auto& each : record->Seats()) {
             view.RuledOut.push_back(each.RuledOut);
             view.TakenSince.push_back(each.TakenSince);
+            view.Held.push_back(each.Held);
+            view.Earlier.push_back(each.Earlier);
+            view.NamedSuit.push_back(each.NamedSuit);
+            view.NamedWithSuit.push_back(each.NamedWithSuit);
         }
+        view.KnownStock = record->KnownStock();
     }
     return view;
 }

@@ -87,6 +87,7 @@ void Open(SheddingGameBase& game, CardRank wild, PropertyTable& props, Moves& mo
     while (turned->Rank() == wild && !deck.empty()) {
         moves.emplace_back(turned, &firstHand);
         firstHand.Cards.push_back(turned);
+        game.OpenPlay.Shown(first.Seat, turned->Id());
         turned = deck.front();
         deck.erase(deck.begin());
         moves.emplace_back(turned, game.Board);
@@ -156,8 +157,12 @@ FrameTask EndGame(SheddingGameBase& game, std::int32_t start) {
 }
 
 void RefillStock(SheddingGameBase& game, StockOrder order, PropertyTable& props, Moves& moves) {
-    for (Card* card : TurnBoard(game.Board->Cards, game.Deck->Cards, order))
-        moves.emplace_back(card, game.Deck);
+    const std::vector<Card*> turned = TurnBoard(game.Board->Cards, game.Deck->Cards, order);
+    for (Card* card : turned) moves.emplace_back(card, game.Deck);
+    // The board lay open, so the new front of the stock is known to every seat.
+    std::vector<CardId> front;
+    for (std::size_t i = 0; i < turned.size(); ++i) front.push_back(game.Deck->Cards[i]->Id());
+    game.OpenPlay.StockRebuilt(front);
     game.Board->AddTo(props);
 }
 

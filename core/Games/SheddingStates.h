@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,11 +221,11 @@ public:
 
     FrameTask Handle() override {
         TGame& game = this->Ctx;
+        Card* card = game.GetCard(_handCardRef);
+        if (card) RecordPlay(game, card->Id());
         game.CurrentPlayer->ResetColor();
         game.OnTurnOver();
-        Card* card = game.GetCard(_handCardRef);
         PropertyTable props;
-        if (card) game.OpenPlay.Played(game.CurrentPlayer->Seat, card->Id());
         if (!card || !DropOnBoard(game, *card, props)) {
             Log::Error("Dropped: " + _handCardRef + " is not in the hand on turn");
             co_return;
@@ -243,6 +244,24 @@ public:
     }
 
 private:
+    // A computer player drops a wild card only when no other card would go: what else would have gone is
+    // ruled out of the rest of its hand, as a draw rules it out (and forgotten in the same way when the seat
+    // later plays such a card, as a human who kept a card back would).
+    void RecordPlay(TGame& game, CardId card) const {
+        const std::int32_t seat = game.CurrentPlayer->Seat;
+        game.OpenPlay.Played(seat, card);
+        if (card.Rank != TGame::Rules::Wild) return;
+        std::vector<CardId> ruledOut = AcceptableNow(game);
+        std::erase_if(ruledOut, [](CardId each) { return each.Rank == TGame::Rules::Wild; });
+        game.OpenPlay.HeldNone(seat, std::move(ruledOut));
+        if (const auto named = NamedSuit()) game.OpenPlay.Named(seat, *named, card.Suit);
+    }
+
+protected:
+    // The suit a dropped wild card names.
+    virtual std::optional<CardSuit> NamedSuit() const { return std::nullopt; }
+
+private:
     std::string _handCardRef;
 };
 
@@ -259,6 +278,9 @@ public:
         this->Ctx.ChosenSuit = _chosenSuit;
         this->Ctx.ShowChosenSuit();
     }
+
+protected:
+    std::optional<CardSuit> NamedSuit() const override { return _chosenSuit; }
 
 private:
     CardSuit _chosenSuit;
@@ -303,11 +325,11 @@ public:
         if (deck.empty()) RefillStock(game, TGame::DrawOrder, props, moves);
         // Play makes another move when nothing can be drawn; such a write from elsewhere draws nothing.
         if (!deck.empty()) {
+            game.OpenPlay.Drew(game.CurrentPlayer->Seat, 1, deck.size());
             Card* card = deck.front();
             deck.erase(deck.begin());
             moves.emplace_back(card, &hand);
             hand.Cards.push_back(card);
-            game.OpenPlay.Took(game.CurrentPlayer->Seat, 1);
         }
         hand.AddTo(props);
         if (TGame::RefillsAfterDraw && deck.empty()) RefillStock(game, TGame::DrawOrder, props, moves);

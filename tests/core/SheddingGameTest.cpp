@@ -30,11 +30,18 @@ struct DropCase {
     std::optional<bool> clockwise;
 };
 
-// A bot's draw from the stock `stock` with the board 2C 3D 4H 5S under its hand 9H TH.
+// A bot's draw from the stock `stock` with the board 2C 3D 4H 5S under its hand 9H TH; `held` is what every
+// seat knows it drew, from a stock rebuilt from the open board.
 struct DrawCase {
     StringArray stock;
-    StringArray hand, deck, board;
+    StringArray hand, deck, board, held;
 };
+
+std::vector<CardId> Ids(const StringArray& refs) {
+    std::vector<CardId> ids;
+    for (const std::string& ref : refs) ids.push_back(CardReference::Parse(ref));
+    return ids;
+}
 
 // What is made for a human without an acceptable card (5H 9C on KS, the stock 3D 4D 2S TC): the states in
 // turn, his hand after the last of them, and whether he is offered a card then.
@@ -65,8 +72,8 @@ struct Family<CrazyEights::Game> {
     }
     // The oldest board card is drawn first; a stock that the draw empties stays empty until the next draw.
     static std::vector<DrawCase> Draws() {
-        return {{{}, Refs({"9H", "TH", "2C"}), Refs({"3D", "4H"}), Refs({"5S"})},
-                {Refs({"KC"}), Refs({"9H", "TH", "KC"}), {}, Refs({"2C", "3D", "4H", "5S"})}};
+        return {{{}, Refs({"9H", "TH", "2C"}), Refs({"3D", "4H"}), Refs({"5S"}), Refs({"2C"})},
+                {Refs({"KC"}), Refs({"9H", "TH", "KC"}), {}, Refs({"2C", "3D", "4H", "5S"}), {}}};
     }
     // He draws until a card fits, and is then offered it.
     static NoChoice Unplayable() {
@@ -95,8 +102,8 @@ struct Family<Maumau::Game> {
     // The card under the board's top card is drawn first, and a stock that the draw empties is rebuilt at
     // once.
     static std::vector<DrawCase> Draws() {
-        return {{{}, Refs({"9H", "TH", "4H"}), Refs({"3D", "2C"}), Refs({"5S"})},
-                {Refs({"KC"}), Refs({"9H", "TH", "KC"}), Refs({"4H", "3D", "2C"}), Refs({"5S"})}};
+        return {{{}, Refs({"9H", "TH", "4H"}), Refs({"3D", "2C"}), Refs({"5S"}), Refs({"4H"})},
+                {Refs({"KC"}), Refs({"9H", "TH", "KC"}), Refs({"4H", "3D", "2C"}), Refs({"5S"}), {}}};
     }
     // He draws once and then passes.
     static NoChoice Unplayable() {
@@ -217,6 +224,10 @@ TYPED_TEST(SheddingGameTest, ADrawRebuildsAnEmptyStockFromTheBoardUnderItsTopCar
         EXPECT_EQ(t.RoomStack("Hand0"), c.hand) << c.stock.size();
         EXPECT_EQ(t.RoomStack("Deck"), c.deck) << c.stock.size();
         EXPECT_EQ(t.RoomStack("Board"), c.board) << c.stock.size();
+        // The record follows the rebuilt stock from the open board alone.
+        EXPECT_EQ(t.game->OpenPlay.KnownStock(), Ids(c.deck)) << c.stock.size();
+        ASSERT_FALSE(t.game->OpenPlay.Seats().empty()) << c.stock.size();
+        EXPECT_EQ(t.game->OpenPlay.Seats()[0].Held, Ids(c.held)) << c.stock.size();
     }
 }
 
@@ -250,8 +261,13 @@ TYPED_TEST(SheddingGameTest, TheBotDropsAWildCardOnlyWhenNothingElseFitsAndNames
         ASSERT_TRUE(drop) << c.dropped;
         EXPECT_EQ(drop->GetString("dropCard"), T::Card(c.dropped));
         if (!c.named) continue;
-        EXPECT_EQ(drop->GetInt(TypeParam::PropChosenSuit), static_cast<int>(*c.named));
+        // It held nothing else that would have gone: the clubs (or diamonds) and the other fives (or threes).
         ASSERT_TRUE(t.RunUntilState(T::State::Play));
+        const auto& ruledOut = t.game->OpenPlay.Seats().at(0).RuledOut;
+        EXPECT_EQ(ruledOut.size(), 15u) << c.dropped;
+        for (CardId card : ruledOut) EXPECT_NE(card.Rank, TypeParam::Rules::Wild) << c.dropped;
+        EXPECT_EQ(t.game->OpenPlay.Seats().at(0).NamedSuit, static_cast<int>(*c.named)) << c.dropped;
+        EXPECT_EQ(drop->GetInt(TypeParam::PropChosenSuit), static_cast<int>(*c.named));
         t.Settle();
         SuitDialog& picker = T::Picker(t);
         EXPECT_TRUE(t.game->SuitImage.ActiveSelf()) << c.dropped;

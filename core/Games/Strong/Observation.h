@@ -9,6 +9,7 @@
 
 #include "Cards/CardId.h"
 #include "Games/GameName.h"
+#include "Games/Strong/PlayRecord.h"
 
 namespace cardroom::Strong {
 
@@ -34,6 +35,17 @@ struct Observation {
     // The room's text keys that name a card every seat saw taken openly (Remi's card each seat last took
     // from the board, "tookBoard{n}"); never the card a seat drew from the stock.
     std::map<std::string, CardId, std::less<>> OpenCards;
+    // By seat, the rulings before the last one, oldest first.
+    std::vector<std::vector<Ruling>> Earlier;
+    // The front of the stock whose order the open play showed (a stock rebuilt from the board is not
+    // shuffled), in draw order, and by seat the cards seen to go into a hand (drawn from that front, or
+    // turned up at the opening) and not played since.
+    std::vector<CardId> KnownStock;
+    std::vector<std::vector<CardId>> Held;
+    // By seat, the suit it named with the wild card it dropped last and that card's suit, while it has not
+    // moved since (-1 when not): a computer player names the suit it holds most of.
+    std::vector<std::int32_t> NamedSuit;
+    std::vector<std::int32_t> NamedWithSuit;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.
     std::uint64_t SearchSeed = 0;

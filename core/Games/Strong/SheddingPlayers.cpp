@@ -1,7 +1,6 @@
 #include "Games/Strong/SheddingPlayers.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Games/Strong/Search.h"
 
@@ -10,11 +9,9 @@ namespace cardroom::Strong {
 namespace {
 
 constexpr int MinSamples = 8;
-// A rollout that has not ended after this many moves (the wild cards can circle through a stock rebuilt
-// without shuffling) is judged by the hands' sizes.
+// A rollout that has not ended after this many moves is taken to circle for ever.
 constexpr int Horizon = 400;
-// How much one card more in a hand lowers the share of the win a hand is judged to have.
-constexpr double CardWeight = 0.7;
+constexpr double Unfinished = -0.1;
 
 // What sets the two games apart, for a world played out with plain cards.
 struct CrazyEightsRules {
@@ -26,6 +23,10 @@ struct CrazyEightsRules {
     // Rollouts per decision, over every candidate together: a game of drawing until a card goes runs
     // longer, so it gets fewer within the same budget.
     static constexpr int Rollouts = 2000;
+    // A draw while a card could go is a candidate: the stock rebuilt from the board is often known, and a
+    // player on turn may draw as long as he likes, so drawing to a card that suits the hand better, or to
+    // leave the suit as it is, is a real choice (it raised the share of games won by about five points).
+    static constexpr bool DrawsAtWill = true;
 };
 
 struct MaumauRules {
@@ -35,6 +36,9 @@ struct MaumauRules {
     using Kind = Maumau::MoveKind;
     static constexpr const char* SuitKey = "jackSuit";
     static constexpr int Rollouts = 6000;
+    // One draw and then a pass or a card: as a candidate beside every card it made no difference that the
+    // figures could tell, and cost a share of the rollouts.
+    static constexpr bool DrawsAtWill = false;
 };
 
 template <class G>
@@ -136,20 +140,13 @@ struct World {
         return Rules::BotMove(Hands[static_cast<std::size_t>(Current)], turn);
     }
 
-    // 1 for a win of `seat`, 0 for a win of another; an unfinished game by the hands' sizes, each hand's
-    // share falling by a constant factor with every card it holds more (a wild card counting none).
+    // 1 for a win of `seat`, 0 for a win of another. A game still unfinished at the horizon is almost always
+    // one circling for ever (the wild cards naming suits through a stock rebuilt in the same order), which
+    // no seat wins: it counts as worse than a loss, so that the player steers out of such a circle where it
+    // can, even when its own hand is the smallest in it or when it has no hope left of winning.
     double Outcome(int seat) const {
-        if (Winner >= 0) return Winner == seat ? 1.0 : 0.0;
-        double total = 0;
-        double mine = 0;
-        for (std::size_t s = 0; s < Hands.size(); ++s) {
-            double cards = 0;
-            for (CardId card : Hands[s]) cards += card.Rank == Rules::Wild ? 0.0 : 1.0;
-            const double share = std::exp(-CardWeight * cards);
-            total += share;
-            if (static_cast<int>(s) == seat) mine = share;
-        }
-        return mine / total;
+        if (Winner < 0) return Unfinished;
+        return Winner == seat ? 1.0 : 0.0;
     }
 };
 
@@ -171,10 +168,15 @@ std::vector<typename G::Move> Candidates(const World<G>& world) {
         if (wildSeen) continue;
         for (CardSuit suit : AllSuits) candidates.push_back({G::Rules::DropWild, i, suit});
     }
-    // Drawing while a card could go is never better in these games but for taking a seven chain's penalty
-    // instead of passing it on; leaving it out keeps the rollouts for the moves that matter.
+    // Where the game does not draw at will, the moves that drop nothing are candidates beside a card only
+    // when they are not a draw: a pass after the draw, or taking a seven chain's penalty.
     const auto draw = G::Rules::DrawAction(turn);
-    if (candidates.empty() || draw.Kind != G::Kind::Take) candidates.push_back(draw);
+    if (candidates.empty() || draw.Kind != G::Kind::Take || G::DrawsAtWill) candidates.push_back(draw);
+    // The classic move first: where the search cannot tell the moves apart (a game it has no hope of
+    // winning) it plays as the classic player would, rather than keep a circle of wild cards going by
+    // naming the first suit.
+    const auto classic = std::find(candidates.begin(), candidates.end(), world.Classic());
+    if (classic != candidates.end()) std::rotate(candidates.begin(), classic, classic + 1);
     return candidates;
 }
 

@@ -13,13 +13,13 @@ FrameTask Surrended::Handle() {
     const std::size_t penalty = Rules::PenaltyCards(Ctx.SevensDropped, deck.size(), Ctx.Board->Cards.size());
     if (2 * static_cast<std::size_t>(std::max(Ctx.SevensDropped, 0)) >= deck.size())
         Shedding::RefillStock(Ctx, Shedding::StockOrder::ReverseBoard, props, moves);
+    Ctx.OpenPlay.Drew(Ctx.CurrentPlayer->Seat, penalty, deck.size(), true);
     for (std::size_t i = 0; i < penalty; ++i) {
         Card* card = deck.back();
         deck.pop_back();
         hand.Cards.push_back(card);
         moves.emplace_back(card, &hand);
     }
-    Ctx.OpenPlay.Took(Ctx.CurrentPlayer->Seat, static_cast<std::int32_t>(penalty));
     Ctx.Deck->AddTo(props);
     hand.AddTo(props);
     Ctx.OnDrawn(props);
