@@ -578,15 +578,20 @@ struct RoomServiceCore::Impl {
         room.SetPosition(entry.position);
         if (entry.sequence != 0) room.SetSequence(entry.sequence);
         using Kind = RoomLogEntry::Kind;
+        ConnectionId countedGone = 0;
         switch (entry.kind) {
             case Kind::Entered:
                 room.ApplyEntered(entry.member);
                 Broadcast(room, Make(PlayerEntered{entry.sequence, entry.member}));
                 break;
-            case Kind::Left:
+            case Kind::Left: {
+                // A member still connected here whom the store counts as gone (this node's lease ran out
+                // while Redis could not be reached): its connection is no longer in the room.
+                if (const auto* here = room.FindMember(entry.member.id)) countedGone = here->connection;
                 if (auto member = room.ApplyLeft(entry.member.id, entry.dropped))
                     Broadcast(room, Make(PlayerLeft{entry.sequence, *member, entry.dropped}));
                 break;
+            }
             case Kind::Master:
                 room.SetMasterClient(entry.member.id);
                 room.SetSequence(entry.sequence);
@@ -622,6 +627,10 @@ struct RoomServiceCore::Impl {
         }
         RoomChanged(room);
         SettleJoins(room);
+        if (countedGone != 0) {
+            SendAwayCountedGone(countedGone);
+            UnwatchIfUnused(appVersion, name);  // the room may have no one here left
+        }
     }
 
     void SettleJoins(CoreRoom& room) {
@@ -699,6 +708,16 @@ struct RoomServiceCore::Impl {
         Version& version = VersionOf(appVersion);
         for (CoreRoom* shell : shells) RemoveListed(version, *shell);
         std::erase_if(listings, [&](const auto& entry) { return entry.first.first == appVersion; });
+    }
+
+    // The client resumes elsewhere or here with its token, into the place the store holds for it.
+    void SendAwayCountedGone(ConnectionId id) {
+        auto it = connections.find(id);
+        if (it == connections.end()) return;
+        it->second.room = nullptr;  // the store has taken it out of the room already
+        Deliver(id, Make(Disconnected{RoomErrorCode::StoreUnavailable,
+                                      "the room's store counted this player as gone"}));
+        Drop(id, "closed: the room's store counted the player as gone");
     }
 
     // The copy can no longer follow the room: its members here are sent away to join it again.

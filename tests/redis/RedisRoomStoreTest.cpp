@@ -93,6 +93,16 @@ public:
             nodes.push_back(std::make_unique<TestServer>(settings));
         }
     }
+    // Two games of four devices, spread over the first two nodes, as the simulator plays them.
+    sim::PlayOptions TwoGamesOfFourDevicesOnTwoNodes() const {
+        sim::PlayOptions options;
+        options.Seats = 4;
+        options.Devices = 4;
+        options.Games = 2;
+        options.Server = nodes[0]->url + "," + nodes[1]->url;
+        options.MessagesPerSecond = 100;
+        return options;
+    }
     std::unique_ptr<WirePeer> Peer(const std::string& id, std::size_t node) {
         auto peer = std::make_unique<WirePeer>(*io, nodes[node]->url);
         peer->ConnectAs(id);
@@ -599,12 +609,7 @@ TEST_P(RedisGamesTest, FourDevicesSpreadOverTwoNodesPlayWholeGamesAndAgree) {
     Nodes(2);
     const sim::PlayGame* game = sim::FindPlayGame(GetParam());
     ASSERT_NE(game, nullptr);
-    sim::PlayOptions options;
-    options.Seats = 4;
-    options.Devices = 4;
-    options.Games = 2;
-    options.Server = nodes[0]->url + "," + nodes[1]->url;
-    options.MessagesPerSecond = 100;
+    sim::PlayOptions options = TwoGamesOfFourDevicesOnTwoNodes();
     const auto result = sim::Play(*game, options);
     EXPECT_EQ(result.Failure, "");
     EXPECT_EQ(result.GamesCompleted, 2);
@@ -679,12 +684,7 @@ TEST_P(RedisRestartGamesTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenR
     ASSERT_NE(game, nullptr);
     CountedTrace counted;
     std::ostream trace(&counted);
-    sim::PlayOptions options;
-    options.Seats = 4;
-    options.Devices = 4;
-    options.Games = 2;
-    options.Server = nodes[0]->url + "," + nodes[1]->url;
-    options.MessagesPerSecond = 100;
+    sim::PlayOptions options = TwoGamesOfFourDevicesOnTwoNodes();
     options.Trace = &trace;
     // The room stands still while the cluster's primaries come back and agree on their slots (seconds).
     options.StallWallSeconds = 30;
