@@ -710,14 +710,19 @@ struct RoomServiceCore::Impl {
         std::erase_if(listings, [&](const auto& entry) { return entry.first.first == appVersion; });
     }
 
-    // The client resumes elsewhere or here with its token, into the place the store holds for it.
+    // The client joins again, here or elsewhere, with its resume token.
+    void SendToRejoin(ConnectionId id, const char* told, const char* logged) {
+        Deliver(id, Make(Disconnected{RoomErrorCode::StoreUnavailable, told}));
+        Drop(id, logged);
+    }
+
+    // Into the place the store holds for it.
     void SendAwayCountedGone(ConnectionId id) {
         auto it = connections.find(id);
         if (it == connections.end()) return;
         it->second.room = nullptr;  // the store has taken it out of the room already
-        Deliver(id, Make(Disconnected{RoomErrorCode::StoreUnavailable,
-                                      "the room's store counted this player as gone"}));
-        Drop(id, "closed: the room's store counted the player as gone");
+        SendToRejoin(id, "the room's store counted this player as gone",
+                     "closed: the room's store counted the player as gone");
     }
 
     // The copy can no longer follow the room: its members here are sent away to join it again.
@@ -728,11 +733,9 @@ struct RoomServiceCore::Impl {
         for (const auto& m : room->Members())
             if (m.connection != 0) members.push_back(m.connection);
         for (const auto& join : waitingJoins[room]) members.push_back(join.connection);
-        for (ConnectionId member : members) {
-            Deliver(member, Make(Disconnected{RoomErrorCode::StoreUnavailable,
-                                              "the room's store lost this server's copy of the room"}));
-            Drop(member, "closed: the room's copy was lost");
-        }
+        for (ConnectionId member : members)
+            SendToRejoin(member, "the room's store lost this server's copy of the room",
+                         "closed: the room's copy was lost");
         if ((room = rooms->Find(appVersion, name))) DropCopy(*room);
     }
 

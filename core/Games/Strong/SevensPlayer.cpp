@@ -6,6 +6,7 @@
 #include "Games/Sevens/Rules.h"
 #include "Games/Sevens/State.h"
 #include "Games/Strong/Search.h"
+#include "Games/Team.h"
 #include "Utils/SubtractiveRandom.h"
 
 namespace cardroom::Strong {
@@ -16,10 +17,6 @@ using Sevens::Rules;
 
 // Rollouts per decision: enough that the choice settles, few enough for the per-move budget.
 constexpr int Rollouts = 800;
-
-int TeamOf(int seat) {
-    return seat % 2;
-}
 
 // One sampled world, played from the decision to the end of the game.
 struct World {
@@ -44,7 +41,7 @@ struct World {
         Current = Right(Current);
         Leading = false;
         if (Current != First) return;
-        if (TeamOf(RoundWinner()) == TeamOf(Current))
+        if (TeamIndexOfSeat(RoundWinner()) == TeamIndexOfSeat(Current))
             EndRound();
         else
             Leading = true;
@@ -53,7 +50,7 @@ struct World {
     void EndRound() {
         const int winner = RoundWinner();
         for (CardId card : Board)
-            if (Rules::IsValuableCard(card)) ++Valuables[static_cast<std::size_t>(TeamOf(winner))];
+            if (Rules::IsValuableCard(card)) ++Valuables[TeamIndexOfSeat(winner)];
         Board.clear();
         Leading = false;
         First = Current = winner;
@@ -90,17 +87,17 @@ struct World {
                 EndRound();
             return;
         }
-        const bool teamHolds = !Board.empty() && TeamOf(RoundWinner()) == TeamOf(Current);
+        const bool teamHolds = !Board.empty() && TeamIndexOfSeat(RoundWinner()) == TeamIndexOfSeat(Current);
         PlayCard(Rules::BotPlayCard(hand, Board, teamHolds));
     }
 
     // 1 for a win of `seat`'s team, 0 for a loss.
     double Outcome(int seat) const {
-        const int mine = TeamOf(seat);
-        const int own = Valuables[static_cast<std::size_t>(mine)];
-        const int theirs = Valuables[static_cast<std::size_t>(1 - mine)];
+        const std::size_t mine = TeamIndexOfSeat(seat);
+        const int own = Valuables[mine];
+        const int theirs = Valuables[1 - mine];
         if (own != theirs) return own > theirs ? 1.0 : 0.0;
-        return TeamOf(Last) == mine ? 1.0 : 0.0;
+        return TeamIndexOfSeat(Last) == mine ? 1.0 : 0.0;
     }
 };
 

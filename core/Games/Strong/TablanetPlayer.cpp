@@ -6,6 +6,7 @@
 #include "Games/Strong/Search.h"
 #include "Games/Tablanet/Moves.h"
 #include "Games/Tablanet/Rules.h"
+#include "Games/Team.h"
 
 namespace cardroom::Strong {
 
@@ -27,10 +28,6 @@ constexpr double CarelessShare = 0.3;
 // A win or loss counts as this many points of margin.
 constexpr double WinWeight = 10;
 
-int TeamOf(int seat) {
-    return seat % 2;
-}
-
 struct World {
     int Seats = 2;
     std::vector<std::vector<CardId>> Hands;
@@ -51,7 +48,7 @@ struct World {
         if (move.Board.empty()) {
             Board.push_back(played);
         } else {
-            const auto team = static_cast<std::size_t>(TeamOf(Current));
+            const auto team = TeamIndexOfSeat(Current);
             std::vector<CardId> taken{played};
             std::vector<std::size_t> positions = move.Board;
             std::sort(positions.rbegin(), positions.rend());
@@ -76,7 +73,7 @@ struct World {
     }
 
     void Finish() {
-        const auto team = static_cast<std::size_t>(TeamOf(Last));
+        const auto team = TeamIndexOfSeat(Last);
         Cards[team] += static_cast<int>(Board.size());
         Points[team] += Rules::CountScore(Board);
         Board.clear();
@@ -93,7 +90,7 @@ struct World {
     }
 
     double Outcome(int seat) const {
-        const auto mine = static_cast<std::size_t>(TeamOf(seat));
+        const auto mine = TeamIndexOfSeat(seat);
         std::array<int, 2> score{};
         for (std::size_t team = 0; team < 2; ++team) score[team] = Points[team] + Tablas[team];
         if (Cards[0] != Cards[1]) score[Cards[0] > Cards[1] ? 0 : 1] += 3;
