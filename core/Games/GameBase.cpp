@@ -215,12 +215,10 @@ Strong::Observation GameBase::Observe(const Player& seat) const {
         Strong::ObserveRoom(room, game, seat.Seat, static_cast<std::int32_t>(Table().Players().size()));
     if (const Strong::PlayRecord* record = Record()) {
         for (const auto& each : record->Seats()) {
-            view.RuledOut.push_back(each.RuledOut);
-            view.TakenSince.push_back(each.TakenSince);
             view.Held.push_back(each.Held);
-            view.Earlier.push_back(each.Earlier);
             view.NamedSuit.push_back(each.NamedSuit);
             view.NamedWithSuit.push_back(each.NamedWithSuit);
+            view.Events.push_back(each.Events);
         }
         view.KnownStock = record->KnownStock();
     }

@@ -105,6 +105,7 @@ void Open(SheddingGameBase& game, CardRank wild, PropertyTable& props, Moves& mo
             hand.Cards.push_back(deck[i]);
         }
         deck.erase(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(count));
+        game.OpenPlay.Dealt(player->Seat, count);
         hand.AddTo(props);
         player = game.Table().Right(*player);
     } while (player != &first);

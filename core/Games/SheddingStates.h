@@ -37,15 +37,17 @@ protected:
     }
 };
 
-// Every card that would go on the board now: what a seat that draws or passes is seen not to hold.
+// Every card that would go on the board now (the wild cards among them when `wild`): what a seat that draws
+// or passes is seen not to hold, and what a classic player plays the first of.
 template <class TGame>
-std::vector<CardId> AcceptableNow(const TGame& game) {
+Strong::CardSet AcceptableNow(const TGame& game, bool wild = true) {
     const typename TGame::Turn turn = game.CurrentTurn();
-    std::vector<CardId> cards;
+    Strong::CardSet cards = 0;
     if (game.Board->Cards.empty()) return cards;
     for (CardSuit suit : AllSuits)
         for (CardRank rank : CardReference::AllRanks())
-            if (TGame::Rules::IsAcceptable({suit, rank}, turn)) cards.push_back({suit, rank});
+            if ((wild || rank != TGame::Rules::Wild) && TGame::Rules::IsAcceptable({suit, rank}, turn))
+                cards |= Strong::CardBit({suit, rank});
     return cards;
 }
 
@@ -244,16 +246,12 @@ public:
     }
 
 private:
-    // A computer player drops a wild card only when no other card would go: what else would have gone is
-    // ruled out of the rest of its hand, as a draw rules it out (and forgotten in the same way when the seat
-    // later plays such a card, as a human who kept a card back would).
+    // What would have gone beside the card tells where in the hand it lay: a computer player drops the
+    // first card in its hand's order that goes, and a wild card only when no other card would go.
     void RecordPlay(TGame& game, CardId card) const {
         const std::int32_t seat = game.CurrentPlayer->Seat;
-        game.OpenPlay.Played(seat, card);
+        game.OpenPlay.Played(seat, card, AcceptableNow(game), AcceptableNow(game, false));
         if (card.Rank != TGame::Rules::Wild) return;
-        std::vector<CardId> ruledOut = AcceptableNow(game);
-        std::erase_if(ruledOut, [](CardId each) { return each.Rank == TGame::Rules::Wild; });
-        game.OpenPlay.HeldNone(seat, std::move(ruledOut));
         if (const auto named = NamedSuit()) game.OpenPlay.Named(seat, *named, card.Suit);
     }
 

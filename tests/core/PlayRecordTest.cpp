@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace cardroom {
 namespace {
 
@@ -11,30 +13,27 @@ constexpr CardId HeartFive{CardSuit::Heart, CardRank::Five};
 constexpr CardId HeartNine{CardSuit::Heart, CardRank::Nine};
 constexpr CardId ClubTwo{CardSuit::Club, CardRank::Two};
 
-TEST(PlayRecord, ADrawRulesOutWhatWouldHaveGoneAndCountsTheCardsTakenSince) {
+// A hand's events follow its cards in the order they came and went, each turn with what would have gone.
+TEST(PlayRecord, AHandsEventsFollowItsCardsInTheOrderTheyCameAndWent) {
+    using Strong::CardBit;
+    using Kind = Strong::HandEvent::Kind;
     PlayRecord record;
-    record.HeldNone(2, {HeartFive, HeartNine});
-    record.Took(2, 1);
-    ASSERT_EQ(record.Seats().size(), 3u);
-    EXPECT_TRUE(record.Seats()[0].RuledOut.empty());
-    EXPECT_EQ(record.Seats()[2].RuledOut, (std::vector<CardId>{HeartFive, HeartNine}));
-    EXPECT_EQ(record.Seats()[2].TakenSince, 1);
-    record.HeldNone(2, {ClubTwo});
-    EXPECT_EQ(record.Seats()[2].RuledOut, std::vector<CardId>{ClubTwo}) << "only the last draw holds";
-    EXPECT_EQ(record.Seats()[2].TakenSince, 0);
-}
-
-TEST(PlayRecord, PlayingARuledOutCardSpendsACardTakenSinceOrForgetsADrawMadeByChoice) {
-    PlayRecord record;
-    record.HeldNone(1, {HeartFive, HeartNine});
-    record.Took(1, 1);
-    record.Played(1, ClubTwo);
-    EXPECT_EQ(record.Seats()[1].TakenSince, 1) << "a card that was not ruled out tells nothing";
-    record.Played(1, HeartFive);
-    EXPECT_EQ(record.Seats()[1].TakenSince, 0) << "the drawn card was played";
-    EXPECT_EQ(record.Seats()[1].RuledOut.size(), 2u);
-    record.Played(1, HeartNine);
-    EXPECT_TRUE(record.Seats()[1].RuledOut.empty()) << "it held the card when it drew: it drew by choice";
+    record.Shown(1, HeartNine);
+    record.Dealt(1, 2);
+    record.HeldNone(1, CardBit(HeartFive));
+    record.Drew(1, 1, 10);
+    record.Played(1, HeartNine, CardBit(HeartNine) | CardBit(HeartFive), CardBit(HeartNine));
+    ASSERT_EQ(record.Seats().size(), 2u);
+    EXPECT_TRUE(record.Seats()[0].Events.empty());
+    const std::vector<Strong::HandEvent> events{
+        {Kind::Received, true, HeartNine},
+        {},
+        {},
+        {Kind::HeldNone, false, {}, CardBit(HeartFive)},
+        {},
+        {Kind::Played, false, HeartNine, CardBit(HeartNine) | CardBit(HeartFive), CardBit(HeartNine)}};
+    EXPECT_EQ(record.Seats()[1].Events, events);
+    EXPECT_TRUE(record.Seats()[1].Held.empty()) << "the card seen going in has been played";
 }
 
 // A stock whose front was rebuilt from the board: every draw from the known front is known to go into the
@@ -47,13 +46,27 @@ TEST(PlayRecord, TheCardsDrawnFromAStockRebuiltFromTheBoardAreKnownToBeInTheHand
         std::size_t stock, count;
         bool fromBack;
         std::vector<CardId> held, knownAfter;
-        std::int32_t takenSince;
+        std::vector<std::optional<CardId>> came;  // into the hand, in order; none for a card face down
     };
     const Case cases[] = {
-        {"a draw takes the known front first", {HeartFive, ClubTwo}, 2, 1, false, {HeartFive}, {ClubTwo}, 0},
-        {"two draws in draw order", {HeartFive, ClubTwo}, 4, 2, false, {HeartFive, ClubTwo}, {}, 0},
-        {"nothing known", {}, 5, 1, false, {}, {}, 1},
-        {"a draw past the known front", {HeartFive}, 3, 2, false, {HeartFive}, {}, 1},
+        {"a draw takes the known front first",
+         {HeartFive, ClubTwo},
+         2,
+         1,
+         false,
+         {HeartFive},
+         {ClubTwo},
+         {HeartFive}},
+        {"two draws in draw order",
+         {HeartFive, ClubTwo},
+         4,
+         2,
+         false,
+         {HeartFive, ClubTwo},
+         {},
+         {HeartFive, ClubTwo}},
+        {"nothing known", {}, 5, 1, false, {}, {}, {std::nullopt}},
+        {"a draw past the known front", {HeartFive}, 3, 2, false, {HeartFive}, {}, {HeartFive, std::nullopt}},
         {"the back of the stock lies behind the known front",
          {HeartFive, ClubTwo},
          5,
@@ -61,7 +74,7 @@ TEST(PlayRecord, TheCardsDrawnFromAStockRebuiltFromTheBoardAreKnownToBeInTheHand
          true,
          {},
          {HeartFive, ClubTwo},
-         2},
+         {std::nullopt, std::nullopt}},
         {"a penalty that reaches into the known front",
          {HeartFive, ClubTwo, SpadeKing},
          4,
@@ -69,8 +82,15 @@ TEST(PlayRecord, TheCardsDrawnFromAStockRebuiltFromTheBoardAreKnownToBeInTheHand
          true,
          {SpadeKing, ClubTwo},
          {HeartFive},
-         1},
-        {"a record that knows more than the stock holds", {HeartFive, ClubTwo}, 1, 1, false, {}, {}, 1},
+         {std::nullopt, SpadeKing, ClubTwo}},
+        {"a record that knows more than the stock holds",
+         {HeartFive, ClubTwo},
+         1,
+         1,
+         false,
+         {},
+         {},
+         {std::nullopt}},
     };
     for (const Case& c : cases) {
         PlayRecord record;
@@ -78,8 +98,12 @@ TEST(PlayRecord, TheCardsDrawnFromAStockRebuiltFromTheBoardAreKnownToBeInTheHand
         record.Drew(3, c.count, c.stock, c.fromBack);
         ASSERT_EQ(record.Seats().size(), 4u) << c.what;
         EXPECT_EQ(record.Seats()[3].Held, c.held) << c.what;
+        std::vector<std::optional<CardId>> came;
+        for (const Strong::HandEvent& event : record.Seats()[3].Events)
+            if (event.What == Strong::HandEvent::Kind::Received)
+                came.push_back(event.Known ? std::optional<CardId>(event.Card) : std::nullopt);
+        EXPECT_EQ(came, c.came) << c.what;
         EXPECT_EQ(record.KnownStock(), c.knownAfter) << c.what;
-        EXPECT_EQ(record.Seats()[3].TakenSince, c.takenSince) << c.what;
     }
 }
 
@@ -88,15 +112,12 @@ TEST(PlayRecord, ARebuildGoesInFrontOfWhatIsKnownAndAKnownCardPlayedLeavesTheHan
     record.StockRebuilt({ClubTwo});
     record.StockRebuilt({HeartFive});
     EXPECT_EQ(record.KnownStock(), (std::vector<CardId>{HeartFive, ClubTwo}));
-    record.HeldNone(1, {HeartNine});
     record.Drew(1, 1, 2);
     record.Shown(1, HeartNine);
     EXPECT_EQ(record.Seats()[1].Held, (std::vector<CardId>{HeartFive, HeartNine}));
-    record.Played(1, HeartNine);
+    record.Played(1, HeartNine, 0, 0);
     EXPECT_EQ(record.Seats()[1].Held, std::vector<CardId>{HeartFive});
-    EXPECT_EQ(record.Seats()[1].RuledOut, std::vector<CardId>{HeartNine})
-        << "a card it was seen to take does not say that it drew by choice";
-    record.Played(1, HeartFive);
+    record.Played(1, HeartFive, 0, 0);
     EXPECT_TRUE(record.Seats()[1].Held.empty());
 }
 
@@ -104,44 +125,19 @@ TEST(PlayRecord, TheSuitASeatNamedHoldsUntilThatSeatMovesAgain) {
     PlayRecord record;
     record.Named(2, CardSuit::Heart, CardSuit::Spade);
     record.Drew(1, 1, 10);
-    record.HeldNone(3, {ClubTwo});
+    record.HeldNone(3, Strong::CardBit(ClubTwo));
     EXPECT_EQ(record.Seats()[2].NamedSuit, static_cast<std::int32_t>(CardSuit::Heart));
     EXPECT_EQ(record.Seats()[2].NamedWithSuit, static_cast<std::int32_t>(CardSuit::Spade));
     record.Drew(2, 1, 10);
     EXPECT_EQ(record.Seats()[2].NamedSuit, -1) << "its hand is no longer the one it named from";
     record.Named(2, CardSuit::Club, CardSuit::Club);
-    record.Played(2, HeartFive);
+    record.Played(2, HeartFive, 0, 0);
     EXPECT_EQ(record.Seats()[2].NamedSuit, -1);
-}
-
-TEST(PlayRecord, EarlierRulingsAreKeptWithTheCardsTakenSinceEach) {
-    PlayRecord record;
-    record.HeldNone(1, {HeartFive});
-    record.Took(1, 1);
-    record.HeldNone(1, {ClubTwo});
-    record.Took(1, 2);
-    const auto& seat = record.Seats()[1];
-    EXPECT_EQ(seat.Earlier, (std::vector<Strong::Ruling>{{{HeartFive}, 3}}));
-    EXPECT_EQ(seat.RuledOut, std::vector<CardId>{ClubTwo});
-    EXPECT_EQ(seat.TakenSince, 2);
-    record.Played(1, HeartFive);
-    EXPECT_EQ(record.Seats()[1].Earlier, (std::vector<Strong::Ruling>{{{HeartFive}, 2}}))
-        << "a card ruled out then is one taken since";
-    record.Played(1, ClubTwo);
-    EXPECT_EQ(record.Seats()[1].TakenSince, 1);
-    for (int i = 0; i < 5; ++i) record.HeldNone(1, {HeartNine});
-    EXPECT_EQ(record.Seats()[1].Earlier.size(), PlayRecord::EarlierRulings);
-    PlayRecord chosen;
-    chosen.HeldNone(2, {HeartFive});
-    chosen.HeldNone(2, {ClubTwo});
-    chosen.Played(2, HeartFive);
-    EXPECT_TRUE(chosen.Seats()[2].Earlier.empty()) << "it held the card at that draw: a draw by choice";
-    EXPECT_EQ(chosen.Seats()[2].RuledOut, std::vector<CardId>{ClubTwo});
 }
 
 TEST(PlayRecord, ANewDealForgetsEverything) {
     PlayRecord record;
-    record.HeldNone(0, {HeartFive});
+    record.HeldNone(0, Strong::CardBit(HeartFive));
     record.StockRebuilt({ClubTwo});
     record.Clear();
     EXPECT_TRUE(record.Seats().empty());

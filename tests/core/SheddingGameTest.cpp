@@ -4,6 +4,8 @@
 // rules differ, each game's row of expectations says how.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +233,41 @@ TYPED_TEST(SheddingGameTest, ADrawRebuildsAnEmptyStockFromTheBoardUnderItsTopCar
     }
 }
 
+// What every device records of each hand, its order included, adds up to the hand the room holds: a card
+// for every one dealt or drawn, less those played, and every card seen going in face up still there.
+TYPED_TEST(SheddingGameTest, TheRecordOfEachHandFollowsEveryCardInAndOutOfIt) {
+    using T = TestFixture;
+    using Kind = Strong::HandEvent::Kind;
+    auto& t = this->table;
+    t.Open("BBBB", {{"state", T::Value(T::State::Shuffle)}, {"seed", 977}});
+    for (int turn = 0; turn < 60; ++turn) {
+        ASSERT_TRUE(t.RunUntilState(T::State::Play)) << turn;
+        t.Settle();
+        const auto& seats = t.game->OpenPlay.Seats();
+        ASSERT_EQ(seats.size(), 4u) << turn;
+        for (std::size_t seat = 0; seat < 4; ++seat) {
+            std::vector<CardId> hand;
+            for (const auto& ref : t.RoomStack("Hand" + std::to_string(seat)))
+                hand.push_back(CardReference::Parse(ref));
+            std::vector<CardId> seen;
+            std::size_t held = 0;
+            for (const Strong::HandEvent& event : seats[seat].Events) {
+                if (event.What == Kind::Received) {
+                    ++held;
+                    if (event.Known) seen.push_back(event.Card);
+                } else if (event.What == Kind::Played) {
+                    ASSERT_GT(held, 0u) << turn << " seat " << seat;
+                    --held;
+                    std::erase(seen, event.Card);
+                }
+            }
+            EXPECT_EQ(held, hand.size()) << turn << " seat " << seat;
+            for (CardId card : seen)
+                EXPECT_NE(std::find(hand.begin(), hand.end(), card), hand.end()) << turn << " seat " << seat;
+        }
+    }
+}
+
 TYPED_TEST(SheddingGameTest, WithNothingLeftToDrawTheTurnPasses) {
     using T = TestFixture;
     this->Open("BH", T::InPlay({Refs({"9H", "TH"}), Refs({"2D"})}, Refs({"5S"}), 0, StringArray{}));
@@ -261,11 +298,18 @@ TYPED_TEST(SheddingGameTest, TheBotDropsAWildCardOnlyWhenNothingElseFitsAndNames
         ASSERT_TRUE(drop) << c.dropped;
         EXPECT_EQ(drop->GetString("dropCard"), T::Card(c.dropped));
         if (!c.named) continue;
-        // It held nothing else that would have gone: the clubs (or diamonds) and the other fives (or threes).
+        // Every device records what would have gone beside it: the clubs (or diamonds), the other fives (or
+        // threes) and the wild cards, the 15 that are not wild before those.
         ASSERT_TRUE(t.RunUntilState(T::State::Play));
-        const auto& ruledOut = t.game->OpenPlay.Seats().at(0).RuledOut;
-        EXPECT_EQ(ruledOut.size(), 15u) << c.dropped;
-        for (CardId card : ruledOut) EXPECT_NE(card.Rank, TypeParam::Rules::Wild) << c.dropped;
+        const auto& events = t.game->OpenPlay.Seats().at(0).Events;
+        ASSERT_FALSE(events.empty()) << c.dropped;
+        const Strong::HandEvent& played = events.back();
+        EXPECT_EQ(played.What, Strong::HandEvent::Kind::Played) << c.dropped;
+        EXPECT_EQ(CardReference::Serialize(played.Card), T::Card(c.dropped));
+        EXPECT_EQ(std::popcount(played.Acceptable), 19) << c.dropped;
+        EXPECT_EQ(std::popcount(played.Preferred), 15) << c.dropped;
+        for (CardSuit suit : AllSuits)
+            EXPECT_EQ(played.Preferred & Strong::CardBit({suit, TypeParam::Rules::Wild}), 0u) << c.dropped;
         EXPECT_EQ(t.game->OpenPlay.Seats().at(0).NamedSuit, static_cast<int>(*c.named)) << c.dropped;
         EXPECT_EQ(drop->GetInt(TypeParam::PropChosenSuit), static_cast<int>(*c.named));
         t.Settle();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace cardroom {
 namespace {
@@ -46,73 +47,19 @@ TEST(StrongSearch, ADealGivesEveryUnseenCardOnceAndEverySeatItsCount) {
     }
 }
 
-TEST(StrongSearch, ASeatThatDrewHoldsNoRuledOutCardButThoseItTookSince) {
-    Observation view = FourSeats();
-    std::vector<CardId> hearts;
-    for (int rank = 0; rank <= 12; ++rank) hearts.push_back({CardSuit::Heart, static_cast<CardRank>(rank)});
-    view.RuledOut = {{}, hearts, hearts, {}};
-    view.TakenSince = {0, 0, 2, 0};
-    SearchRandom random(11);
-    int heartsOfSeatTwo = 0;
-    for (int sample = 0; sample < 200; ++sample) {
-        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
-        ASSERT_TRUE(deal);
-        for (CardId card : deal->Hands[1]) EXPECT_NE(card.Suit, CardSuit::Heart);
-        int count = 0;
-        for (CardId card : deal->Hands[2]) count += card.Suit == CardSuit::Heart;
-        EXPECT_LE(count, 2);
-        heartsOfSeatTwo += count;
-    }
-    EXPECT_GT(heartsOfSeatTwo, 0) << "the cards it took since may be hearts";
-}
-
-// Seat 1 drew on a heart with five cards and took one; then it drew on a diamond and took two: its five
-// oldest cards are neither hearts nor diamonds, one more is no diamond, and two may be anything.
-TEST(StrongSearch, TheCardsASeatHasHeldSinceAnEarlierDrawAvoidWhatThatDrawRuledOutToo) {
-    Observation view = FourSeats();
-    std::vector<CardId> hearts, diamonds;
-    for (int rank = 0; rank <= 12; ++rank) {
-        hearts.push_back({CardSuit::Heart, static_cast<CardRank>(rank)});
-        diamonds.push_back({CardSuit::Diamond, static_cast<CardRank>(rank)});
-    }
-    view.HandCounts[1] = 8;
-    view.DeckCount -= 3;
-    view.RuledOut = {{}, diamonds, {}, {}};
-    view.TakenSince = {0, 2, 0, 0};
-    view.Earlier = {{}, {{hearts, 3}}, {}, {}};
-    SearchRandom random(31);
-    for (int sample = 0; sample < 100; ++sample) {
-        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
-        ASSERT_TRUE(deal);
-        const auto& hand = deal->Hands[1];
-        ASSERT_EQ(hand.size(), 8u);
-        const auto suits = [&](CardSuit suit) {
-            return std::count_if(hand.begin(), hand.end(), [suit](CardId card) { return card.Suit == suit; });
-        };
-        EXPECT_LE(suits(CardSuit::Diamond), 2);
-        EXPECT_LE(suits(CardSuit::Heart) + suits(CardSuit::Diamond), 3);
-    }
-}
-
-TEST(StrongSearch, WhatCannotBeHonouredIsSampledWithoutIt) {
-    Observation view = FourSeats();
-    // Every unseen card ruled out of seat 1: a draw made by choice, not for want of a card.
-    view.RuledOut = {{}, Strong::DeckFrom(CardRank::Two), {}, {}};
-    SearchRandom random(3);
-    const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
-    ASSERT_TRUE(deal);
-    EXPECT_EQ(deal->Hands[1].size(), 5u);
-}
-
 TEST(StrongSearch, AStockKnownFromTheBoardIsDealtInItsOrderAndTheCardsSeenTakenStayWithTheirSeats) {
     Observation view = FourSeats();
     const CardId heartTwo{CardSuit::Heart, CardRank::Two}, spadeAce{CardSuit::Spade, CardRank::Ace},
         diamondNine{CardSuit::Diamond, CardRank::Nine};
     view.KnownStock = {spadeAce, heartTwo};
     view.Held = {{}, {}, {diamondNine}, {}};
+    // Dealt in the hands' order, the card seen taken is known from the seat's events.
+    const Strong::HandEvent dealt{};
+    view.Events = {
+        {}, {}, {dealt, dealt, dealt, dealt, {Strong::HandEvent::Kind::Received, true, diamondNine}}, {}};
     SearchRandom random(17);
-    for (int sample = 0; sample < 20; ++sample) {
-        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+    for (int sample = 0; sample < 40; ++sample) {
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random, sample % 2 == 1);
         ASSERT_TRUE(deal);
         ASSERT_EQ(deal->Stock.size(), static_cast<std::size_t>(view.DeckCount));
         EXPECT_EQ(deal->Stock[0], spadeAce);
@@ -183,6 +130,148 @@ TEST(StrongSearch, ASeatThatNamedASuitMostlyHoldsThatSuitMostOften) {
     EXPECT_LT(without, 0.5);
     EXPECT_GT(with, 0.75);
     EXPECT_LT(with, 1.0) << "another choice stays possible";
+}
+
+// Dealing the hidden hands in the order the open play allows: a classic player plays the first card in its
+// hand's order that goes (a wild card only when no other does), and a hand's order is that of its cards'
+// coming. Each case gives seat 1's events, and what every deal of its hand must show.
+TEST(StrongSearch, AHandDealtInItsOrderHoldsWhereTheClassicPlayWouldHaveShownIt) {
+    using Strong::CardBit;
+    using Strong::CardSet;
+    using Strong::HandEvent;
+    using Kind = HandEvent::Kind;
+    const auto suit = [](CardSuit s) {
+        CardSet set = 0;
+        for (int rank = 0; rank <= 12; ++rank) set |= CardBit({s, static_cast<CardRank>(rank)});
+        return set;
+    };
+    const auto rank = [](CardRank r) {
+        CardSet set = 0;
+        for (CardSuit s : AllSuits) set |= CardBit({s, r});
+        return set;
+    };
+    const CardId diamondQueen{CardSuit::Diamond, CardRank::Queen}, clubJack{CardSuit::Club, CardRank::Jack},
+        heartFive{CardSuit::Heart, CardRank::Five}, spadeAce{CardSuit::Spade, CardRank::Ace};
+    const CardSet jacks = rank(CardRank::Jack);
+    // On the King of Hearts: the hearts, the kings and the jacks go, the jacks after the others.
+    const CardSet onKing = suit(CardSuit::Heart) | rank(CardRank::King) | jacks;
+    const CardSet plainOnKing = onKing & ~jacks;
+    const HandEvent dealt{};
+    struct Case {
+        const char* what;
+        std::vector<HandEvent> events;
+        std::size_t hand;            // the cards seat 1 holds now
+        std::vector<CardId> played;  // now on the board
+        std::function<bool(const std::vector<CardId>&)> always;
+        std::function<bool(const std::vector<CardId>&)> sometimes;
+    };
+    const auto none = [](CardSet cards) {
+        return [cards](const std::vector<CardId>& hand) {
+            return std::none_of(hand.begin(), hand.end(),
+                                [cards](CardId c) { return (CardBit(c) & cards) != 0; });
+        };
+    };
+    const auto any = [](CardSet cards) {
+        return [cards](const std::vector<CardId>& hand) {
+            return std::any_of(hand.begin(), hand.end(),
+                               [cards](CardId c) { return (CardBit(c) & cards) != 0; });
+        };
+    };
+    const Case cases[] = {
+        {"a card seen drawn and played: nothing dealt before it went",
+         {dealt,
+          dealt,
+          dealt,
+          dealt,
+          {Kind::Received, true, diamondQueen},
+          {Kind::Played, false, diamondQueen, suit(CardSuit::Diamond) | rank(CardRank::Queen) | jacks,
+           suit(CardSuit::Diamond) | rank(CardRank::Queen)}},
+         4,
+         {diamondQueen},
+         none(suit(CardSuit::Diamond) | rank(CardRank::Queen)),
+         any(jacks | suit(CardSuit::Heart))},
+        {"a wild card played: no plain card that went",
+         {dealt, dealt, dealt, dealt, dealt, {Kind::Played, false, clubJack, onKing, plainOnKing}},
+         4,
+         {clubJack},
+         none(plainOnKing),
+         any(jacks & ~CardBit(clubJack))},
+        {"a draw rules out what went from the cards held then, not from the card drawn",
+         {dealt, dealt, dealt, dealt, {Kind::HeldNone, false, {}, onKing}, dealt},
+         5,
+         {},
+         [none, onKing](const std::vector<CardId>& hand) {
+             return hand.size() == 5 && none(onKing)({hand.begin(), hand.begin() + 4});
+         },
+         [any, onKing](const std::vector<CardId>& hand) { return any(onKing)({hand.back()}); }},
+        {"two draws: the oldest cards avoid what went at both, the card drawn between only the later",
+         {dealt,
+          dealt,
+          dealt,
+          {Kind::HeldNone, false, {}, suit(CardSuit::Heart)},
+          dealt,
+          {Kind::HeldNone, false, {}, suit(CardSuit::Diamond)},
+          dealt},
+         5,
+         {},
+         [none, suit](const std::vector<CardId>& hand) {
+             return none(suit(CardSuit::Heart) | suit(CardSuit::Diamond))({hand.begin(), hand.begin() + 3}) &&
+                    none(suit(CardSuit::Diamond))({hand[3]});
+         },
+         [any, suit](const std::vector<CardId>& hand) {
+             return any(suit(CardSuit::Heart))({hand[3]}) && any(suit(CardSuit::Diamond))({hand[4]});
+         }},
+        {"a card seen at the opening keeps its place at the front",
+         {{Kind::Received, true, spadeAce}, dealt, dealt, dealt},
+         4,
+         {},
+         [spadeAce](const std::vector<CardId>& hand) { return hand.size() == 4 && hand.front() == spadeAce; },
+         nullptr},
+        {"a play no order explains (a human's): the hand is dealt as if nothing were known",
+         {dealt,
+          dealt,
+          dealt,
+          dealt,
+          dealt,
+          {Kind::HeldNone, false, {}, suit(CardSuit::Heart)},
+          {Kind::Played, false, heartFive, suit(CardSuit::Heart), suit(CardSuit::Heart)}},
+         4,
+         {heartFive},
+         [](const std::vector<CardId>& hand) { return hand.size() == 4; },
+         any(suit(CardSuit::Heart))},
+        {"events that do not add up to the hand (a device that came in late): dealt at random",
+         {dealt, dealt},
+         5,
+         {},
+         [](const std::vector<CardId>& hand) { return hand.size() == 5; },
+         any(onKing)},
+    };
+    for (const Case& c : cases) {
+        Observation view = FourSeats();
+        auto& board = view.OpenStacks["Board"];
+        board.insert(board.begin(), c.played.begin(), c.played.end());
+        const std::size_t held = c.hand;
+        view.HandCounts[1] = static_cast<std::int32_t>(held);
+        view.DeckCount = 52 - 5 - static_cast<std::int32_t>(board.size()) - 10 - view.HandCounts[1];
+        view.Events = {{}, c.events, {}, {}};
+        SearchRandom random(41);
+        bool seen = false;
+        for (int sample = 0; sample < 200; ++sample) {
+            const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random, true);
+            ASSERT_TRUE(deal) << c.what;
+            ASSERT_EQ(deal->Hands[1].size(), held) << c.what;
+            EXPECT_TRUE(c.always(deal->Hands[1])) << c.what;
+            if (c.sometimes && c.sometimes(deal->Hands[1])) seen = true;
+            std::vector<CardId> all = deal->Stock;
+            for (std::size_t seat = 1; seat < 4; ++seat)
+                all.insert(all.end(), deal->Hands[seat].begin(), deal->Hands[seat].end());
+            ASSERT_EQ(all.size(), 52 - 5 - board.size()) << c.what;
+            for (CardId card : all) ASSERT_EQ(std::count(all.begin(), all.end(), card), 1) << c.what;
+        }
+        if (c.sometimes) {
+            EXPECT_TRUE(seen) << c.what << ": the cards nothing ruled out still come";
+        }
+    }
 }
 
 TEST(StrongSearch, BestCandidateFindsTheBetterMoveAndReplaysFromItsSeed) {

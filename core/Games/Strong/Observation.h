@@ -28,15 +28,9 @@ struct Observation {
     // The room's integer and boolean keys (booleans as 0 and 1), the shuffle seed left out: with the seed
     // and the deck order every hidden card could be worked out.
     std::map<std::string, std::int32_t, std::less<>> Keys;
-    // By seat, what the open play ruled out of its hand (a shedding game's draws and passes) and how many of
-    // its cards it has taken since; empty where nothing is known.
-    std::vector<std::vector<CardId>> RuledOut;
-    std::vector<std::int32_t> TakenSince;
     // The room's text keys that name a card every seat saw taken openly (Remi's card each seat last took
     // from the board, "tookBoard{n}"); never the card a seat drew from the stock.
     std::map<std::string, CardId, std::less<>> OpenCards;
-    // By seat, the rulings before the last one, oldest first.
-    std::vector<std::vector<Ruling>> Earlier;
     // The front of the stock whose order the open play showed (a stock rebuilt from the board is not
     // shuffled), in draw order, and by seat the cards seen to go into a hand (drawn from that front, or
     // turned up at the opening) and not played since.
@@ -46,6 +40,9 @@ struct Observation {
     // moved since (-1 when not): a computer player names the suit it holds most of.
     std::vector<std::int32_t> NamedSuit;
     std::vector<std::int32_t> NamedWithSuit;
+    // By seat, everything the open play showed of its hand since the deal, in order: where in the hand each
+    // card came and what each of its turns showed it did not hold.
+    std::vector<std::vector<HandEvent>> Events;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.
     std::uint64_t SearchSeed = 0;

@@ -4,6 +4,12 @@
 
 namespace cardroom::Strong {
 
+CardSet SetOf(const std::vector<CardId>& cards) {
+    CardSet set = 0;
+    for (CardId card : cards) set |= CardBit(card);
+    return set;
+}
+
 PlayRecord::Seat& PlayRecord::At(std::int32_t seat) {
     const auto index = static_cast<std::size_t>(std::max(seat, 0));
     if (_seats.size() <= index) _seats.resize(index + 1);
@@ -18,20 +24,19 @@ void PlayRecord::Named(std::int32_t seat, CardSuit named, CardSuit wildSuit) {
     record.NamedWithSuit = static_cast<std::int32_t>(wildSuit);
 }
 
-void PlayRecord::HeldNone(std::int32_t seat, std::vector<CardId> ruledOut) {
+void PlayRecord::Shown(std::int32_t seat, CardId card) {
     Seat& record = At(seat);
-    if (!record.RuledOut.empty()) {
-        record.Earlier.push_back({std::move(record.RuledOut), record.TakenSince});
-        if (record.Earlier.size() > EarlierRulings) record.Earlier.erase(record.Earlier.begin());
-    }
-    record.RuledOut = std::move(ruledOut);
-    record.TakenSince = 0;
+    record.Held.push_back(card);
+    record.Events.push_back({HandEvent::Kind::Received, true, card});
 }
 
-void PlayRecord::Took(std::int32_t seat, std::int32_t count) {
+void PlayRecord::Dealt(std::int32_t seat, std::size_t count) {
     Seat& record = At(seat);
-    record.TakenSince += std::max(count, 0);
-    for (Ruling& ruling : record.Earlier) ruling.TakenSince += std::max(count, 0);
+    record.Events.insert(record.Events.end(), count, HandEvent{});
+}
+
+void PlayRecord::HeldNone(std::int32_t seat, CardSet acceptable) {
+    At(seat).Events.push_back({HandEvent::Kind::HeldNone, false, {}, acceptable});
 }
 
 void PlayRecord::StockRebuilt(const std::vector<CardId>& cards) {
@@ -50,6 +55,8 @@ void PlayRecord::Drew(std::int32_t seat, std::size_t count, std::size_t stockCar
         known = std::min(count, _knownStock.size());
     }
     Seat& record = At(seat);
+    // From the back the unknown cards come first, then the known front's from its end.
+    if (fromBack) record.Events.insert(record.Events.end(), count - known, HandEvent{});
     const auto from = fromBack ? _knownStock.end() - static_cast<std::ptrdiff_t>(known) : _knownStock.begin();
     const auto to = from + static_cast<std::ptrdiff_t>(known);
     if (fromBack)
@@ -57,30 +64,17 @@ void PlayRecord::Drew(std::int32_t seat, std::size_t count, std::size_t stockCar
                            std::make_reverse_iterator(from));
     else
         record.Held.insert(record.Held.end(), from, to);
+    for (auto card = record.Held.end() - static_cast<std::ptrdiff_t>(known); card != record.Held.end();
+         ++card)
+        record.Events.push_back({HandEvent::Kind::Received, true, *card});
+    if (!fromBack) record.Events.insert(record.Events.end(), count - known, HandEvent{});
     _knownStock.erase(from, to);
-    record.TakenSince += static_cast<std::int32_t>(count - known);
-    for (Ruling& ruling : record.Earlier) ruling.TakenSince += static_cast<std::int32_t>(count - known);
 }
 
-void PlayRecord::Played(std::int32_t seat, CardId card) {
+void PlayRecord::Played(std::int32_t seat, CardId card, CardSet acceptable, CardSet preferred) {
     Seat& record = At(seat);
-    if (auto held = std::find(record.Held.begin(), record.Held.end(), card); held != record.Held.end()) {
-        record.Held.erase(held);
-        return;
-    }
-    // A card a ruling had ruled out is one taken since it; without one, the ruling was a draw by choice.
-    const auto spend = [card](Ruling& ruling) {
-        if (std::find(ruling.RuledOut.begin(), ruling.RuledOut.end(), card) == ruling.RuledOut.end())
-            return true;
-        if (ruling.TakenSince == 0) return false;
-        --ruling.TakenSince;
-        return true;
-    };
-    std::erase_if(record.Earlier, [&spend](Ruling& ruling) { return !spend(ruling); });
-    Ruling last{std::move(record.RuledOut), record.TakenSince};
-    if (!spend(last)) last = {};
-    record.RuledOut = std::move(last.RuledOut);
-    record.TakenSince = last.TakenSince;
+    record.Events.push_back({HandEvent::Kind::Played, false, card, acceptable, preferred});
+    std::erase(record.Held, card);
 }
 
 }  // namespace cardroom::Strong

@@ -49,8 +49,36 @@ struct Deal {
     std::vector<std::vector<CardId>> Hands;  // by seat; the observing seat's own hand as it is
     std::vector<CardId> Stock;
 };
-std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId>& deck,
-                               SearchRandom& random);
+// A place in a hidden hand, in the hand's order: the card every seat saw go there, or any of `Fits`.
+struct HandPlace {
+    std::optional<CardId> Known;
+    CardSet Fits = 0;
+};
+
+// Draws determinizations of one observation, working out once what they all share. With
+// `followHandOrder` (a shedding game whose computer players play the first card in their hand's order that
+// goes) every hidden hand is dealt in an order its seat's play allows, each card where it may lie.
+class DealSampler {
+public:
+    DealSampler(const Observation& view, const std::vector<CardId>& deck, bool followHandOrder,
+                SearchRandom& random);
+    std::optional<Deal> Next(SearchRandom& random);
+
+private:
+    void FollowHands(SearchRandom& random);
+
+    const Observation& _view;
+    std::vector<CardId> _unseen;  // less the cards known to lie in the stock or a hand
+    CardSet _pool = 0;            // the unseen cards less the known stock
+    bool _valid = false;          // the counts of hidden cards add up
+    bool _known = false;          // what the play showed of the stock and the hands fits the room
+    bool _followHandOrder;
+    std::vector<std::vector<std::vector<HandPlace>>> _orders;  // by seat, orders its hand may have
+};
+
+// One determinization (a DealSampler's first).
+std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId>& deck, SearchRandom& random,
+                               bool followHandOrder = false);
 
 // Picks the candidate with the best mean outcome over sampled worlds, spending `samples` evaluations per
 // candidate in all. Every candidate of a round is played out in the same sampled worlds with the same
@@ -60,7 +88,7 @@ std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId
 // the observing seat, higher is better. Returns the index of the best candidate (the first on a tie).
 template <class Evaluate>
 std::size_t BestCandidate(const Observation& view, const std::vector<CardId>& deck, std::size_t candidates,
-                          int samples, Evaluate&& evaluate) {
+                          int samples, Evaluate&& evaluate, bool followHandOrder = false) {
     if (candidates < 2) return 0;
     std::vector<std::size_t> alive(candidates);
     for (std::size_t c = 0; c < candidates; ++c) alive[c] = c;
@@ -70,11 +98,12 @@ std::size_t BestCandidate(const Observation& view, const std::vector<CardId>& de
     SearchRandom random(view.SearchSeed);
     std::vector<double> totals(candidates, 0.0);
     std::vector<int> counts(candidates, 0);
+    DealSampler sampler(view, deck, followHandOrder, random);
     const auto mean = [&](std::size_t c) { return counts[c] > 0 ? totals[c] / counts[c] : 0.0; };
     while (true) {
         const long perCandidate = std::max(1L, budget / (rounds * static_cast<long>(alive.size())));
         for (long sample = 0; sample < perCandidate; ++sample) {
-            const auto deal = SampleDeal(view, deck, random);
+            const auto deal = sampler.Next(random);
             if (!deal) return 0;
             const std::uint64_t rolloutSeed = random.Next();
             for (std::size_t c : alive) {

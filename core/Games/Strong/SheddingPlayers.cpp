@@ -195,17 +195,19 @@ typename G::Move Choose(const Observation& view) {
     if (start.Board.empty() || view.Hand.empty()) return G::Rules::BotMove(view.Hand, {});
     const auto candidates = Candidates(start);
     const int samples = std::max(MinSamples, G::Rollouts / static_cast<int>(candidates.size()));
-    const std::size_t best =
-        BestCandidate(view, DeckFrom(CardRank::Two), candidates.size(), samples,
-                      [&](std::size_t c, const Deal& deal, std::uint64_t /*seed*/) {
-                          World<G> world = start;
-                          world.Hands = deal.Hands;
-                          world.Stock = deal.Stock;
-                          world.Apply(candidates[c]);
-                          for (int moves = 0; world.Winner < 0 && moves < Horizon; ++moves)
-                              world.Apply(world.Classic());
-                          return world.Outcome(view.Seat);
-                      });
+    const std::size_t best = BestCandidate(
+        view, DeckFrom(CardRank::Two), candidates.size(), samples,
+        [&](std::size_t c, const Deal& deal, std::uint64_t /*seed*/) {
+            World<G> world = start;
+            world.Hands = deal.Hands;
+            world.Stock = deal.Stock;
+            world.Apply(candidates[c]);
+            for (int moves = 0; world.Winner < 0 && moves < Horizon; ++moves) world.Apply(world.Classic());
+            return world.Outcome(view.Seat);
+        },
+        // The classic players play the first card in their hand's order that goes: the hidden hands are dealt
+        // in orders their plays allow.
+        true);
     return candidates[best];
 }
 
