@@ -85,7 +85,8 @@ std::optional<Deal> SampleDeal(const Observation& view, const std::vector<CardId
 // rollout seeds (common random numbers), so that the comparison measures the move and not the luck of the
 // draw; after each round the worse half is dropped (successive halving), so that the later samples go to
 // the moves that are hard to tell apart. `evaluate(candidate, deal, rolloutSeed)` returns the outcome for
-// the observing seat, higher is better. Returns the index of the best candidate (the first on a tie).
+// the observing seat, higher is better; the worlds are dealt as DealSampler deals them, with
+// `followHandOrder`. Returns the index of the best candidate (the first on a tie).
 template <class Evaluate>
 std::size_t BestCandidate(const Observation& view, const std::vector<CardId>& deck, std::size_t candidates,
                           int samples, Evaluate&& evaluate, bool followHandOrder = false) {
