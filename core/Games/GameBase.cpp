@@ -215,7 +215,6 @@ Strong::Observation GameBase::Observe(const Player& seat) const {
         Strong::ObserveRoom(room, game, seat.Seat, static_cast<std::int32_t>(Table().Players().size()));
     if (const Strong::PlayRecord* record = Record()) {
         for (const auto& each : record->Seats()) {
-            view.Held.push_back(each.Held);
             view.NamedSuit.push_back(each.NamedSuit);
             view.NamedWithSuit.push_back(each.NamedWithSuit);
             view.Events.push_back(each.Events);

@@ -33,7 +33,7 @@ TEST(PlayRecord, AHandsEventsFollowItsCardsInTheOrderTheyCameAndWent) {
         {},
         {Kind::Played, false, HeartNine, CardBit(HeartNine) | CardBit(HeartFive), CardBit(HeartNine)}};
     EXPECT_EQ(record.Seats()[1].Events, events);
-    EXPECT_TRUE(record.Seats()[1].Held.empty()) << "the card seen going in has been played";
+    EXPECT_TRUE(record.Seats()[1].Held().empty()) << "the card seen going in has been played";
 }
 
 // A stock whose front was rebuilt from the board: every draw from the known front is known to go into the
@@ -97,7 +97,7 @@ TEST(PlayRecord, TheCardsDrawnFromAStockRebuiltFromTheBoardAreKnownToBeInTheHand
         record.StockRebuilt(c.rebuilt);
         record.Drew(3, c.count, c.stock, c.fromBack);
         ASSERT_EQ(record.Seats().size(), 4u) << c.what;
-        EXPECT_EQ(record.Seats()[3].Held, c.held) << c.what;
+        EXPECT_EQ(record.Seats()[3].Held(), c.held) << c.what;
         std::vector<std::optional<CardId>> came;
         for (const Strong::HandEvent& event : record.Seats()[3].Events)
             if (event.What == Strong::HandEvent::Kind::Received)
@@ -114,11 +114,11 @@ TEST(PlayRecord, ARebuildGoesInFrontOfWhatIsKnownAndAKnownCardPlayedLeavesTheHan
     EXPECT_EQ(record.KnownStock(), (std::vector<CardId>{HeartFive, ClubTwo}));
     record.Drew(1, 1, 2);
     record.Shown(1, HeartNine);
-    EXPECT_EQ(record.Seats()[1].Held, (std::vector<CardId>{HeartFive, HeartNine}));
+    EXPECT_EQ(record.Seats()[1].Held(), (std::vector<CardId>{HeartFive, HeartNine}));
     record.Played(1, HeartNine, 0, 0);
-    EXPECT_EQ(record.Seats()[1].Held, std::vector<CardId>{HeartFive});
+    EXPECT_EQ(record.Seats()[1].Held(), std::vector<CardId>{HeartFive});
     record.Played(1, HeartFive, 0, 0);
-    EXPECT_TRUE(record.Seats()[1].Held.empty());
+    EXPECT_TRUE(record.Seats()[1].Held().empty());
 }
 
 TEST(PlayRecord, TheSuitASeatNamedHoldsUntilThatSeatMovesAgain) {

@@ -229,7 +229,7 @@ TYPED_TEST(SheddingGameTest, ADrawRebuildsAnEmptyStockFromTheBoardUnderItsTopCar
         // The record follows the rebuilt stock from the open board alone.
         EXPECT_EQ(t.game->OpenPlay.KnownStock(), Ids(c.deck)) << c.stock.size();
         ASSERT_FALSE(t.game->OpenPlay.Seats().empty()) << c.stock.size();
-        EXPECT_EQ(t.game->OpenPlay.Seats()[0].Held, Ids(c.held)) << c.stock.size();
+        EXPECT_EQ(t.game->OpenPlay.Seats()[0].Held(), Ids(c.held)) << c.stock.size();
     }
 }
 

@@ -52,18 +52,21 @@ TEST(StrongSearch, AStockKnownFromTheBoardIsDealtInItsOrderAndTheCardsSeenTakenS
     const CardId heartTwo{CardSuit::Heart, CardRank::Two}, spadeAce{CardSuit::Spade, CardRank::Ace},
         diamondNine{CardSuit::Diamond, CardRank::Nine};
     view.KnownStock = {spadeAce, heartTwo};
-    view.Held = {{}, {}, {diamondNine}, {}};
-    // Dealt in the hands' order, the card seen taken is known from the seat's events.
+    // Seat 2 was seen taking the Nine of Diamonds: its events name it.
     const Strong::HandEvent dealt{};
     view.Events = {
         {}, {}, {dealt, dealt, dealt, dealt, {Strong::HandEvent::Kind::Received, true, diamondNine}}, {}};
     SearchRandom random(17);
     for (int sample = 0; sample < 40; ++sample) {
-        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random, sample % 2 == 1);
+        // The known stock holds whether or not the hands are dealt in their order; the card seen taken is
+        // followed with the hand's order.
+        const bool inOrder = sample % 2 == 1;
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random, inOrder);
         ASSERT_TRUE(deal);
         ASSERT_EQ(deal->Stock.size(), static_cast<std::size_t>(view.DeckCount));
         EXPECT_EQ(deal->Stock[0], spadeAce);
         EXPECT_EQ(deal->Stock[1], heartTwo);
+        if (!inOrder) continue;
         EXPECT_TRUE(Contains(deal->Hands[2], diamondNine));
         EXPECT_EQ(deal->Hands[2].size(), 5u);
         for (std::size_t seat : {1u, 3u}) EXPECT_FALSE(Contains(deal->Hands[seat], diamondNine));
@@ -76,7 +79,7 @@ TEST(StrongSearch, WhatTheRecordKnowsIsLeftUnusedWhenItDoesNotFitTheRoom) {
     struct Case {
         const char* what;
         std::vector<CardId> knownStock;
-        std::vector<std::vector<CardId>> held;
+        std::vector<std::vector<CardId>> held;  // seen going into each hand
     };
     const Case cases[] = {
         {"a card of the own hand in the stock", {ownClub}, {}},
@@ -86,9 +89,12 @@ TEST(StrongSearch, WhatTheRecordKnowsIsLeftUnusedWhenItDoesNotFitTheRoom) {
     for (const Case& c : cases) {
         Observation view = FourSeats();
         view.KnownStock = c.knownStock;
-        view.Held = c.held;
+        view.Events.resize(c.held.size());
+        for (std::size_t seat = 0; seat < c.held.size(); ++seat)
+            for (CardId card : c.held[seat])
+                view.Events[seat].push_back({Strong::HandEvent::Kind::Received, true, card});
         SearchRandom random(23);
-        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random);
+        const auto deal = Strong::SampleDeal(view, Strong::DeckFrom(CardRank::Two), random, true);
         ASSERT_TRUE(deal) << c.what;
         std::vector<CardId> all = deal->Stock;
         for (std::size_t seat = 1; seat < 4; ++seat) {

@@ -32,16 +32,15 @@ struct Observation {
     // from the board, "tookBoard{n}"); never the card a seat drew from the stock.
     std::map<std::string, CardId, std::less<>> OpenCards;
     // The front of the stock whose order the open play showed (a stock rebuilt from the board is not
-    // shuffled), in draw order, and by seat the cards seen to go into a hand (drawn from that front, or
-    // turned up at the opening) and not played since.
+    // shuffled), in draw order.
     std::vector<CardId> KnownStock;
-    std::vector<std::vector<CardId>> Held;
     // By seat, the suit it named with the wild card it dropped last and that card's suit, while it has not
     // moved since (-1 when not): a computer player names the suit it holds most of.
     std::vector<std::int32_t> NamedSuit;
     std::vector<std::int32_t> NamedWithSuit;
     // By seat, everything the open play showed of its hand since the deal, in order: where in the hand each
-    // card came and what each of its turns showed it did not hold.
+    // card came (the cards seen going in, drawn from the known stock or turned up at the opening, by name)
+    // and what each of its turns showed it did not hold.
     std::vector<std::vector<HandEvent>> Events;
     // Seeds the search: mixed from the room's seed, its step and the seat, so that the same room state
     // gives the same move while the seed itself stays out of reach.

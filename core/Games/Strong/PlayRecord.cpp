@@ -24,10 +24,17 @@ void PlayRecord::Named(std::int32_t seat, CardSuit named, CardSuit wildSuit) {
     record.NamedWithSuit = static_cast<std::int32_t>(wildSuit);
 }
 
+std::vector<CardId> PlayRecord::Seat::Held() const {
+    std::vector<CardId> held;
+    for (const HandEvent& event : Events) {
+        if (event.What == HandEvent::Kind::Received && event.Known) held.push_back(event.Card);
+        if (event.What == HandEvent::Kind::Played) std::erase(held, event.Card);
+    }
+    return held;
+}
+
 void PlayRecord::Shown(std::int32_t seat, CardId card) {
-    Seat& record = At(seat);
-    record.Held.push_back(card);
-    record.Events.push_back({HandEvent::Kind::Received, true, card});
+    At(seat).Events.push_back({HandEvent::Kind::Received, true, card});
 }
 
 void PlayRecord::Dealt(std::int32_t seat, std::size_t count) {
@@ -55,26 +62,25 @@ void PlayRecord::Drew(std::int32_t seat, std::size_t count, std::size_t stockCar
         known = std::min(count, _knownStock.size());
     }
     Seat& record = At(seat);
-    // From the back the unknown cards come first, then the known front's from its end.
-    if (fromBack) record.Events.insert(record.Events.end(), count - known, HandEvent{});
-    const auto from = fromBack ? _knownStock.end() - static_cast<std::ptrdiff_t>(known) : _knownStock.begin();
-    const auto to = from + static_cast<std::ptrdiff_t>(known);
-    if (fromBack)
-        record.Held.insert(record.Held.end(), std::make_reverse_iterator(to),
-                           std::make_reverse_iterator(from));
-    else
-        record.Held.insert(record.Held.end(), from, to);
-    for (auto card = record.Held.end() - static_cast<std::ptrdiff_t>(known); card != record.Held.end();
-         ++card)
-        record.Events.push_back({HandEvent::Kind::Received, true, *card});
-    if (!fromBack) record.Events.insert(record.Events.end(), count - known, HandEvent{});
-    _knownStock.erase(from, to);
+    const auto received = [&record](CardId card) {
+        record.Events.push_back({HandEvent::Kind::Received, true, card});
+    };
+    if (fromBack) {
+        // From the back the unknown cards come first, then the known front's from its end.
+        record.Events.insert(record.Events.end(), count - known, HandEvent{});
+        std::for_each(_knownStock.rbegin(), _knownStock.rbegin() + static_cast<std::ptrdiff_t>(known),
+                      received);
+        _knownStock.erase(_knownStock.end() - static_cast<std::ptrdiff_t>(known), _knownStock.end());
+    } else {
+        std::for_each(_knownStock.begin(), _knownStock.begin() + static_cast<std::ptrdiff_t>(known),
+                      received);
+        _knownStock.erase(_knownStock.begin(), _knownStock.begin() + static_cast<std::ptrdiff_t>(known));
+        record.Events.insert(record.Events.end(), count - known, HandEvent{});
+    }
 }
 
 void PlayRecord::Played(std::int32_t seat, CardId card, CardSet acceptable, CardSet preferred) {
-    Seat& record = At(seat);
-    record.Events.push_back({HandEvent::Kind::Played, false, card, acceptable, preferred});
-    std::erase(record.Held, card);
+    At(seat).Events.push_back({HandEvent::Kind::Played, false, card, acceptable, preferred});
 }
 
 }  // namespace cardroom::Strong

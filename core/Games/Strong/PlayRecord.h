@@ -40,8 +40,9 @@ struct HandEvent {
 class PlayRecord {
 public:
     struct Seat {
-        // Cards known to be in the hand: drawn from the known front of the stock and not played since.
-        std::vector<CardId> Held;
+        // Cards known to be in the hand: seen going in (drawn from the known front of the stock, or turned
+        // up at the opening) and not played since.
+        std::vector<CardId> Held() const;
         // The suit the seat named with the wild card it dropped last, and that card's suit, while it has not
         // moved since: a computer player names the suit it holds most of. -1 when there is none.
         std::int32_t NamedSuit = -1;
@@ -69,8 +70,7 @@ public:
     // `seat` took `count` cards from the front of a stock that held `stockCards` before (from its back when
     // `fromBack`): those that came from the known part are known to be in its hand, the rest are not.
     void Drew(std::int32_t seat, std::size_t count, std::size_t stockCards, bool fromBack = false);
-    // `seat` played `card` while `acceptable` would have gone, `preferred` among them before the others; a
-    // card known to be in its hand is no longer.
+    // `seat` played `card` while `acceptable` would have gone, `preferred` among them before the others.
     void Played(std::int32_t seat, CardId card, CardSet acceptable, CardSet preferred);
 
     const std::vector<Seat>& Seats() const { return _seats; }

@@ -29,43 +29,23 @@ std::vector<CardId> Unseen(const Observation& view, const std::vector<CardId>& d
 
 namespace {
 
-const std::vector<CardId>& HeldBy(const Observation& view, std::size_t seat) {
-    static const std::vector<CardId> none;
-    return seat < view.Held.size() && static_cast<std::int32_t>(seat) != view.Seat ? view.Held[seat] : none;
-}
-
-// Whether what the open play showed fits the room: every card known to lie in the stock or in a hand is an
-// unseen one, no card is known twice, and no stack holds fewer cards than are known to be in it. A device
-// that missed part of the play can hold a record that does not; it is then left unused.
+// Whether what the open play showed of the stock fits the room: every card known to lie in it is an unseen
+// one, none is known twice, and the stock holds no fewer cards. A device that missed part of the play can
+// hold a record that does not; it is then left unused.
 bool KnownFits(const Observation& view, const std::vector<CardId>& unseen) {
-    std::array<bool, 52> open{};
-    for (CardId card : unseen)
-        open[static_cast<std::size_t>(CardReference::FaceIndex(card.Suit, card.Rank))] = true;
-    const auto take = [&open](const std::vector<CardId>& cards) {
-        for (CardId card : cards) {
-            bool& slot = open[static_cast<std::size_t>(CardReference::FaceIndex(card.Suit, card.Rank))];
-            if (!slot) return false;
-            slot = false;
-        }
-        return true;
-    };
-    if (view.KnownStock.size() > static_cast<std::size_t>(std::max(view.DeckCount, 0)) ||
-        !take(view.KnownStock))
-        return false;
-    for (std::size_t seat = 0; seat < view.HandCounts.size(); ++seat) {
-        const auto& held = HeldBy(view, seat);
-        if (held.size() > static_cast<std::size_t>(std::max(view.HandCounts[seat], 0)) || !take(held))
-            return false;
+    if (view.KnownStock.size() > static_cast<std::size_t>(std::max(view.DeckCount, 0))) return false;
+    CardSet open = SetOf(unseen);
+    for (CardId card : view.KnownStock) {
+        if ((open & CardBit(card)) == 0) return false;
+        open &= ~CardBit(card);
     }
     return true;
 }
 
-// Deals the shuffled unseen cards that the play did not show in order to the other seats, behind nothing
-// (the cards known to be in a hand go to it after the others: they were drawn later), and the rest to the
-// stock behind its known front.
+// Deals the shuffled unseen cards in order to the other seats, and the rest to the stock behind its known
+// front.
 Deal DealAtRandom(const Observation& view, const std::vector<CardId>& pool, bool known) {
     const std::size_t seats = view.HandCounts.size();
-    static const std::vector<CardId> none;
     Deal deal;
     deal.Hands.resize(seats);
     std::size_t next = 0;
@@ -74,12 +54,10 @@ Deal DealAtRandom(const Observation& view, const std::vector<CardId>& pool, bool
             deal.Hands[seat] = view.Hand;
             continue;
         }
-        const auto& held = known ? HeldBy(view, seat) : none;
-        const std::size_t open = static_cast<std::size_t>(std::max(view.HandCounts[seat], 0)) - held.size();
+        const auto count = static_cast<std::size_t>(std::max(view.HandCounts[seat], 0));
         deal.Hands[seat].assign(pool.begin() + static_cast<std::ptrdiff_t>(next),
-                                pool.begin() + static_cast<std::ptrdiff_t>(next + open));
-        deal.Hands[seat].insert(deal.Hands[seat].end(), held.begin(), held.end());
-        next += open;
+                                pool.begin() + static_cast<std::ptrdiff_t>(next + count));
+        next += count;
     }
     if (known) deal.Stock = view.KnownStock;
     deal.Stock.insert(deal.Stock.end(), pool.begin() + static_cast<std::ptrdiff_t>(next), pool.end());
@@ -289,16 +267,7 @@ DealSampler::DealSampler(const Observation& view, const std::vector<CardId>& dec
     _pool = SetOf(_unseen);
     if (_known) {
         _pool &= ~SetOf(view.KnownStock);
-        const auto shown = [&view](CardId card) {
-            if (std::find(view.KnownStock.begin(), view.KnownStock.end(), card) != view.KnownStock.end())
-                return true;
-            for (std::size_t seat = 0; seat < view.HandCounts.size(); ++seat) {
-                const auto& held = HeldBy(view, seat);
-                if (std::find(held.begin(), held.end(), card) != held.end()) return true;
-            }
-            return false;
-        };
-        _unseen.erase(std::remove_if(_unseen.begin(), _unseen.end(), shown), _unseen.end());
+        std::erase_if(_unseen, [this](CardId card) { return (CardBit(card) & ~_pool) != 0; });
     }
     if (followHandOrder) FollowHands(random);
 }

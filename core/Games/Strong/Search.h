@@ -68,10 +68,10 @@ private:
     void FollowHands(SearchRandom& random);
 
     const Observation& _view;
-    std::vector<CardId> _unseen;  // less the cards known to lie in the stock or a hand
-    CardSet _pool = 0;            // the unseen cards less the known stock
+    std::vector<CardId> _unseen;  // less the known stock
+    CardSet _pool = 0;            // the same as a set
     bool _valid = false;          // the counts of hidden cards add up
-    bool _known = false;          // what the play showed of the stock and the hands fits the room
+    bool _known = false;          // what the play showed of the stock fits the room
     bool _followHandOrder;
     std::vector<std::vector<std::vector<HandPlace>>> _orders;  // by seat, orders its hand may have
 };
