@@ -37,11 +37,17 @@ PropertyTable Player::GetMyProps(int seat) {
     return props;
 }
 
-PropertyTable Player::GetBotProps(int seat) {
-    // The name is drawn before the avatar, so a seeded device makes the same bots every run.
-    const auto& names = BotNames;
-    const std::string name(
-        names[static_cast<std::size_t>(GRandom::Instance().Next(static_cast<std::int32_t>(names.size())))]);
+PropertyTable Player::GetBotProps(int seat, const std::vector<std::string>& taken) {
+    // The name is drawn before the avatar, so a seeded device makes the same bots every run; a name drawn
+    // again only when it is taken leaves every other draw as it was.
+    const auto draw = [] {
+        return std::string(BotNames[static_cast<std::size_t>(
+            GRandom::Instance().Next(static_cast<std::int32_t>(BotNames.size())))]);
+    };
+    std::string name = draw();
+    const auto isTaken = [&](const std::string& n) { return std::ranges::find(taken, n) != taken.end(); };
+    // A table has at most four seats, far fewer than the names.
+    while (isTaken(name) && taken.size() < BotNames.size()) name = draw();
     const std::string avatar = ListExtensions::RandomOne(Sprites::Avatars()).Name;
     PropertyTable props;
     props.Set(PropId(seat), std::string(BotId));
@@ -226,7 +232,8 @@ void Player::ColorAsWinner() {
 
 void Player::ReplaceWithBot() {
     ReplaceWithBotButton.SetActive(false);
-    _room.SetRoomProperties(GetBotProps(Seat));
+    Rum* rum = Rum::Instance();
+    _room.SetRoomProperties(rum ? rum->NewBotProps(Seat) : GetBotProps(Seat));
 }
 
 void Player::GiftOther() {

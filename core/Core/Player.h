@@ -44,8 +44,9 @@ public:
 
     // The keys that claim the seat for this device's player, from the lobby's profile.
     static PropertyTable GetMyProps(int seat);
-    // The keys of a new computer player: a random name, then a random avatar (both from GRandom).
-    static PropertyTable GetBotProps(int seat);
+    // The keys of a new computer player: a random name, then a random avatar (both from GRandom). A name in
+    // `taken` is drawn again, so that no two seats at a table go by the same name.
+    static PropertyTable GetBotProps(int seat, const std::vector<std::string>& taken = {});
     // "Guest1" to "Guest99998".
     static std::string GetRandomName();
     // The display name of this device's player: its seat's, or before it is seated the profile's, which

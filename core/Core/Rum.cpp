@@ -124,7 +124,10 @@ void Rum::OnActivated() {
     // A table set up again after a reconnection is the same visit to the same room: it is neither a new
     // screen nor a new room for the analytics, and the interstitial already asked for stays.
     const bool rebuilt = std::exchange(_rebuilding, false);
-    if (!rebuilt) Analytics::Instance()->LogScreen("Room");
+    if (!rebuilt) {
+        Analytics::Instance()->LogScreen("Room");
+        _botNamesGiven.clear();
+    }
     const bool hasSound = Shared::HasSound();
     SoundToggle.SetIsOnWithoutNotify(hasSound);
     SoundImage.SetSprite(hasSound ? VolumeUpSprite : VolumeMuteSprite);
@@ -208,7 +211,18 @@ void Rum::AddBot() {
 void Rum::AddBot(int seat) {
     PropertyTable expected;
     expected.Set(Player::PropId(seat), PropertyValue{});
-    Room().SetRoomProperties(Player::GetBotProps(seat), std::move(expected));
+    Room().SetRoomProperties(NewBotProps(seat), std::move(expected));
+}
+
+PropertyTable Rum::NewBotProps(int seat) {
+    std::vector<std::string> taken = _botNamesGiven;
+    const PropertyTable& room = Room().RoomProperties();
+    for (int other = 0; other < MaxPlayers(); ++other)
+        if (const auto name = room.GetString(Player::PropName(other)); name && other != seat)
+            taken.push_back(*name);
+    PropertyTable bot = Player::GetBotProps(seat, taken);
+    _botNamesGiven.push_back(bot.GetString(Player::PropName(seat)).value_or(""));
+    return bot;
 }
 
 // A device that enters a room whose humans are not all there (it comes back to a running game) shows their

@@ -51,6 +51,10 @@ public:
     void RequestSeat(int seat);
     void AddBot();
     void AddBot(int seat);
+    // The keys of a new computer player for `seat`. Its name is none of the other seats' names, nor any this
+    // device gave a bot since it came into the room: a write that has not come back yet is not in the room's
+    // properties.
+    PropertyTable NewBotProps(int seat);
     static Player* Right(const Player& player);
     static Player* Left(const Player& player);
     void OnExit();
@@ -107,6 +111,7 @@ private:
     void ToLobby();
 
     std::map<GameName, RoomGame*> _games;
+    std::vector<std::string> _botNamesGiven;
     std::vector<std::unique_ptr<Player>> _playerObjects;
     int _seatRequested = -1;
     bool _seating = false;

@@ -368,7 +368,7 @@ void BothSeeTheSameEndOfTheGame(AppWindow& ana, AppWindow& ben, const QString& s
     ana.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/") + shots + QStringLiteral("-first.png"));
     ben.Ok(QStringLiteral("shot " CARDROOM_TEST_OUTPUT "/") + shots + QStringLiteral("-second.png"));
     EXPECT_EQ(ben.Points(), anaPoints);
-    EXPECT_EQ(anaPoints.size(), 4u);
+    EXPECT_EQ(anaPoints.size(), 4u) << testing::PrintToString(anaPoints);
 }
 
 TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints) {

@@ -162,6 +162,16 @@ TEST_F(PlayerTest, BotsGetANameAndAvatarFromTheCataloguesAndNoFlag) {
     });
 }
 
+TEST_F(PlayerTest, ABotIsNeverGivenATakenName) {
+    table.Add("master").With([] {
+        const std::string_view left = BotNames[77];
+        std::vector<std::string> taken;
+        for (std::string_view name : BotNames)
+            if (name != left) taken.emplace_back(name);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(Player::GetBotProps(1, taken).GetString("player1-Name"), left);
+    });
+}
+
 TEST_F(PlayerTest, RandomNamesAreGuestAndANumberFromOneTo99998) {
     table.Add("lobby").With([] {
         for (int i = 0; i < 2000; ++i) {

@@ -62,6 +62,25 @@ TEST(RumTest, OfflineTheLocalPlayerSitsInOneRandomSeatAmongBots) {
     EXPECT_GT(seatsTaken.size(), 1u);
 }
 
+// The three bots go in at once, before the room has any of them, so each must know the names given before it.
+// About one seed in fifty draws some name twice.
+TEST(RumTest, NoTwoSeatsAtAnOfflineTableGoByTheSameName) {
+    for (std::int32_t seed = 1; seed <= 600; ++seed) {
+        FakeTable table;
+        TableDevice& device = table.devices.emplace_back("solo", seed);
+        device.Room().SetLocalPlayerName("solo");
+        device.Room().SetOfflineMode(true);
+        table.RunUntil([&] { return device.Room().CurrentState() == RoomService::State::InLobby; }, 5);
+        table.AddScreen(device);
+        table.Open(4);
+        ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5)) << seed;
+        std::set<std::string> names;
+        for (const Player* player : device.With([] { return Rum::Players(); }))
+            names.insert(player->Username);
+        EXPECT_EQ(names.size(), 4u) << "seed " << seed;
+    }
+}
+
 TEST(RumTest, TheRoomsSpeedSetsHowLongCardsFly) {
     for (const auto& [speed, cardTime] : {std::pair{0, 0.6}, std::pair{1, 0.3}}) {
         FakeTable table;
