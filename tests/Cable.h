@@ -32,13 +32,12 @@ public:
     }
     void Cut() {
         _cut = true;
-        for (auto& weak : _links)
-            if (auto link = weak.lock(); link && link->transport) {
-                link->transport->Close();
-                link->transport.reset();
-                link->inbox->Push(LostMessage());
-            }
-        _links.clear();
+        EndEvery(LostMessage());
+    }
+    // The server ends every connection through the cable with this code, as it does when it sends a device
+    // off; new connections get through.
+    void SendAway(std::int32_t code) {
+        EndEvery(std::make_shared<const ServerMessage>(Disconnected{code, "sent away"}));
     }
     void Restore() {
         _cut = false;
@@ -50,6 +49,16 @@ public:
     int opened = 0;
 
 private:
+    void EndEvery(const ServerMessagePtr& told) {
+        for (auto& weak : _links)
+            if (auto link = weak.lock(); link && link->transport) {
+                link->transport->Close();
+                link->transport.reset();
+                link->inbox->Push(told);
+            }
+        _links.clear();
+    }
+
     struct Link {
         std::shared_ptr<RoomInbox> inbox;
         std::unique_ptr<RoomTransport> transport;

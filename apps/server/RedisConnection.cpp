@@ -15,7 +15,6 @@ using tcp = asio::ip::tcp;
 namespace {
 
 constexpr std::chrono::milliseconds FirstPause{50};
-constexpr std::chrono::milliseconds LongestPause{1000};
 
 RedisReply Convert(const redisReply& in) {
     RedisReply out;

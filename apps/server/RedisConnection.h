@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -55,6 +56,8 @@ public:
     const std::string& Address() const { return _address; }
 
     static constexpr int BacklogSeconds = 10;
+    // The longest pause between two attempts to connect.
+    static constexpr std::chrono::milliseconds LongestPause{1000};
     static constexpr std::size_t MaxBacklog = 100000;
 
     // Sends the command, or keeps it until the connection is up.

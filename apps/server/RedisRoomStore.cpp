@@ -294,6 +294,11 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     struct Server {
         std::shared_ptr<RedisConnection> commands;
         std::shared_ptr<RedisConnection> subscriber;
+        // When this node last found the server out of its reach: its connection lost, the server not
+        // serving yet, or an answer that took longer than half a lease. Another node's lease missing on
+        // it says that node is gone only once the server has been in reach for longer than that node can
+        // take to renew (`LeaseJudgeable`).
+        std::chrono::steady_clock::time_point outOfReach = std::chrono::steady_clock::now();
     };
     std::map<std::string, Server> servers;  // by HOST:PORT
     std::vector<std::string> slotOwners = std::vector<std::string>(16384);
@@ -331,10 +336,14 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
         std::string host;
         std::uint16_t port = 0;
         ParseRedisAddress(address, host, port);
-        it->second.commands =
-            RedisConnection::Make(io, host, port,
-                                  {[this, address] { CommandsUp(address); },
-                                   [this, address] { Log("commands: lost " + address); }, nullptr});
+        it->second.commands = RedisConnection::Make(io, host, port,
+                                                    {[this, address] { CommandsUp(address); },
+                                                     [this, address] {
+                                                         Log("commands: lost " + address);
+                                                         At(address).outOfReach =
+                                                             std::chrono::steady_clock::now();
+                                                     },
+                                                     nullptr});
         it->second.subscriber = RedisConnection::Make(
             io, host, port,
             {[this, address] { SubscriberUp(address); }, [this, address] { SubscriberDown(address); },
@@ -382,12 +391,15 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void Route(const std::string& key, Words words, RedisConnection::Done done, int hops = 0,
                std::chrono::steady_clock::time_point since = {}) {
         if (since == std::chrono::steady_clock::time_point()) since = std::chrono::steady_clock::now();
-        Server& server = At(OwnerOf(key));
+        const std::string& address = OwnerOf(key);
+        Server& server = At(address);
         const bool subscribe = (*words)[0] == "SSUBSCRIBE" || (*words)[0] == "SUNSUBSCRIBE";
         auto& connection = subscribe ? server.subscriber : server.commands;
         const auto& sent = *words;
-        connection->Command(sent, [this, key, words = std::move(words), done = std::move(done), hops,
-                                   since](const RedisReply& reply) mutable {
+        const auto asked = std::chrono::steady_clock::now();
+        connection->Command(sent, [this, address, asked, key, words = std::move(words),
+                                   done = std::move(done), hops, since](const RedisReply& reply) mutable {
+            Answered(address, asked, reply);
             if (NotServingYet(reply) && !closing &&
                 std::chrono::steady_clock::now() - since <
                     std::chrono::seconds(RedisConnection::BacklogSeconds))
@@ -432,6 +444,24 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
 
     // ---- Leases ----
 
+    // An answer that took longer than half a lease came from a server that stalled or was away (it was
+    // waiting in the backlog of a lost connection): the others' renewals may still be on their way to it.
+    void Answered(const std::string& address, std::chrono::steady_clock::time_point asked,
+                  const RedisReply& reply) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool lost = reply.IsError() && reply.text.rfind("LOST ", 0) == 0;
+        if (lost || NotServingYet(reply) || now - asked > options.lease / 2) At(address).outOfReach = now;
+    }
+
+    // Whether a lease missing from the server that holds `key` says its node is gone. After the server was
+    // out of reach (a restart of Redis loses every lease or outlasts it), a node that lives needs up to the
+    // longest reconnection pause to reach the server again and then a renewal period to renew; a whole
+    // lease on top of that leaves it two more renewals.
+    bool LeaseJudgeable(const std::string& key) {
+        return std::chrono::steady_clock::now() - At(OwnerOf(key)).outOfReach >=
+               options.lease + RedisConnection::LongestPause;
+    }
+
     static std::string LeaseKey(const std::string& node) { return "cardroom:{node:" + node + "}:lease"; }
 
     // The lease is renewed three times a lease; each time, the nodes that serve members of the rooms this
@@ -445,7 +475,9 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                 if (node != options.node && !node.empty()) others.insert(node);
         for (const auto& node : others)
             Command(LeaseKey(node), {"EXISTS", LeaseKey(node)}, [this, node](const RedisReply& reply) {
-                if (reply.type == RedisReply::Type::Integer && reply.integer == 0) Evict(node);
+                if (reply.type == RedisReply::Type::Integer && reply.integer == 0 &&
+                    LeaseJudgeable(LeaseKey(node)))
+                    Evict(node);
             });
         // Places held for members of nodes that are gone come free when their windows end.
         for (const auto& [key, watch] : watches)
@@ -926,7 +958,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                  Command(LeaseKey(node), {"EXISTS", LeaseKey(node)},
                          [this, key, appVersion, name, id, node, reply,
                           done = std::move(done)](const RedisReply& alive) mutable {
-                             if (alive.type != RedisReply::Type::Integer || alive.integer != 0)
+                             if (alive.type != RedisReply::Type::Integer || alive.integer != 0 ||
+                                 !LeaseJudgeable(LeaseKey(node)))
                                  return Joined(key, name, reply, std::move(done));
                              Eval(appVersion, name, "evict",
                                   {node, std::to_string(options.reconnectWindow.count())},

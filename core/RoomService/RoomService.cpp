@@ -609,12 +609,13 @@ void RoomService::Handle(const Disconnected& m) {
 
 // ---- Getting back into the room after a lost connection
 
-// The network or the server went away; a connection that the service ended for a reason of its own
-// (replaced by another, refused) is not taken up again.
+// The network or the server went away, or the server sent the device off to join again (its store counted
+// the player as gone, or lost the server's copy of the room); a connection that the service ended for a
+// reason of its own (replaced by another, refused) is not taken up again.
 bool RoomService::Resumes(std::int32_t code) const {
     return !_offline && _state == State::InRoom && !_room.name.empty() &&
            (code == RoomErrorCode::ConnectionLost || code == RoomErrorCode::ServerShuttingDown ||
-            code == RoomErrorCode::SlowReader);
+            code == RoomErrorCode::SlowReader || code == RoomErrorCode::StoreUnavailable);
 }
 
 void RoomService::BeginResume(std::int32_t code) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Cable.h"
+#include "Network/TransportErrorCode.h"
 #include "RoomCorePeers.h"
 #include "RoomService/LocalRoomServer.h"
 #include "RoomService/RoomErrorCode.h"
@@ -103,6 +104,40 @@ TEST_F(RoomServiceReconnectTest, ADroppedDeviceGetsBackIntoItsRoomAndCatchesUpWi
     EXPECT_EQ(ana().service.RoomProperties().GetInt("step"), 3);
     EXPECT_EQ(ben().log.Take(), Events{"changed {step: 3}"});
 }
+
+// A server sends a device off to join again when its store counted the player as gone or lost the server's
+// copy of the room, or when it shuts down; it ends a connection for good when another took the identity over
+// or the connection was refused too often.
+struct SentOff {
+    std::int32_t code;
+    bool resumes;
+};
+
+void PrintTo(const SentOff& c, std::ostream* out) {
+    *out << c.code;
+}
+
+class SentOffTest : public RoomServiceReconnectTest, public ::testing::WithParamInterface<SentOff> {};
+
+TEST_P(SentOffTest, ADeviceSentOffToJoinAgainGetsBackIntoItsRoomAndOneSentAwayForGoodDoesNot) {
+    cable->SendAway(GetParam().code);
+    Run(1.5);
+    const std::string told = std::to_string(GetParam().code);
+    if (GetParam().resumes) {
+        EXPECT_EQ(ben().log.Take(), (Events{"lost " + told, "reconnected"}));
+        EXPECT_EQ(ben().service.CurrentState(), RoomService::State::InRoom);
+        EXPECT_EQ(ana().log.Take(), (Events{"gone ben", "entered ben"}));
+    } else {
+        EXPECT_EQ(ben().log.Take(), Events{"disconnected " + told});
+        EXPECT_EQ(ben().service.CurrentState(), RoomService::State::Disconnected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SentOffTest,
+                         ::testing::Values(SentOff{RoomErrorCode::StoreUnavailable, true},
+                                           SentOff{RoomErrorCode::ServerShuttingDown, true},
+                                           SentOff{RoomErrorCode::ConnectionReplaced, false},
+                                           SentOff{RoomErrorCode::TooManyRefusals, false}));
 
 TEST_F(RoomServiceReconnectTest, AfterALostConnectionTheNextServerOfTheListIsTried) {
     ben().service.SetConnectors({cable, spare});

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,7 +87,7 @@ public:
                                        "everysec",     "--logfile", "",
                                        "--daemonize",  "no"};
         for (const auto& w : _extra) words.push_back(w);
-        std::FILE* log = SpawnReadingOutput(std::move(words), false, _pid);
+        std::FILE* log = SpawnReadingOutput(std::move(words), Errors::Shown, _pid);
         if (!log) return;
         char line[1024];
         bool ready = false;
@@ -160,14 +164,15 @@ inline std::vector<std::unique_ptr<RedisProcess>> StartCluster() {
     return servers;
 }
 
-// cardroomd as a process of its own on a free loopback port, for a node that a test kills.
+// cardroomd as a process of its own on a free loopback port, for a node that a test kills or stalls. Its
+// log is read as it comes, so that a test can wait for a line of it.
 class CardroomdProcess {
 public:
     explicit CardroomdProcess(std::vector<std::string> extra) {
         std::vector<std::string> words{CARDROOMD, "--listen", "127.0.0.1", "--port", "0"};
         for (auto& w : extra) words.push_back(std::move(w));
-        _out = SpawnReadingOutput(std::move(words), true, _pid);
-        char line[256];
+        _out = SpawnReadingOutput(std::move(words), Errors::Read, _pid);
+        char line[4096];
         while (_out && std::fgets(line, sizeof line, _out)) {
             const std::string text(line);
             if (auto at = text.find("ws://"); at != std::string::npos) {
@@ -176,9 +181,11 @@ public:
             }
         }
         EXPECT_FALSE(url.empty()) << "cardroomd did not start";
+        if (_out) _drain = std::thread([this] { Drain(); });
     }
     ~CardroomdProcess() {
         Kill(SIGKILL);
+        if (_drain.joinable()) _drain.join();
         if (_out) std::fclose(_out);
     }
     CardroomdProcess(const CardroomdProcess&) = delete;
@@ -190,12 +197,44 @@ public:
         ::waitpid(_pid, nullptr, 0);
         _pid = 0;
     }
+    // Stops the process where it is, as a machine that stalls would, or lets it go on.
+    void Pause(bool paused) {
+        if (_pid > 0) ::kill(_pid, paused ? SIGSTOP : SIGCONT);
+    }
+    // Whether a line of the log has `part`, once one has; false when the process ended first or a minute of
+    // the log went by without one.
+    bool AwaitLine(std::string_view part) {
+        std::unique_lock lock(_lock);
+        const auto has = [&] {
+            return std::any_of(_log.begin(), _log.end(),
+                               [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        };
+        _grew.wait_for(lock, std::chrono::seconds(60), [&] { return _ended || has(); });
+        return has();
+    }
 
     std::string url;
 
 private:
+    void Drain() {
+        char line[4096];
+        while (std::fgets(line, sizeof line, _out)) {
+            std::lock_guard guard(_lock);
+            _log.emplace_back(line);
+            _grew.notify_all();
+        }
+        std::lock_guard guard(_lock);
+        _ended = true;
+        _grew.notify_all();
+    }
+
     pid_t _pid = 0;
     std::FILE* _out = nullptr;
+    std::thread _drain;
+    std::mutex _lock;
+    std::condition_variable _grew;
+    std::vector<std::string> _log;
+    bool _ended = false;
 };
 
 // A node of the store that a test kills: a short lease, so that the others soon count its members as

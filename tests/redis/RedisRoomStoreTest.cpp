@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <streambuf>
 #include <thread>
 
@@ -659,6 +660,14 @@ private:
     std::size_t _lines = 0;
 };
 
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 enum class Restarted { Every, RoomsPrimary };
 
 struct RestartCase {
@@ -667,6 +676,8 @@ struct RestartCase {
     Restarted restarted;
     GameName game;
     int signal = SIGTERM;
+    // Redis comes back without the nodes' leases, as after an outage longer than a lease.
+    bool leasesLost = false;
 };
 
 void PrintTo(const RestartCase& c, std::ostream* out) {
@@ -702,6 +713,10 @@ TEST_P(RedisRestartGamesTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenR
             EXPECT_EQ(restarted.size(), 1u) << "the room's keys are on one primary";
         }
         Restart(restarted, GetParam().signal);
+        if (GetParam().leasesLost)
+            for (RedisProcess* server : restarted)
+                for (const auto& lease : LinesOf(server->Cli("KEYS 'cardroom:{node:*}:lease'")))
+                    server->Cli("DEL '" + lease + "'");
     }
     const std::size_t atRestart = counted.Lines();
     play.join();
@@ -711,6 +726,8 @@ TEST_P(RedisRestartGamesTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenR
     EXPECT_TRUE(result.Agreed) << sim::Explain(result);
     EXPECT_EQ(result.Errors, 0) << sim::Explain(result);
     EXPECT_GT(counted.Lines(), atRestart) << "nothing changed after the restart";
+    // Both nodes lived throughout: neither may count the other's members as gone, whatever Redis lost.
+    for (const auto& node : nodes) EXPECT_EQ(node->LogLinesWith("is gone"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -725,6 +742,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"ClusterRoomsPrimaryTablanet", Store::Cluster, Restarted::RoomsPrimary, GameName::Tbl},
         RestartCase{"ClusterRoomsPrimaryRemi", Store::Cluster, Restarted::RoomsPrimary, GameName::Rem},
         RestartCase{"StandaloneKilledTablanet", Store::Standalone, Restarted::Every, GameName::Tbl, SIGKILL},
+        RestartCase{"StandaloneLeasesLostTablanet", Store::Standalone, Restarted::Every, GameName::Tbl,
+                    SIGTERM, true},
         RestartCase{"ClusterKilledTablanet", Store::Cluster, Restarted::Every, GameName::Tbl, SIGKILL}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -22,7 +22,7 @@ public:
     SimProcess(std::vector<std::string> words, const std::string& tracePipe) {
         words.insert(words.begin(), {CARDROOM_SIM, "play"});
         words.insert(words.end(), {"--trace", tracePipe});
-        _out = test::SpawnReadingOutput(std::move(words), false, _pid);
+        _out = test::SpawnReadingOutput(std::move(words), test::Errors::Shown, _pid);
         // Opening a named pipe waits for its writer: the simulator opens its trace before it connects.
         if (_pid > 0) _trace = std::fopen(tracePipe.c_str(), "r");
     }
@@ -92,6 +92,46 @@ TEST_P(SimFailoverTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenTheFirs
     EXPECT_GT(changesAfterKill, 0) << "the first device saw nothing after its node was killed";
     ASSERT_FALSE(summary.is_discarded());
     EXPECT_EQ(summary["gamesCompleted"], Games) << summary.dump();
+    EXPECT_EQ(summary["agreed"], true) << summary.dump();
+    EXPECT_EQ(summary["errors"], 0) << summary.dump();
+}
+
+// Node A stalls for longer than its lease: node B counts A's members as gone, and once A goes on it sends
+// them off to join again, which they do.
+TEST(SimStallTest, DevicesOfANodeThatStalledPastItsLeaseJoinAgainAndFinishTheirGames) {
+    test::RedisProcess redis;
+    const std::string store = "redis://" + redis.Address();
+    auto a = NodeProcess(store);
+    auto b = NodeProcess(store);
+    const std::string tracePipe = redis.Folder() + "/trace";
+    ASSERT_EQ(::mkfifo(tracePipe.c_str(), 0600), 0);
+    SimProcess sim({"--game", "tbl", "--seats", "4", "--devices", "4", "--games", "2", "--speed", "1",
+                    "--seed", "11", "--server", a->url + "," + b->url},
+                   tracePipe);
+    bool stalled = false;
+    bool counted = false;
+    int changesAfter = 0;
+    std::int64_t step = 0;
+    while (auto line = sim.NextChange()) {
+        ASSERT_FALSE(line->is_discarded());
+        const Json& table = line->contains("changed") ? (*line)["changed"] : (*line)["initial"];
+        if (table.contains("step") && table["step"].is_number()) step = table["step"];
+        if (!line->contains("changed")) continue;
+        if (stalled) ++changesAfter;
+        if (!stalled && step >= 10) {
+            stalled = true;
+            a->Pause(true);
+            counted = b->AwaitLine("is gone: its members of");
+            a->Pause(false);
+        }
+    }
+    const Json summary = sim.Summary();
+    EXPECT_EQ(sim.Wait(), 0) << summary.dump();
+    ASSERT_TRUE(stalled) << "the run ended before its tenth step";
+    EXPECT_TRUE(counted) << "node B never counted node A's members as gone";
+    EXPECT_GT(changesAfter, 0) << "the first device saw nothing after its node went on";
+    ASSERT_FALSE(summary.is_discarded());
+    EXPECT_EQ(summary["gamesCompleted"], 2) << summary.dump();
     EXPECT_EQ(summary["agreed"], true) << summary.dump();
     EXPECT_EQ(summary["errors"], 0) << summary.dump();
 }

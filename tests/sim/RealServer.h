@@ -20,7 +20,7 @@ public:
     explicit RealServer(std::vector<std::string> extra = {}) {
         std::vector<std::string> words{CARDROOMD, "--listen", "127.0.0.1", "--port", "0"};
         for (std::string& word : extra) words.push_back(std::move(word));
-        _out = SpawnReadingOutput(std::move(words), true, _pid);
+        _out = SpawnReadingOutput(std::move(words), Errors::Dropped, _pid);
         char line[256];
         // "listening on ws://127.0.0.1:PORT"
         while (_out && std::fgets(line, sizeof line, _out)) {
