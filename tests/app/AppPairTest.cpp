@@ -325,6 +325,11 @@ bool Scored(const std::map<std::string, std::string>& points) {
 // their windows play.
 void OpenTableOfFour(AppWindow& ana, AppWindow& ben, const QString& room) {
     MeetInPrivateRoom(ana, ben, room);
+    // Ben picks his team and sits down first: a bot added while his picker is open could take the last seat,
+    // and he would watch. Once the room has his claim, a bot's claim of that seat fails.
+    ben.Ok(QStringLiteral("wait SecondTeamButton"));
+    ben.Ok(QStringLiteral("click SecondTeamButton"));
+    ben.Ok(QStringLiteral("wait Seat0/NameText Ben"));
     // The master fills the free seats one at a time: each bot takes the first seat it knows to be free.
     ana.Ok(QStringLiteral("wait AddBotButton"));
     for (int tries = 0;
@@ -377,7 +382,7 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
     QTemporaryDir dir;
     AppWindow ana(QStringLiteral("Ana"), server.url, dir);
     AppWindow ben(QStringLiteral("Ben"), server.url, dir);
-    OpenTableOfFour(ana, ben, QStringLiteral("kitchen"));
+    ASSERT_NO_FATAL_FAILURE(OpenTableOfFour(ana, ben, QStringLiteral("kitchen")));
     ASSERT_NO_FATAL_FAILURE(UntilScored(ana));
     // The window that drives the bots and the timeouts is never covered; the other human's is, after the
     // game, and its player closes it once its countdown lets them.
@@ -398,7 +403,10 @@ TEST(AppPair, TwoWindowsPlayAFastTablanetGameInAPrivateRoomAndShowTheSamePoints)
               (QStringList{QStringLiteral("event Room|Tablanet|Public - 0"),
                            QStringLiteral("event Room|Tablanet|Fast - 1"),
                            QStringLiteral("event Room|Tablanet|Bots4 - 2"),
-                           QStringLiteral("event Room|Tablanet|Players4 - 1")}));
+                           QStringLiteral("event Room|Tablanet|Players4 - 1")}))
+        << "the master's analytics file: "
+        << ana.AnalyticsLines(QString()).join(QLatin1Char('/')).toStdString()
+        << "; its log: " << ana.LogLines(QStringLiteral("event ")).join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(ben.AnalyticsLines(QStringLiteral("event ")).isEmpty());
     EXPECT_EQ(ben.AnalyticsLines(QStringLiteral("screen Room")).size(), 1);
     BothSeeTheSameEndOfTheGame(ana, ben, QStringLiteral("app-pair"));
@@ -521,7 +529,7 @@ TEST(AppPair, AWindowWhoseConnectionIsCutForSecondsGetsBackToItsSeatAndTheGameGo
     QTemporaryDir dir;
     AppWindow ana(QStringLiteral("Ana"), server.url, dir);
     AppWindow ben(QStringLiteral("Ben"), network.Url(), dir);
-    OpenTableOfFour(ana, ben, QStringLiteral("porch"));
+    ASSERT_NO_FATAL_FAILURE(OpenTableOfFour(ana, ben, QStringLiteral("porch")));
     int benOnAna = -1;
     ASSERT_NO_FATAL_FAILURE(FindBenOnAna(ana, ben, benOnAna));
     const QString away = QStringLiteral("shown Seat%1/OfflineImage").arg(benOnAna);
@@ -552,7 +560,7 @@ TEST(AppPair, AKilledWindowStartedAgainJoinsItsRoomByNameAndPlaysOnInTheSeatTheG
     AppWindow ana(QStringLiteral("Ana"), server.url, dir);
     AppWindow ben(QStringLiteral("Ben"), server.url, dir);
     const QString room = QStringLiteral("attic");
-    OpenTableOfFour(ana, ben, room);
+    ASSERT_NO_FATAL_FAILURE(OpenTableOfFour(ana, ben, room));
     int benOnAna = -1;
     ASSERT_NO_FATAL_FAILURE(FindBenOnAna(ana, ben, benOnAna));
     const QString away = QStringLiteral("shown Seat%1/OfflineImage").arg(benOnAna);
