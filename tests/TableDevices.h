@@ -50,8 +50,10 @@ public:
         RunUntil([&] { return device.Room().CurrentState() == RoomService::State::InLobby; }, 5);
         return device;
     }
-    TableDevice& AddOffline(const std::string& name) {
-        TableDevice& device = devices.emplace_back(name, static_cast<std::int32_t>(devices.size()) + 1);
+    // A device in offline mode, in the lobby; its generator is seeded with `seed`, or with its place.
+    TableDevice& AddOffline(const std::string& name, std::int32_t seed = 0) {
+        TableDevice& device =
+            devices.emplace_back(name, seed != 0 ? seed : static_cast<std::int32_t>(devices.size()) + 1);
         device.Room().SetLocalPlayerName(name);
         device.Room().SetOfflineMode(true);
         RunUntil([&] { return device.Room().CurrentState() == RoomService::State::InLobby; }, 5);

@@ -50,11 +50,7 @@ TEST(RumTest, OfflineTheLocalPlayerSitsInOneRandomSeatAmongBots) {
     std::set<int> seatsTaken;
     for (std::int32_t seed = 1; seed <= 12; ++seed) {
         FakeTable table;
-        TableDevice& device = table.devices.emplace_back("solo", seed);
-        device.Room().SetLocalPlayerName("solo");
-        device.Room().SetOfflineMode(true);
-        table.RunUntil([&] { return device.Room().CurrentState() == RoomService::State::InLobby; }, 5);
-        table.AddScreen(device);
+        TableDevice& device = table.AddScreen(table.AddOffline("solo", seed));
         table.Open(4);
         table.Run(0.5);
         seatsTaken.insert(device.With([] { return Rum::Me()->Seat; }));
@@ -67,11 +63,7 @@ TEST(RumTest, OfflineTheLocalPlayerSitsInOneRandomSeatAmongBots) {
 TEST(RumTest, NoTwoSeatsAtAnOfflineTableGoByTheSameName) {
     for (std::int32_t seed = 1; seed <= 600; ++seed) {
         FakeTable table;
-        TableDevice& device = table.devices.emplace_back("solo", seed);
-        device.Room().SetLocalPlayerName("solo");
-        device.Room().SetOfflineMode(true);
-        table.RunUntil([&] { return device.Room().CurrentState() == RoomService::State::InLobby; }, 5);
-        table.AddScreen(device);
+        TableDevice& device = table.AddScreen(table.AddOffline("solo", seed));
         table.Open(4);
         ASSERT_TRUE(table.RunUntil([&] { return table.GameRunning(0); }, 5)) << seed;
         std::set<std::string> names;

@@ -35,11 +35,22 @@ public:
         if (_out) std::fclose(_out);
     }
 
-    // The next line of the trace; none once the simulator closed it.
-    std::optional<Json> NextChange() {
-        char line[65536];
-        if (!_trace || !std::fgets(line, sizeof line, _trace)) return std::nullopt;
-        return Json::parse(line, nullptr, false);
+    // The properties the next change of the trace wrote, with the room's "step" as it stands after it; none
+    // once the simulator closed the trace.
+    std::optional<Json> NextChange(std::int64_t& step) {
+        char text[65536];
+        while (_trace && std::fgets(text, sizeof text, _trace)) {
+            const Json line = Json::parse(text, nullptr, false);
+            if (line.is_discarded()) {
+                ADD_FAILURE() << "not a line of the trace: " << text;
+                return std::nullopt;
+            }
+            const bool changed = line.contains("changed");
+            const Json& table = changed ? line["changed"] : line["initial"];
+            if (table.contains("step") && table["step"].is_number()) step = table["step"];
+            if (changed) return table;
+        }
+        return std::nullopt;
     }
     // The summary line, and the exit status.
     Json Summary() {
@@ -77,14 +88,10 @@ TEST_P(SimFailoverTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenTheFirs
     int ended = 0;
     int changesAfterKill = 0;
     std::int64_t step = 0;
-    while (auto line = sim.NextChange()) {
-        ASSERT_FALSE(line->is_discarded());
-        const Json& table = line->contains("changed") ? (*line)["changed"] : (*line)["initial"];
-        if (table.contains("step") && table["step"].is_number()) step = table["step"];
-        if (!line->contains("changed")) continue;
+    while (auto table = sim.NextChange(step)) {
         if (ended >= 1) ++changesAfterKill;
         // A game ends where the state goes back to its first value after the first step.
-        if (table.contains("state") && table["state"] == 0 && step > 0 && ++ended == 1) a->Kill(SIGKILL);
+        if (table->contains("state") && (*table)["state"] == 0 && step > 0 && ++ended == 1) a->Kill(SIGKILL);
     }
     const Json summary = sim.Summary();
     EXPECT_EQ(sim.Wait(), 0) << summary.dump();
@@ -112,11 +119,7 @@ TEST(SimStallTest, DevicesOfANodeThatStalledPastItsLeaseJoinAgainAndFinishTheirG
     bool counted = false;
     int changesAfter = 0;
     std::int64_t step = 0;
-    while (auto line = sim.NextChange()) {
-        ASSERT_FALSE(line->is_discarded());
-        const Json& table = line->contains("changed") ? (*line)["changed"] : (*line)["initial"];
-        if (table.contains("step") && table["step"].is_number()) step = table["step"];
-        if (!line->contains("changed")) continue;
+    while (sim.NextChange(step)) {
         if (stalled) ++changesAfter;
         if (!stalled && step >= 10) {
             stalled = true;
