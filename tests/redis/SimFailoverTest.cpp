@@ -72,71 +72,83 @@ private:
     std::FILE* _trace = nullptr;
 };
 
+// One Redis and two nodes on it, for the simulator's four devices spread over them, the first on node A.
+class TwoNodes {
+public:
+    TwoNodes() : _store("redis://" + _redis.Address()), a(NodeProcess(_store)), b(NodeProcess(_store)) {}
+
+    // The run of `games` games of `game`, its trace read as it goes.
+    std::unique_ptr<SimProcess> Play(const std::string& game, int games, int seed) {
+        const std::string tracePipe = _redis.Folder() + "/trace";
+        EXPECT_EQ(::mkfifo(tracePipe.c_str(), 0600), 0);
+        return std::make_unique<SimProcess>(
+            std::vector<std::string>{"--game", game, "--seats", "4", "--devices", "4", "--games",
+                                     std::to_string(games), "--speed", "1", "--seed", std::to_string(seed),
+                                     "--server", a->url + "," + b->url},
+            tracePipe);
+    }
+
+private:
+    test::RedisProcess _redis;
+    std::string _store;
+
+public:
+    std::unique_ptr<test::CardroomdProcess> a;
+    std::unique_ptr<test::CardroomdProcess> b;
+};
+
+// Once the trace has ended: every game was played to its end, and the devices agree and saw no error.
+void ExpectFinished(SimProcess& sim, int games) {
+    const Json summary = sim.Summary();
+    EXPECT_EQ(sim.Wait(), 0) << summary.dump();
+    ASSERT_FALSE(summary.is_discarded());
+    EXPECT_EQ(summary["gamesCompleted"], games) << summary.dump();
+    EXPECT_EQ(summary["agreed"], true) << summary.dump();
+    EXPECT_EQ(summary["errors"], 0) << summary.dump();
+}
+
 class SimFailoverTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SimFailoverTest, FourDevicesOnTwoNodesFinishTheirGamesAndAgreeWhenTheFirstNodeIsKilledMidRun) {
-    test::RedisProcess redis;
-    const std::string store = "redis://" + redis.Address();
-    auto a = NodeProcess(store);
-    auto b = NodeProcess(store);
-    const std::string tracePipe = redis.Folder() + "/trace";
-    ASSERT_EQ(::mkfifo(tracePipe.c_str(), 0600), 0);
-    SimProcess sim({"--game", GetParam(), "--seats", "4", "--devices", "4", "--games", std::to_string(Games),
-                    "--speed", "1", "--seed", "7", "--server", a->url + "," + b->url},
-                   tracePipe);
+    TwoNodes nodes;
+    auto sim = nodes.Play(GetParam(), Games, 7);
     // Node A goes once the first game has ended; the trace goes on to the end of the run.
     int ended = 0;
     int changesAfterKill = 0;
     std::int64_t step = 0;
-    while (auto table = sim.NextChange(step)) {
+    while (auto table = sim->NextChange(step)) {
         if (ended >= 1) ++changesAfterKill;
         // A game ends where the state goes back to its first value after the first step.
-        if (table->contains("state") && (*table)["state"] == 0 && step > 0 && ++ended == 1) a->Kill(SIGKILL);
+        if (table->contains("state") && (*table)["state"] == 0 && step > 0 && ++ended == 1)
+            nodes.a->Kill(SIGKILL);
     }
-    const Json summary = sim.Summary();
-    EXPECT_EQ(sim.Wait(), 0) << summary.dump();
     ASSERT_GE(ended, 1) << "no game ended before the run did";
     EXPECT_GT(changesAfterKill, 0) << "the first device saw nothing after its node was killed";
-    ASSERT_FALSE(summary.is_discarded());
-    EXPECT_EQ(summary["gamesCompleted"], Games) << summary.dump();
-    EXPECT_EQ(summary["agreed"], true) << summary.dump();
-    EXPECT_EQ(summary["errors"], 0) << summary.dump();
+    ExpectFinished(*sim, Games);
 }
 
 // Node A stalls for longer than its lease: node B counts A's members as gone, and once A goes on it sends
 // them off to join again, which they do.
 TEST(SimStallTest, DevicesOfANodeThatStalledPastItsLeaseJoinAgainAndFinishTheirGames) {
-    test::RedisProcess redis;
-    const std::string store = "redis://" + redis.Address();
-    auto a = NodeProcess(store);
-    auto b = NodeProcess(store);
-    const std::string tracePipe = redis.Folder() + "/trace";
-    ASSERT_EQ(::mkfifo(tracePipe.c_str(), 0600), 0);
-    SimProcess sim({"--game", "tbl", "--seats", "4", "--devices", "4", "--games", "2", "--speed", "1",
-                    "--seed", "11", "--server", a->url + "," + b->url},
-                   tracePipe);
+    TwoNodes nodes;
+    auto sim = nodes.Play("tbl", 2, 11);
     bool stalled = false;
     bool counted = false;
     int changesAfter = 0;
     std::int64_t step = 0;
-    while (sim.NextChange(step)) {
+    while (sim->NextChange(step)) {
         if (stalled) ++changesAfter;
         if (!stalled && step >= 10) {
             stalled = true;
-            a->Pause(true);
-            counted = b->AwaitLine("is gone: its members of");
-            a->Pause(false);
+            nodes.a->Pause(true);
+            counted = nodes.b->AwaitLine("is gone: its members of");
+            nodes.a->Pause(false);
         }
     }
-    const Json summary = sim.Summary();
-    EXPECT_EQ(sim.Wait(), 0) << summary.dump();
     ASSERT_TRUE(stalled) << "the run ended before its tenth step";
     EXPECT_TRUE(counted) << "node B never counted node A's members as gone";
     EXPECT_GT(changesAfter, 0) << "the first device saw nothing after its node went on";
-    ASSERT_FALSE(summary.is_discarded());
-    EXPECT_EQ(summary["gamesCompleted"], 2) << summary.dump();
-    EXPECT_EQ(summary["agreed"], true) << summary.dump();
-    EXPECT_EQ(summary["errors"], 0) << summary.dump();
+    ExpectFinished(*sim, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, SimFailoverTest, ::testing::Values("sdm", "tbl", "mau", "cre", "rem"),
