@@ -246,6 +246,12 @@ bool NotServingYet(const RedisReply& reply) {
     return false;
 }
 
+// The answer made here for a command whose connection was lost before Redis answered it: it may or may
+// not have been applied.
+bool LostWithConnection(const RedisReply& reply) {
+    return reply.IsError() && reply.text.rfind("LOST ", 0) == 0;
+}
+
 std::string Flag(std::optional<bool> flag) {
     return flag ? (*flag ? "1" : "0") : "";
 }
@@ -449,8 +455,8 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
     void Answered(const std::string& address, std::chrono::steady_clock::time_point asked,
                   const RedisReply& reply) {
         const auto now = std::chrono::steady_clock::now();
-        const bool lost = reply.IsError() && reply.text.rfind("LOST ", 0) == 0;
-        if (lost || NotServingYet(reply) || now - asked > options.lease / 2) At(address).outOfReach = now;
+        if (LostWithConnection(reply) || NotServingYet(reply) || now - asked > options.lease / 2)
+            At(address).outOfReach = now;
     }
 
     // Whether a lease missing from the server that holds `key` says its node is gone. After the server was
@@ -605,8 +611,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
                       whole[1] = script.text;
                       return RunAs(script, std::move(whole), std::move(done), repeatUntil);
                   }
-                  if (reply.IsError() && reply.text.rfind("LOST ", 0) == 0 && !closing &&
-                      std::chrono::steady_clock::now() < repeatUntil)
+                  if (LostWithConnection(reply) && !closing && std::chrono::steady_clock::now() < repeatUntil)
                       return RunAs(script, *words, std::move(done), repeatUntil);
                   done(reply);
               });
@@ -662,7 +667,7 @@ struct RedisRoomStore::Impl : std::enable_shared_from_this<RedisRoomStore::Impl>
             appVersion, name, std::move(words),
             [this, appVersion, name, key, mayLook, known, kept = std::move(kept),
              done = std::move(done)](const RedisReply& reply) mutable {
-                if (!mayLook || !reply.IsError() || reply.text.rfind("LOST ", 0) != 0 || closing)
+                if (!mayLook || !LostWithConnection(reply) || closing)
                     return AnswerWrite(reply, std::move(done));
                 const std::string text = kept.back();
                 InLog(key, known, text,

@@ -73,13 +73,11 @@ private:
 };
 
 // One Redis and two nodes on it, for the simulator's four devices spread over them, the first on node A.
-class TwoNodes {
-public:
-    TwoNodes() : _store("redis://" + _redis.Address()), a(NodeProcess(_store)), b(NodeProcess(_store)) {}
-
+// The members are made in this order: the nodes need the store's address.
+struct TwoNodes {
     // The run of `games` games of `game`, its trace read as it goes.
     std::unique_ptr<SimProcess> Play(const std::string& game, int games, int seed) {
-        const std::string tracePipe = _redis.Folder() + "/trace";
+        const std::string tracePipe = redis.Folder() + "/trace";
         EXPECT_EQ(::mkfifo(tracePipe.c_str(), 0600), 0);
         return std::make_unique<SimProcess>(
             std::vector<std::string>{"--game", game, "--seats", "4", "--devices", "4", "--games",
@@ -88,13 +86,10 @@ public:
             tracePipe);
     }
 
-private:
-    test::RedisProcess _redis;
-    std::string _store;
-
-public:
-    std::unique_ptr<test::CardroomdProcess> a;
-    std::unique_ptr<test::CardroomdProcess> b;
+    test::RedisProcess redis;
+    std::string store = "redis://" + redis.Address();
+    std::unique_ptr<test::CardroomdProcess> a = NodeProcess(store);
+    std::unique_ptr<test::CardroomdProcess> b = NodeProcess(store);
 };
 
 // Once the trace has ended: every game was played to its end, and the devices agree and saw no error.
